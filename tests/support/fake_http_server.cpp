@@ -1,0 +1,279 @@
+#include "support/fake_http_server.h"
+
+#include <chrono>
+#include <regex>
+
+namespace {
+
+// Enough workers that a client's concurrency limit, not the server's pool,
+// decides how many requests are in flight.
+constexpr size_t workerCount = 32;
+
+} // namespace
+
+std::string RecordedRequest::header(const std::string &name) const
+{
+    const auto found = headers.find(name); // the header map compares names without case
+    return found == headers.end() ? std::string() : found->second;
+}
+
+bool RecordedRequest::hasHeader(const std::string &name) const
+{
+    return headers.find(name) != headers.end();
+}
+
+FakeHttpServer::FakeHttpServer(int port)
+{
+    m_server.new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (m_port <= 0)
+        throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
+}
+
+FakeHttpServer::~FakeHttpServer()
+{
+    stop();
+}
+
+void FakeHttpServer::route(const std::string &method, const std::string &pattern, Handler handler)
+{
+    auto wrapped = [this, handler](const httplib::Request &request, httplib::Response &response) {
+        enter();
+        record(request, request.body.size());
+        const Applied applied = applyFaults(request, response);
+        if (!applied.answered) {
+            std::lock_guard lock(m_dataMutex);
+            handler(request, response);
+        }
+        if (applied.cutAfterBytes)
+            cutBody(response, *applied.cutAfterBytes);
+        leave();
+    };
+    if (method == "GET")
+        m_server.Get(pattern, wrapped);
+    else if (method == "POST")
+        m_server.Post(pattern, wrapped);
+    else if (method == "PUT")
+        m_server.Put(pattern, wrapped);
+    else if (method == "PATCH")
+        m_server.Patch(pattern, wrapped);
+    else if (method == "DELETE")
+        m_server.Delete(pattern, wrapped);
+    else
+        throw std::invalid_argument("fake server: unsupported method " + method);
+}
+
+void FakeHttpServer::routeStreaming(const std::string &method, const std::string &pattern, StreamingHandler handler)
+{
+    auto wrapped = [this, handler](const httplib::Request &request, httplib::Response &response,
+                                   const httplib::ContentReader &reader) {
+        enter();
+        const Applied applied = applyFaults(request, response);
+        size_t received = 0;
+        if (!applied.answered) {
+            // Count what the handler reads so the record shows the body's size.
+            httplib::ContentReader counting(
+                [&](httplib::ContentReceiver receiver) {
+                    return reader([&](const char *data, size_t length) {
+                        received += length;
+                        return receiver(data, length);
+                    });
+                },
+                [&](httplib::MultipartContentHeader header, httplib::ContentReceiver receiver) {
+                    return reader(std::move(header), [&](const char *data, size_t length) {
+                        received += length;
+                        return receiver(data, length);
+                    });
+                });
+            std::lock_guard lock(m_dataMutex);
+            handler(request, response, counting);
+        }
+        record(request, received);
+        if (applied.cutAfterBytes)
+            cutBody(response, *applied.cutAfterBytes);
+        leave();
+    };
+    if (method == "POST")
+        m_server.Post(pattern, wrapped);
+    else if (method == "PUT")
+        m_server.Put(pattern, wrapped);
+    else if (method == "PATCH")
+        m_server.Patch(pattern, wrapped);
+    else if (method == "DELETE")
+        m_server.Delete(pattern, wrapped);
+    else
+        throw std::invalid_argument("fake server: unsupported streaming method " + method);
+}
+
+void FakeHttpServer::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    // stop() does nothing until the accept loop runs.
+    while (!m_server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void FakeHttpServer::stop()
+{
+    if (!m_started)
+        return;
+    releaseHeld();
+    m_server.stop();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_started = false;
+}
+
+QString FakeHttpServer::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+std::vector<RecordedRequest> FakeHttpServer::requests() const
+{
+    std::lock_guard lock(m_recordMutex);
+    return m_requests;
+}
+
+size_t FakeHttpServer::requestCount() const
+{
+    std::lock_guard lock(m_recordMutex);
+    return m_requests.size();
+}
+
+void FakeHttpServer::clearRequests()
+{
+    std::lock_guard lock(m_recordMutex);
+    m_requests.clear();
+}
+
+void FakeHttpServer::addFault(FakeFault fault)
+{
+    std::lock_guard lock(m_faultMutex);
+    m_faults.push_back(ScriptedFault{std::move(fault), 0});
+    m_released = false;
+}
+
+void FakeHttpServer::clearFaults()
+{
+    std::lock_guard lock(m_faultMutex);
+    m_faults.clear();
+}
+
+void FakeHttpServer::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_faultMutex);
+        m_released = true;
+    }
+    m_heldChanged.notify_all();
+}
+
+int FakeHttpServer::heldCount() const
+{
+    std::lock_guard lock(m_faultMutex);
+    return m_held;
+}
+
+void FakeHttpServer::setJson(httplib::Response &response, const std::string &json, int status)
+{
+    response.status = status;
+    response.set_content(json, "application/json");
+}
+
+FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &request, httplib::Response &response)
+{
+    std::vector<FakeFault> due;
+    {
+        std::lock_guard lock(m_faultMutex);
+        for (ScriptedFault &scripted : m_faults) {
+            const FakeFault &fault = scripted.fault;
+            if (!fault.method.empty() && fault.method != request.method)
+                continue;
+            if (!std::regex_match(request.path, std::regex(fault.pathPattern)))
+                continue;
+            ++scripted.matches;
+            if (fault.nth == 0 || fault.nth == scripted.matches)
+                due.push_back(fault);
+        }
+    }
+
+    Applied applied;
+    for (const FakeFault &fault : due) {
+        if (fault.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+        if (fault.hold) {
+            std::unique_lock lock(m_faultMutex);
+            ++m_held;
+            m_heldChanged.wait(lock, [this] { return m_released; });
+            --m_held;
+        }
+        if (fault.status && !applied.answered) {
+            response.status = *fault.status;
+            response.set_content(fault.body, fault.contentType);
+            applied.answered = true;
+        }
+        if (fault.cutAfterBytes)
+            applied.cutAfterBytes = fault.cutAfterBytes;
+    }
+    return applied;
+}
+
+void FakeHttpServer::record(const httplib::Request &request, size_t streamedSize)
+{
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.path = request.path;
+    recorded.target = request.target;
+    recorded.headers = request.headers;
+    recorded.params = request.params;
+    recorded.body = request.body;
+    recorded.bodySize = request.body.empty() ? streamedSize : request.body.size();
+    std::lock_guard lock(m_recordMutex);
+    m_requests.push_back(std::move(recorded));
+}
+
+void FakeHttpServer::enter()
+{
+    const int now = ++m_inFlight;
+    int seen = m_maxInFlight.load();
+    while (now > seen && !m_maxInFlight.compare_exchange_weak(seen, now)) {
+    }
+}
+
+void FakeHttpServer::leave()
+{
+    --m_inFlight;
+}
+
+void FakeHttpServer::cutBody(httplib::Response &response, size_t keep)
+{
+    // Announce the whole length, send only `keep` bytes, then drop the
+    // connection: the client sees a body that ends too early.
+    if (response.content_provider_) {
+        const size_t length = response.content_length_;
+        auto provider = response.content_provider_;
+        response.content_provider_ = [provider, keep](size_t offset, size_t length, httplib::DataSink &sink) {
+            if (offset >= keep)
+                return false;
+            return provider(offset, std::min(length, keep - offset), sink);
+        };
+        response.content_length_ = length;
+        return;
+    }
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    const std::string type = response.get_header_value("Content-Type");
+    response.body.clear();
+    response.headers.erase("Content-Type");
+    response.set_content_provider(
+        body->size(), type.empty() ? "application/octet-stream" : type,
+        [body, keep](size_t offset, size_t, httplib::DataSink &sink) {
+            if (offset >= keep)
+                return false;
+            sink.write(body->data() + offset, std::min(body->size(), keep) - offset);
+            return true;
+        });
+}

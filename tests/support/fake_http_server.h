@@ -1,0 +1,124 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One request as a fake server received it.
+struct RecordedRequest {
+    std::string method;
+    std::string path;     // without the query
+    std::string target;   // path and query as sent
+    httplib::Headers headers;
+    httplib::Params params;
+    std::string body;     // empty for streamed bodies; see bodySize
+    size_t bodySize = 0;
+
+    std::string header(const std::string &name) const;
+    bool hasHeader(const std::string &name) const;
+};
+
+// A scripted fault. It applies to the requests whose method and path match;
+// `nth` counts those matches from 1 (0 applies it to every match).
+struct FakeFault {
+    std::string method{};         // empty: any method
+    std::string pathPattern = ".*"; // ECMAScript regex over the path
+    int nth = 0;
+    int delayMs = 0;              // answer after this latency
+    bool hold = false;            // wait until releaseHeld()
+    std::optional<int> status{};  // answer with this instead of the handler
+    std::string body{};           // body of that answer
+    std::string contentType = "application/json";
+    std::optional<size_t> cutAfterBytes{}; // close the connection after K body bytes
+};
+
+// The kit every fake server of the local stack is built on: an HTTP/1.1
+// server on 127.0.0.1 in a thread of its own, with recorded requests,
+// scripted faults and a count of requests in flight.
+//
+// Routes are registered before start(). Handlers run one at a time under the
+// server's data lock, so a fake's in-memory state needs no lock of its own;
+// faults (latency, holds) are applied outside that lock.
+class FakeHttpServer {
+public:
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+    using StreamingHandler = std::function<void(const httplib::Request &, httplib::Response &,
+                                                const httplib::ContentReader &)>;
+
+    explicit FakeHttpServer(int port = 0);
+    virtual ~FakeHttpServer();
+    FakeHttpServer(const FakeHttpServer &) = delete;
+    FakeHttpServer &operator=(const FakeHttpServer &) = delete;
+
+    void route(const std::string &method, const std::string &pattern, Handler handler);
+    // A route whose body is read by the handler in pieces (large uploads).
+    void routeStreaming(const std::string &method, const std::string &pattern, StreamingHandler handler);
+
+    void start();
+    void stop();
+
+    int port() const { return m_port; }
+    QString origin() const;   // "http://127.0.0.1:<port>"
+
+    std::vector<RecordedRequest> requests() const;
+    size_t requestCount() const;
+    void clearRequests();
+
+    void addFault(FakeFault fault);
+    void clearFaults();
+    void releaseHeld();
+    int heldCount() const;
+
+    int inFlight() const { return m_inFlight.load(); }
+    int maxInFlight() const { return m_maxInFlight.load(); }
+    void resetMaxInFlight() { m_maxInFlight = m_inFlight.load(); }
+
+    // Handlers run under this lock; tests that read a fake's state while
+    // requests may be running take it too.
+    std::recursive_mutex &dataMutex() { return m_dataMutex; }
+
+    static void setJson(httplib::Response &response, const std::string &json, int status = 200);
+
+private:
+    struct Applied {
+        bool answered = false;
+        std::optional<size_t> cutAfterBytes;
+    };
+    Applied applyFaults(const httplib::Request &request, httplib::Response &response);
+    void record(const httplib::Request &request, size_t streamedSize);
+    void enter();
+    void leave();
+    static void cutBody(httplib::Response &response, size_t keep);
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    bool m_started = false;
+
+    mutable std::mutex m_recordMutex;
+    std::vector<RecordedRequest> m_requests;
+
+    mutable std::mutex m_faultMutex;
+    std::condition_variable m_heldChanged;
+    struct ScriptedFault {
+        FakeFault fault;
+        int matches = 0;
+    };
+    std::vector<ScriptedFault> m_faults;
+    bool m_released = false;
+    int m_held = 0;
+
+    std::recursive_mutex m_dataMutex;
+    std::atomic<int> m_inFlight{0};
+    std::atomic<int> m_maxInFlight{0};
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+// The URL as it may appear in a message: scheme, host, port and path, never
+// the query (API keys, auth tokens) or user info.
+QString redactedUrl(const QUrl &url);
+
+// A failed HTTP exchange: a transport failure (status 0) or an answer whose
+// status the caller does not accept. Its text names the method, the redacted
+// URL and the status or the transport failure; it never holds headers,
+// tokens or the request body.
+class HttpError : public std::runtime_error {
+public:
+    // An answer with a status the caller does not accept; `body` is the
+    // decoded JSON body, or the body's text when it is not JSON.
+    HttpError(const QString &method, const QUrl &url, int status, nlohmann::ordered_json body);
+    // No answer: the connection failed or broke off.
+    HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError);
+
+    const QString &method() const { return m_method; }
+    const QString &url() const { return m_url; }
+    int status() const { return m_status; }   // 0 without an answer
+    const nlohmann::ordered_json &body() const { return m_body; }
+    QNetworkReply::NetworkError transportError() const { return m_transportError; }
+    QString text() const { return QString::fromUtf8(what()); }
+
+    // Decodes an answer body for `body()`: JSON when it parses, else its text.
+    static nlohmann::ordered_json decodeBody(const QByteArray &body);
+
+private:
+    QString m_method;
+    QString m_url;
+    int m_status = 0;
+    nlohmann::ordered_json m_body;
+    QNetworkReply::NetworkError m_transportError = QNetworkReply::NoError;
+};

@@ -1,6 +1,14 @@
-#include "main.h"
+#include "main_window.h"
+
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    return appMain(argc, argv);
+    QApplication application(argc, argv);
+    // Closing the last window ends the process; no window state is restored
+    // at the next start.
+    QApplication::setQuitOnLastWindowClosed(true);
+    MainWindow window;
+    window.show();
+    return QApplication::exec();
 }

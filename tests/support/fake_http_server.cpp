@@ -25,6 +25,9 @@ bool RecordedRequest::hasHeader(const std::string &name) const
 FakeHttpServer::FakeHttpServer(int port)
 {
     m_server.new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    // Headers and body go out in separate writes: without this, Nagle's
+    // algorithm and the client's delayed ACK hold every answer ~40 ms.
+    m_server.set_tcp_nodelay(true);
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)
         throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
@@ -87,6 +90,16 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 });
             std::lock_guard lock(m_dataMutex);
             handler(request, response, counting);
+        } else {
+            // Read the body the fault answered for, so the connection stays usable.
+            auto discard = [&](const char *, size_t length) {
+                received += length;
+                return true;
+            };
+            if (request.is_multipart_form_data())
+                reader([](const httplib::MultipartFormData &) { return true; }, discard);
+            else
+                reader(discard);
         }
         record(request, received);
         if (applied.cutAfterBytes)

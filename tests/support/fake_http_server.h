@@ -85,7 +85,7 @@ public:
 
     // Handlers run under this lock; tests that read a fake's state while
     // requests may be running take it too.
-    std::recursive_mutex &dataMutex() { return m_dataMutex; }
+    std::recursive_mutex &dataMutex() const { return m_dataMutex; }
 
     static void setJson(httplib::Response &response, const std::string &json, int status = 200);
 
@@ -118,7 +118,7 @@ private:
     bool m_released = false;
     int m_held = 0;
 
-    std::recursive_mutex m_dataMutex;
+    mutable std::recursive_mutex m_dataMutex;
     std::atomic<int> m_inFlight{0};
     std::atomic<int> m_maxInFlight{0};
 };

@@ -1,0 +1,6 @@
+#include "framework/change_notifier.h"
+
+void ChangeNotifier::notifyListeners()
+{
+    emit changed();
+}

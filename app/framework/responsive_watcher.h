@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// Follows the width of a widget's window and reports when it crosses the
+// narrow-window threshold, so a screen can switch between its narrow and
+// wide forms while the user resizes.
+class ResponsiveWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit ResponsiveWatcher(QWidget *widget);
+
+    bool isNarrow() const;
+
+signals:
+    void narrowChanged(bool narrow);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchWindow();
+    void reevaluate();
+
+    QWidget *m_widget;
+    QPointer<QWidget> m_window;
+    bool m_narrow;
+};

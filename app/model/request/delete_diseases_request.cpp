@@ -1,0 +1,23 @@
+#include "model/request/delete_diseases_request.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("disease_id", &DeleteDiseasesRequest::disease_id),
+};
+
+} // namespace
+
+DeleteDiseasesRequest DeleteDiseasesRequest::fromJson(const Json &json)
+{
+    return decodeRecord<DeleteDiseasesRequest>(json, fields);
+}
+
+Json DeleteDiseasesRequest::toJson() const
+{
+    return encodeRecord(*this, fields);
+}

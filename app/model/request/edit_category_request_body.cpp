@@ -1,0 +1,24 @@
+#include "model/request/edit_category_request_body.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("category_id", &EditCategoryRequestBody::category_id),
+    field("title", &EditCategoryRequestBody::title),
+};
+
+} // namespace
+
+EditCategoryRequestBody EditCategoryRequestBody::fromJson(const Json &json)
+{
+    return decodeRecord<EditCategoryRequestBody>(json, fields);
+}
+
+Json EditCategoryRequestBody::toJson() const
+{
+    return encodeRecord(*this, fields);
+}

@@ -1,0 +1,24 @@
+#include "model/request/edit_diseases_request.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("disease_id", &EditDiseasesRequest::disease_id),
+    field("title", &EditDiseasesRequest::title),
+};
+
+} // namespace
+
+EditDiseasesRequest EditDiseasesRequest::fromJson(const Json &json)
+{
+    return decodeRecord<EditDiseasesRequest>(json, fields);
+}
+
+Json EditDiseasesRequest::toJson() const
+{
+    return encodeRecord(*this, fields);
+}

@@ -1,0 +1,23 @@
+#include "model/request/list_category_field_request.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("category_id", &ListCategoryFieldRequest::category_id),
+};
+
+} // namespace
+
+ListCategoryFieldRequest ListCategoryFieldRequest::fromJson(const Json &json)
+{
+    return decodeRecord<ListCategoryFieldRequest>(json, fields);
+}
+
+Json ListCategoryFieldRequest::toJson() const
+{
+    return encodeRecord(*this, fields);
+}

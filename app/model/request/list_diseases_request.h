@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// Body of the disease list call; doctor_id is null when none is stored.
+// Every key is written, null when absent.
+struct ListDiseasesRequest {
+    std::optional<qint64> doctor_id{};
+
+    static ListDiseasesRequest fromJson(const nlohmann::ordered_json &json);
+    nlohmann::ordered_json toJson() const;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/json_record.h"
+#include "model/response/meta.h"
+
+#include <optional>
+
+// The REST envelope {"meta": ..., "data": ...} of the answers whose model
+// requires both parts.
+namespace JsonCodec {
+
+// The payload of an answer that requires "data". A refusal (meta.success not
+// true) often comes without one, and its meta must still reach the caller, so
+// there a missing, null or ill-formed "data" only leaves the payload empty.
+template <typename T>
+std::optional<T> requiredPayload(const Json &envelope, const Meta &meta)
+{
+    if (meta.success == true)
+        return requiredField<T>(envelope, "data");
+    try {
+        return optionalField<T>(envelope, "data");
+    } catch (const JsonPathError &) {
+        return std::nullopt;
+    }
+}
+
+// A model with a required `meta` and a required `data`: `data` is either a
+// std::optional (absent only in a refusal) or a list (empty in a refusal).
+template <typename Response>
+Response decodeEnvelope(const Json &json)
+{
+    const Json &object = requireObject(json);
+    Response response{};
+    response.meta = requiredField<Meta>(object, "meta");
+    using Data = decltype(response.data);
+    if constexpr (IsOptional<Data>::value)
+        response.data = requiredPayload<typename Data::value_type>(object, response.meta);
+    else
+        response.data = requiredPayload<Data>(object, response.meta).value_or(Data{});
+    return response;
+}
+
+// "meta" then "data", each as its model writes it (null when absent).
+template <typename Response>
+Json encodeEnvelope(const Response &response)
+{
+    Json object = Json::object();
+    object["meta"] = encode(response.meta);
+    object["data"] = encode(response.data);
+    return object;
+}
+
+} // namespace JsonCodec

@@ -1,0 +1,15 @@
+#include "model/response/list_category_response_body.h"
+
+#include "model/response/envelope.h"
+
+using namespace JsonCodec;
+
+ListCategoryResponseBody ListCategoryResponseBody::fromJson(const Json &json)
+{
+    return decodeEnvelope<ListCategoryResponseBody>(json);
+}
+
+Json ListCategoryResponseBody::toJson() const
+{
+    return encodeEnvelope(*this);
+}

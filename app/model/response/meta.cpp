@@ -1,0 +1,25 @@
+#include "model/response/meta.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("code", &Meta::code),
+    field("success", &Meta::success),
+    field("message", &Meta::message),
+};
+
+} // namespace
+
+Meta Meta::fromJson(const Json &json)
+{
+    return decodeRecord<Meta>(json, fields);
+}
+
+Json Meta::toJson() const
+{
+    return encodeRecord(*this, fields);
+}

@@ -1,0 +1,29 @@
+#include "model/response/sign_up_response.h"
+
+#include "model/json_record.h"
+
+using namespace JsonCodec;
+
+namespace {
+
+constexpr auto fields = std::tuple{
+    field("meta", &SignUpResponse::meta),
+    field("data", &SignUpResponse::data),
+};
+
+} // namespace
+
+SignUpResponse SignUpResponse::fromJson(const Json &json)
+{
+    return decodeRecord<SignUpResponse>(json, fields);
+}
+
+Json SignUpResponse::toJson() const
+{
+    Json object = encodeRecord(*this, fields);
+    if (data) {
+        object["data"].erase("token");
+        object["data"].erase("password");
+    }
+    return object;
+}

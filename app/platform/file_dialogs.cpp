@@ -1,0 +1,3 @@
+#include "platform/file_dialogs.h"
+
+FileDialogs::~FileDialogs() = default;

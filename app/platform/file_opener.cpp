@@ -1,0 +1,3 @@
+#include "platform/file_opener.h"
+
+FileOpener::~FileOpener() = default;

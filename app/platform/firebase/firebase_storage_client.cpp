@@ -1,0 +1,457 @@
+#include "platform/firebase/firebase_storage_client.h"
+
+#include "platform/firebase/file_slice_device.h"
+#include "platform/firebase/firebase_credentials.h"
+#include "platform/firebase/firebase_transport.h"
+#include "platform/firebase/transfer_cancel_token.h"
+#include "platform/http/http_error.h"
+#include "utils/app_exception.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+// How much of a download Qt may hold before it stops reading the socket.
+constexpr qint64 readBufferSize = 1024 * 1024;
+// How much of an error answer is kept for the error's body.
+constexpr qsizetype maxErrorBody = 64 * 1024;
+
+QString encoded(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+void requireObjectPath(const QString &path)
+{
+    // An empty name would address the bucket instead of an object.
+    if (path.isEmpty())
+        throw AppException(QStringLiteral("Storage path is empty"));
+}
+
+// Names the platform's own clients leave out of listings: they cannot be
+// addressed as folders and files (and "a//" would list "a/" again).
+bool isListable(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1String("//")) && !name.endsWith(QLatin1Char('/'));
+}
+
+nlohmann::ordered_json resource(const QString &path, const QString &contentType, const StorageCustomMetadata &metadata)
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["name"] = path.toStdString();
+    if (!contentType.isEmpty())
+        json["contentType"] = contentType.toStdString();
+    if (!metadata.isEmpty())
+        json["metadata"] = metadata.toJson();
+    return json;
+}
+
+QByteArray jsonBytes(const nlohmann::ordered_json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+QByteArray multipartBoundary(const QByteArray &data)
+{
+    for (;;) {
+        const QByteArray boundary = QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        if (!data.contains(boundary))
+            return boundary;
+    }
+}
+
+QString mediaType(const QString &contentType)
+{
+    return contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType;
+}
+
+// Where the bytes of a download go. begin() and write() throw to stop it.
+class MediaSink {
+public:
+    virtual ~MediaSink() = default;
+    // Before the first byte; `announced` is the Content-Length or -1.
+    virtual void begin(qint64 announced) = 0;
+    virtual void write(const QByteArray &data) = 0;
+};
+
+class FileSink final : public MediaSink {
+public:
+    explicit FileSink(const QString &destination)
+        : m_file(destination)
+    {
+        // QSaveFile writes a temporary file in the destination's folder and
+        // removes it unless commit() renames it into place.
+        m_file.setDirectWriteFallback(false);
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, m_file.errorString()));
+    }
+
+    void begin(qint64) override {}
+
+    void write(const QByteArray &data) override
+    {
+        if (m_file.write(data) != data.size())
+            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    }
+
+    void commit()
+    {
+        if (!m_file.commit())
+            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    }
+
+private:
+    QSaveFile m_file;
+};
+
+class MemorySink final : public MediaSink {
+public:
+    MemorySink(const QString &path, qint64 cap)
+        : m_path(path)
+        , m_cap(cap)
+        , m_data("", 0)
+    {
+    }
+
+    void begin(qint64 announced) override
+    {
+        if (announced > m_cap)
+            throwTooLarge();
+    }
+
+    void write(const QByteArray &data) override
+    {
+        if (m_data.size() + data.size() > m_cap)
+            throwTooLarge();
+        m_data.append(data);
+    }
+
+    QByteArray take() { return std::move(m_data); }
+
+private:
+    [[noreturn]] void throwTooLarge() const
+    {
+        throw AppException(QStringLiteral("%1 is larger than the read limit of %2 bytes").arg(m_path).arg(m_cap));
+    }
+
+    QString m_path;
+    qint64 m_cap;
+    QByteArray m_data;
+};
+
+// Streams the object's bytes into `sink`; returns how many arrived.
+QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest request, QString path, MediaSink &sink,
+                                 FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel)
+{
+    const QUrl url = request.url();
+    // The bytes must arrive as stored, so they can be counted against Content-Length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (cancel && cancel->isCancelled())
+        throw HttpError(QStringLiteral("GET"), url, QNetworkReply::OperationCanceledError);
+
+    FirebaseTransport::ReplyPtr reply(transport.network().get(request));
+    QNetworkReply *raw = reply.get();
+    raw->setReadBufferSize(readBufferSize);
+
+    qint64 announced = -1;
+    qint64 received = 0;
+    bool begun = false;
+    bool stopped = false;
+    QByteArray errorBody;
+    std::exception_ptr failure;
+    auto take = [&] {
+        const QByteArray data = raw->readAll();
+        if (stopped)
+            return;
+        if (raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+            errorBody += data.left(maxErrorBody - errorBody.size());
+            return;
+        }
+        try {
+            if (!begun) {
+                begun = true;
+                const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+                announced = length.isValid() ? length.toLongLong() : -1;
+                sink.begin(announced);
+            }
+            if (!data.isEmpty()) {
+                sink.write(data);
+                received += data.size();
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            stopped = true;
+            // Not from inside the reply's own signal.
+            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    auto report = [&](qint64 done, qint64 total) {
+        if (progress && !stopped && raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+            progress(done, total);
+    };
+    QList<QMetaObject::Connection> connections;
+    connections.append(QObject::connect(raw, &QNetworkReply::readyRead, raw, take));
+    connections.append(QObject::connect(raw, &QNetworkReply::downloadProgress, raw, report));
+    if (cancel)
+        connections.append(QObject::connect(cancel.data(), &TransferCancelToken::cancelled, raw, &QNetworkReply::abort,
+                                            Qt::QueuedConnection));
+
+    co_await raw;
+    take();
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+
+    FirebaseTransport::log(raw, "GET");
+    if (failure)
+        std::rethrow_exception(failure);
+    if (raw->error() == QNetworkReply::OperationCanceledError)
+        throw HttpError(QStringLiteral("GET"), url, QNetworkReply::OperationCanceledError);
+    FirebaseTransport::check(raw, "GET", errorBody);
+    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        throw HttpError(QStringLiteral("GET"), url, status, HttpError::decodeBody(errorBody));
+    if (!begun) {
+        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
+        announced = length.isValid() ? length.toLongLong() : -1;
+        sink.begin(announced);
+    }
+    // A body that ends early is never accepted as the object.
+    if (announced >= 0 && received != announced)
+        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(announced));
+    co_return received;
+}
+
+} // namespace
+
+FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials)
+    : m_transport(std::make_unique<FirebaseTransport>(origin))
+    , m_bucket(bucket)
+    , m_credentials(credentials)
+{
+}
+
+FirebaseStorageClient::~FirebaseStorageClient() = default;
+
+void FirebaseStorageClient::setUploadChunkSize(qint64 bytes)
+{
+    const qint64 chunks = qMax<qint64>(1, (bytes + chunkGranularity - 1) / chunkGranularity);
+    m_chunkSize = chunks * chunkGranularity;
+}
+
+QUrl FirebaseStorageClient::bucketUrl(const QString &query) const
+{
+    return QUrl(m_transport->origin().toString(QUrl::FullyEncoded) + QStringLiteral("/v0/b/") + encoded(m_bucket)
+                + QStringLiteral("/o?") + query);
+}
+
+QUrl FirebaseStorageClient::objectUrl(const QString &path, const QString &query) const
+{
+    QString url = m_transport->origin().toString(QUrl::FullyEncoded) + QStringLiteral("/v0/b/") + encoded(m_bucket)
+        + QStringLiteral("/o/") + encoded(path);
+    if (!query.isEmpty())
+        url += QLatin1Char('?') + query;
+    return QUrl(url);
+}
+
+QCoro::Task<QNetworkRequest> FirebaseStorageClient::authorised(QUrl url)
+{
+    QNetworkRequest request = m_transport->request(url);
+    if (m_credentials) {
+        const QString token = co_await m_credentials->idToken();
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Firebase " + token.toUtf8());
+    }
+    co_return request;
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::exchangeMetadata(QNetworkRequest request, QByteArray verb,
+                                                                           QByteArray body)
+{
+    const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body);
+    co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, request.url()));
+}
+
+QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
+{
+    // Without the trailing "/", "42/Anna" would also match "42/Annabel/".
+    const QString prefix = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    StorageListing listing;
+    QString pageToken;
+    for (;;) {
+        QString query = QStringLiteral("prefix=") + encoded(prefix) + QStringLiteral("&delimiter=%2F");
+        if (!pageToken.isEmpty())
+            query += QStringLiteral("&pageToken=") + encoded(pageToken);
+        const QUrl url = bucketUrl(query);
+        const QNetworkRequest request = co_await authorised(url);
+        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "GET", QByteArray());
+        const nlohmann::ordered_json page = FirebaseTransport::json(reply, url);
+        if (!page.is_object())
+            throw AppException(QStringLiteral("Invalid listing in the storage answer"));
+
+        for (const auto &entry : page.value("prefixes", nlohmann::ordered_json::array())) {
+            if (!entry.is_string())
+                continue;
+            QString folder = QString::fromStdString(entry.get<std::string>());
+            if (folder.endsWith(QLatin1Char('/')))
+                folder.chop(1);
+            if (isListable(folder))
+                listing.prefixes.append(folder);
+        }
+        for (const auto &entry : page.value("items", nlohmann::ordered_json::array())) {
+            const auto name = entry.is_object() ? entry.find("name") : entry.end();
+            if (name == entry.end() || !name->is_string())
+                continue;
+            const QString item = QString::fromStdString(name->get<std::string>());
+            if (isListable(item))
+                listing.items.append(item);
+        }
+
+        const auto next = page.find("nextPageToken");
+        const QString nextToken = next != page.end() && next->is_string() ? QString::fromStdString(next->get<std::string>())
+                                                                          : QString();
+        if (nextToken.isEmpty())
+            break;
+        if (nextToken == pageToken)
+            throw AppException(QStringLiteral("The storage listing of %1 does not advance").arg(prefix));
+        pageToken = nextToken;
+    }
+    co_return listing;
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::getMetadata(QString path)
+{
+    requireObjectPath(path);
+    const QNetworkRequest request = co_await authorised(objectUrl(path));
+    co_return co_await exchangeMetadata(request, "GET", QByteArray());
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::updateMetadata(QString path, StorageCustomMetadata set,
+                                                                         QStringList remove,
+                                                                         std::optional<QString> contentType)
+{
+    requireObjectPath(path);
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (!set.isEmpty() || !remove.isEmpty()) {
+        // The store merges custom metadata; a key set to null is removed.
+        nlohmann::ordered_json custom = set.toJson();
+        for (const QString &key : remove)
+            custom[key.toStdString()] = nullptr;
+        body["metadata"] = custom;
+    }
+    if (contentType)
+        body["contentType"] = contentType->toStdString();
+    QNetworkRequest request = co_await authorised(objectUrl(path));
+    request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+    co_return co_await exchangeMetadata(request, "PATCH", jsonBytes(body));
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadBytes(QString path, QByteArray data, QString contentType,
+                                                                      StorageCustomMetadata metadata)
+{
+    requireObjectPath(path);
+    const QByteArray boundary = multipartBoundary(data);
+    QByteArray body;
+    body.reserve(data.size() + 512);
+    body += "--" + boundary + "\r\nContent-Type: application/json; charset=utf-8\r\n\r\n";
+    body += jsonBytes(resource(path, contentType, metadata));
+    body += "\r\n--" + boundary + "\r\nContent-Type: " + mediaType(contentType).toUtf8() + "\r\n\r\n";
+    body += data;
+    body += "\r\n--" + boundary + "--";
+
+    QNetworkRequest request = co_await authorised(bucketUrl(QStringLiteral("name=") + encoded(path)));
+    request.setRawHeader("X-Goog-Upload-Protocol", "multipart");
+    request.setRawHeader("Content-Type", "multipart/related; boundary=" + boundary);
+    co_return co_await exchangeMetadata(request, "POST", body);
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString path, QString localFilePath,
+                                                                     QString contentType, StorageCustomMetadata metadata,
+                                                                     Progress progress)
+{
+    requireObjectPath(path);
+    QFile file(localFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, file.errorString()));
+    const qint64 total = file.size();
+    file.close();
+
+    QNetworkRequest start = co_await authorised(bucketUrl(QStringLiteral("name=") + encoded(path)));
+    start.setRawHeader("X-Goog-Upload-Protocol", "resumable");
+    start.setRawHeader("X-Goog-Upload-Command", "start");
+    start.setRawHeader("X-Goog-Upload-Header-Content-Length", QByteArray::number(total));
+    start.setRawHeader("X-Goog-Upload-Header-Content-Type", mediaType(contentType).toUtf8());
+    start.setRawHeader("Content-Type", "application/json; charset=utf-8");
+    const FirebaseTransport::Reply started
+        = co_await m_transport->send(start, "POST", jsonBytes(resource(path, contentType, metadata)));
+    const QUrl uploadUrl = QUrl::fromEncoded(started.header("X-Goog-Upload-URL"), QUrl::StrictMode);
+    // The credential goes only to the origin it belongs to.
+    if (!uploadUrl.isValid() || !m_transport->isSameOrigin(uploadUrl))
+        throw AppException(QStringLiteral("The storage server gave an unexpected upload address for %1").arg(path));
+
+    qint64 offset = 0;
+    for (;;) {
+        const qint64 length = qMin(m_chunkSize, total - offset);
+        const bool last = offset + length == total;
+        FileSliceDevice chunk(localFilePath, offset, length);
+        if (!chunk.open(QIODevice::ReadOnly))
+            throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, chunk.errorString()));
+        QNetworkRequest request = co_await authorised(uploadUrl);
+        request.setRawHeader("X-Goog-Upload-Command", last ? "upload, finalize" : "upload");
+        request.setRawHeader("X-Goog-Upload-Offset", QByteArray::number(offset));
+        request.setRawHeader("Content-Type", "application/octet-stream");
+        request.setHeader(QNetworkRequest::ContentLengthHeader, length);
+        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "POST", &chunk);
+        offset += length;
+        if (progress)
+            progress(offset, total);
+        const QByteArray status = reply.header("X-Goog-Upload-Status");
+        if (last) {
+            if (!status.isEmpty() && status != "final")
+                throw AppException(QStringLiteral("The upload of %1 was not completed").arg(path));
+            co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, uploadUrl));
+        }
+        if (status != "active")
+            throw AppException(QStringLiteral("The upload of %1 ended early").arg(path));
+    }
+}
+
+QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString destinationFilePath, Progress progress,
+                                                          TransferCancelToken *cancel)
+{
+    requireObjectPath(path);
+    const QPointer<TransferCancelToken> guard(cancel);
+    FileSink sink(destinationFilePath);
+    const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
+    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard);
+    sink.commit();
+    co_return size;
+}
+
+QCoro::Task<QByteArray> FirebaseStorageClient::downloadBytes(QString path, qint64 maxBytes)
+{
+    requireObjectPath(path);
+    MemorySink sink(path, maxBytes);
+    const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
+    co_await receiveMedia(*m_transport, request, path, sink, Progress(), QPointer<TransferCancelToken>());
+    co_return sink.take();
+}
+
+QCoro::Task<void> FirebaseStorageClient::deleteObject(QString path)
+{
+    requireObjectPath(path);
+    const QNetworkRequest request = co_await authorised(objectUrl(path));
+    co_await m_transport->send(request, "DELETE", QByteArray());
+}
+
+QCoro::Task<QString> FirebaseStorageClient::downloadUrl(QString path)
+{
+    const StorageObjectMetadata metadata = co_await getMetadata(path);
+    const QString token = metadata.firstDownloadToken();
+    if (token.isEmpty())
+        throw AppException(QStringLiteral("No download address for %1").arg(path));
+    co_return objectUrl(path, QStringLiteral("alt=media&token=") + encoded(token)).toString(QUrl::FullyEncoded);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/firebase/storage_custom_metadata.h"
+#include "platform/firebase/storage_listing.h"
+#include "platform/firebase/storage_object_metadata.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FirebaseCredentials;
+class FirebaseTransport;
+class QNetworkRequest;
+class TransferCancelToken;
+
+// The cloud object store over its "v0" JSON interface. Object paths are full
+// paths from the bucket root ("42/Anna/scan.pdf") and travel as one
+// percent-encoded URL segment. Every operation throws on failure: HttpError
+// for transport failures and refused statuses (a missing object is an
+// HttpError with status 404), AppException for the client's own checks.
+//
+// The client must outlive the operations it runs.
+class FirebaseStorageClient {
+public:
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    // Resumable chunks are multiples of this.
+    static constexpr qint64 chunkGranularity = 256 * 1024;
+
+    // `origin` is https, or http on a loopback host (AppException otherwise).
+    // `credentials` may be null (requests then go without a credential) and
+    // must outlive the client.
+    FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials);
+    ~FirebaseStorageClient();
+    FirebaseStorageClient(const FirebaseStorageClient &) = delete;
+    FirebaseStorageClient &operator=(const FirebaseStorageClient &) = delete;
+
+    const QString &bucket() const { return m_bucket; }
+    // Size of resumable upload chunks, rounded up to chunkGranularity.
+    void setUploadChunkSize(qint64 bytes);
+    qint64 uploadChunkSize() const { return m_chunkSize; }
+
+    // One level of the folder `path` ("" is the bucket root), all pages.
+    QCoro::Task<StorageListing> list(QString path);
+    QCoro::Task<StorageObjectMetadata> getMetadata(QString path);
+    // Merges `set` into the custom metadata and removes the keys in
+    // `remove`; replaces the content type when one is given.
+    QCoro::Task<StorageObjectMetadata> updateMetadata(QString path, StorageCustomMetadata set,
+                                                      QStringList remove = QStringList(),
+                                                      std::optional<QString> contentType = std::nullopt);
+    // Writes the object in one request, replacing one of that path. An empty
+    // content type leaves it to the store.
+    QCoro::Task<StorageObjectMetadata> uploadBytes(QString path, QByteArray data, QString contentType,
+                                                   StorageCustomMetadata metadata);
+    // Writes a local file in resumable chunks read from disk one at a time.
+    QCoro::Task<StorageObjectMetadata> uploadFile(QString path, QString localFilePath, QString contentType,
+                                                  StorageCustomMetadata metadata, Progress progress = Progress());
+    // Streams the object to a temporary file beside `destinationFilePath`
+    // and renames it into place only when the whole body has arrived; on any
+    // failure or cancellation nothing is left and an existing destination is
+    // untouched. A cancelled download throws HttpError with the transport
+    // error OperationCanceledError. Returns the number of bytes written.
+    QCoro::Task<qint64> downloadToFile(QString path, QString destinationFilePath, Progress progress = Progress(),
+                                       TransferCancelToken *cancel = nullptr);
+    // The object's bytes, failing when there are more than `maxBytes`. An
+    // empty object gives an empty, non-null array.
+    QCoro::Task<QByteArray> downloadBytes(QString path, qint64 maxBytes);
+    QCoro::Task<void> deleteObject(QString path);
+    // The address that reads the object with its first download token.
+    QCoro::Task<QString> downloadUrl(QString path);
+
+private:
+    QUrl bucketUrl(const QString &query) const;
+    QUrl objectUrl(const QString &path, const QString &query = QString()) const;
+    QCoro::Task<QNetworkRequest> authorised(QUrl url);
+    QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body);
+
+    std::unique_ptr<FirebaseTransport> m_transport;
+    QString m_bucket;
+    FirebaseCredentials *m_credentials;
+    qint64 m_chunkSize = 32 * chunkGranularity;
+};

@@ -1,0 +1,135 @@
+#include "platform/firebase/firebase_transport.h"
+
+#include "platform/firebase/firebase_logging.h"
+#include "platform/http/http_error.h"
+#include "platform/http/origin_policy.h"
+#include "utils/app_exception.h"
+
+#include <QCoroNetworkReply>
+#include <QHostAddress>
+#include <QNetworkProxy>
+
+namespace {
+
+bool isLoopback(const QUrl &url)
+{
+    return url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
+}
+
+int statusOf(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// Failures without a complete answer: no connection, a broken-off body, a
+// cancelled exchange, a protocol failure. The other errors QNetworkReply
+// reports are its readings of the status code, which the status tells.
+bool isTransportFailure(QNetworkReply::NetworkError error, int status)
+{
+    if (error == QNetworkReply::NoError)
+        return false;
+    return status == 0 || error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
+}
+
+} // namespace
+
+QByteArray FirebaseTransport::Reply::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+void FirebaseTransport::ReplyDeleter::operator()(QNetworkReply *reply) const
+{
+    if (reply)
+        reply->deleteLater();
+}
+
+FirebaseTransport::FirebaseTransport(const QUrl &origin)
+    : m_origin(origin.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment))
+{
+    requireSecureOrigin(m_origin);
+    // The services answer directly; a redirect is an unexpected answer.
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Large transfers may take long; callers cancel what they no longer want.
+    m_network.setTransferTimeout(0);
+    // The local stack must never be reached through a proxy from the environment.
+    if (isLoopback(m_origin))
+        m_network.setProxy(QNetworkProxy::NoProxy);
+}
+
+bool FirebaseTransport::isSameOrigin(const QUrl &url) const
+{
+    return url.scheme().compare(m_origin.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(m_origin.host(), Qt::CaseInsensitive) == 0
+        && url.port(m_origin.scheme() == QLatin1String("https") ? 443 : 80)
+        == m_origin.port(m_origin.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+QNetworkRequest FirebaseTransport::request(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(0);
+    return request;
+}
+
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QByteArray body)
+{
+    QNetworkReply *reply = nullptr;
+    if (verb == "GET")
+        reply = m_network.get(request);
+    else if (verb == "DELETE")
+        reply = m_network.deleteResource(request);
+    else
+        reply = m_network.sendCustomRequest(request, verb, body);
+    co_return co_await finish(ReplyPtr(reply), verb);
+}
+
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QIODevice *device)
+{
+    co_return co_await finish(ReplyPtr(m_network.sendCustomRequest(request, verb, device)), verb);
+}
+
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb)
+{
+    co_await reply.get();
+    Reply answer;
+    answer.status = statusOf(reply.get());
+    answer.body = reply->readAll();
+    answer.headers = reply->rawHeaderPairs();
+    log(reply.get(), verb);
+    check(reply.get(), verb, answer.body);
+    co_return answer;
+}
+
+void FirebaseTransport::check(QNetworkReply *reply, const QByteArray &verb, const QByteArray &errorBody)
+{
+    const int status = statusOf(reply);
+    const QString method = QString::fromLatin1(verb);
+    if (isTransportFailure(reply->error(), status))
+        throw HttpError(method, reply->url(), reply->error());
+    if (status < 200 || status > 299)
+        throw HttpError(method, reply->url(), status, HttpError::decodeBody(errorBody));
+}
+
+void FirebaseTransport::log(QNetworkReply *reply, const QByteArray &verb)
+{
+    const int status = statusOf(reply);
+    if (isTransportFailure(reply->error(), status))
+        qCDebug(lcFirebase).noquote() << verb << redactedUrl(reply->url()) << "failed:" << int(reply->error());
+    else
+        qCDebug(lcFirebase).noquote() << verb << redactedUrl(reply->url()) << "->" << status;
+}
+
+nlohmann::ordered_json FirebaseTransport::json(const Reply &reply, const QUrl &url)
+{
+    auto decoded = nlohmann::ordered_json::parse(reply.body.constBegin(), reply.body.constEnd(), nullptr, false);
+    if (decoded.is_discarded())
+        throw AppException(QStringLiteral("Invalid answer from %1").arg(redactedUrl(url)));
+    return decoded;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+class QIODevice;
+
+// The HTTP layer the storage and database clients share: one network manager
+// configured for one origin (no redirects, no time-out, no proxy for
+// loopback), exchanges that throw HttpError for transport failures and
+// statuses outside 2xx, and a developer log line per exchange that names
+// the method, the URL without its query and the status.
+class FirebaseTransport {
+public:
+    struct Reply {
+        int status = 0;
+        QByteArray body;
+        QList<QNetworkReply::RawHeaderPair> headers;
+
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    // Deletes a reply from the event loop: a reply may still be inside its
+    // own signal emission when the coroutine that awaited it resumes.
+    struct ReplyDeleter {
+        void operator()(QNetworkReply *reply) const;
+    };
+    using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+    // Throws AppException when the origin is neither https nor loopback http.
+    explicit FirebaseTransport(const QUrl &origin);
+
+    const QUrl &origin() const { return m_origin; }
+    QNetworkAccessManager &network() { return m_network; }
+    bool isSameOrigin(const QUrl &url) const;
+    QNetworkRequest request(const QUrl &url) const;
+
+    QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QByteArray body);
+    // Streams the body from `device`, which must stay open until the answer.
+    QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QIODevice *device);
+
+    // The failure of a finished reply that was read elsewhere, if any:
+    // throws HttpError for a transport failure or a status outside 2xx.
+    static void check(QNetworkReply *reply, const QByteArray &verb, const QByteArray &errorBody);
+    static void log(QNetworkReply *reply, const QByteArray &verb);
+    // Decodes a JSON answer; throws AppException when it is not JSON.
+    static nlohmann::ordered_json json(const Reply &reply, const QUrl &url);
+
+private:
+    QCoro::Task<Reply> finish(ReplyPtr reply, QByteArray verb);
+
+    QUrl m_origin;
+    QNetworkAccessManager m_network;
+};

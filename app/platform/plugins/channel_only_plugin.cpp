@@ -1,0 +1,5 @@
+#include "platform/plugins/channel_only_plugin.h"
+
+void registerChannelOnlyPlugin(PlatformRegistrar &)
+{
+}

@@ -1,0 +1,225 @@
+#include "widgets/drop_down_list_layer.h"
+
+#include "framework/overlay_host.h"
+#include "widgets/emphasis_animation.h"
+#include "widgets/text_montserrat.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int rowHeight = 48;
+const QColor lineColor(0xE0, 0xE0, 0xE0);
+const QColor hintColor(0x9E, 0x9E, 0x9E);
+
+QColor inkAt(qreal opacity)
+{
+    QColor color = EmphasisAnimation::ink();
+    color.setAlphaF(float(opacity));
+    return color;
+}
+
+TextMontserrat *rowText(const QString &text, QWidget *parent)
+{
+    TextMontserrat::Style style;
+    style.size = 16;
+    style.weight = 500;
+    style.color = EmphasisAnimation::ink();
+    style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    auto *label = new TextMontserrat(text, style, parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// One choice of the list: its content, a hover shade and an optional fill.
+class ListRow : public QAbstractButton {
+public:
+    ListRow(const QColor &fill, bool separator, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_fill(fill)
+        , m_separator(separator)
+    {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(rowHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize content = layout() ? layout()->sizeHint() : QSize();
+        return QSize(content.width(), qMax(rowHeight, content.height()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        if (underMouse())
+            painter.fillRect(rect(), inkAt(0.04));
+        if (m_separator)
+            painter.fillRect(QRect(0, height() - 1, width(), 1), lineColor);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+            update();
+        return QAbstractButton::event(event);
+    }
+
+private:
+    QColor m_fill;
+    bool m_separator;
+};
+} // namespace
+
+DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Disease> &diseases,
+                                     const QString &search, QWidget *parent)
+    : QWidget(parent)
+    , m_diseases(diseases)
+    , m_panel(new QFrame(this))
+{
+    if (parent)
+        setGeometry(parent->rect());
+    if (auto *host = qobject_cast<OverlayHost *>(parent))
+        connect(host, &OverlayHost::resized, this, [this](const QSize &size) { resize(size); });
+
+    m_panel->setObjectName(QStringLiteral("dropDownPanel"));
+    m_panel->setStyleSheet(QStringLiteral("#dropDownPanel { background: white; border: 2px solid #041227;"
+                                          " border-radius: 12px; }"));
+    m_panel->setGeometry(panelGeometry);
+    auto *shadow = new QGraphicsDropShadowEffect(m_panel);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(0, 4);
+    shadow->setColor(inkAt(0.1));
+    m_panel->setGraphicsEffect(shadow);
+
+    auto *scroll = new QScrollArea(m_panel);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(buildContent(search));
+    auto *panelLayout = new QVBoxLayout(m_panel);
+    // Inside the 2 px border, clear of the rounded corners.
+    panelLayout->setContentsMargins(2, 6, 2, 6);
+    panelLayout->addWidget(scroll);
+
+    applySearch(search);
+}
+
+QFrame *DropDownListLayer::panel() const
+{
+    return m_panel;
+}
+
+QLineEdit *DropDownListLayer::searchField() const
+{
+    return m_search;
+}
+
+QAbstractButton *DropDownListLayer::createRow() const
+{
+    return m_create;
+}
+
+const QList<QAbstractButton *> &DropDownListLayer::rows() const
+{
+    return m_rows;
+}
+
+QStringList DropDownListLayer::shownTitles() const
+{
+    QStringList titles;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows.at(i)->isHidden())
+            titles << m_diseases.at(i).title.value_or(QString());
+    }
+    return titles;
+}
+
+bool DropDownListLayer::matches(const QString &title, const QString &search)
+{
+    return search.isEmpty() || title.toLower().contains(search.toLower());
+}
+
+void DropDownListLayer::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_panel->geometry().contains(event->position().toPoint()))
+        emit outsideTapped();
+}
+
+QWidget *DropDownListLayer::buildContent(const QString &search)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_search = new QLineEdit(search, content);
+    m_search->setPlaceholderText(QStringLiteral("Search here..."));
+    m_search->setFocusPolicy(Qt::ClickFocus);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E0E0E0; border-radius: 8px;"
+                                           " padding: 8px 8px 8px 12px; background: white; color: #041227; }"
+                                           " QLineEdit:focus { border: 2px solid #041227; padding: 7px 7px 7px 11px; }"));
+    QPalette palette = m_search->palette();
+    palette.setColor(QPalette::PlaceholderText, hintColor);
+    m_search->setPalette(palette);
+    m_search->setFont(TextMontserrat::montserrat(16, search.isEmpty() ? 400 : 500));
+    m_search->addAction(QIcon(QStringLiteral(":/widgets/icons/search.svg")), QLineEdit::TrailingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_search->setFont(TextMontserrat::montserrat(16, text.isEmpty() ? 400 : 500));
+        applySearch(text);
+        emit searchChanged(text);
+    });
+    auto *searchBox = new QWidget(content);
+    auto *searchLayout = new QVBoxLayout(searchBox);
+    searchLayout->setContentsMargins(10, 4, 10, 8);
+    searchLayout->addWidget(m_search);
+    column->addWidget(searchBox);
+
+    for (const Disease &disease : std::as_const(m_diseases)) {
+        auto *row = new ListRow(Qt::transparent, true, content);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(16, 12, 16, 12);
+        rowLayout->addWidget(rowText(disease.title.value_or(QString()), row));
+        connect(row, &QAbstractButton::clicked, this, [this, disease] { emit picked(disease); });
+        m_rows.append(row);
+        column->addWidget(row);
+    }
+
+    auto *create = new ListRow(inkAt(0.05), false, content);
+    create->setFixedHeight(rowHeight);
+    auto *createLayout = new QHBoxLayout(create);
+    createLayout->setContentsMargins(16, 0, 16, 0);
+    createLayout->setSpacing(10);
+    auto *plus = new QLabel(create);
+    plus->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/widgets/icons/add_circle.svg")), EmphasisAnimation::ink(), 22,
+                                 devicePixelRatioF()));
+    plus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    createLayout->addWidget(plus);
+    createLayout->addWidget(rowText(QStringLiteral("Create new Disease"), create), 1);
+    connect(create, &QAbstractButton::clicked, this, &DropDownListLayer::createRequested);
+    m_create = create;
+    column->addWidget(create);
+    column->addStretch();
+    return content;
+}
+
+void DropDownListLayer::applySearch(const QString &search)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows.at(i)->setHidden(!matches(m_diseases.at(i).title.value_or(QString()), search));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class FileDialogs;
+
+// Asks where to save a file, proposing `suggestedName` reduced to its base
+// name (a stored name must not lead the dialog into another folder). Gives
+// the chosen absolute path, or nothing when the user cancels. A dialog that
+// fails is reported on the console and gives nothing: nothing is written
+// anywhere the user did not choose.
+QCoro::Task<std::optional<QString>> pickSaveLocationSafe(FileDialogs &dialogs, QString suggestedName);
+
+// The last segment of `name`, with "/" and "\" both taken as separators;
+// empty for "." and "..".
+QString baseFileName(const QString &name);

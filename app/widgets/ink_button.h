@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+
+// A filled rounded button whose children (texts, icons) are its content:
+// they let the clicks through, and the box shades while hovered and pressed.
+class InkButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    InkButton(const QColor &fill, qreal radius, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    QColor fill() const;
+    qreal radius() const;
+
+protected:
+    // Makes `content` part of the button's face.
+    void adoptContent(QWidget *content);
+
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    QColor m_fill;
+    qreal m_radius;
+};

@@ -1,0 +1,72 @@
+#include "framework/test_window.h"
+
+#include "framework/page_route.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OverlayHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto *screen = new QWidget;
+        pageButton = new QPushButton(QStringLiteral("Page"), screen);
+        pageButton->setGeometry(100, 100, 200, 60);
+        (void)w.navigator->push(new PageRoute(screen));
+    }
+
+    TestWindow w;
+    QPushButton *pageButton = nullptr;
+};
+
+TEST_F(OverlayHostTest, CoversTheWindowAboveEverythingElse)
+{
+    EXPECT_EQ(OverlayHost::of(pageButton), w.overlay);
+    EXPECT_EQ(w.overlay->geometry(), w.window.rect());
+    auto *late = new QWidget(&w.window);
+    late->show();
+    EXPECT_EQ(w.window.children().last(), w.overlay) << "a child added later stays beneath";
+
+    w.window.resize(500, 400);
+    QTRY_COMPARE(w.overlay->geometry(), QRect(0, 0, 500, 400));
+}
+
+TEST_F(OverlayHostTest, InputReachesTheOverlaysAndPassesThroughEverywhereElse)
+{
+    QSignalSpy pageClicks(pageButton, &QPushButton::clicked);
+    w.click(pageButton->geometry().center());
+    EXPECT_EQ(pageClicks.count(), 1) << "an empty layer lets every click through";
+
+    auto *overlay = new QPushButton(QStringLiteral("Overlay"));
+    overlay->setGeometry(120, 110, 60, 30);
+    w.overlay->add(overlay);
+    QSignalSpy overlayClicks(overlay, &QPushButton::clicked);
+
+    w.click(QPoint(150, 125));
+    EXPECT_EQ(overlayClicks.count(), 1);
+    EXPECT_EQ(pageClicks.count(), 1);
+
+    w.click(QPoint(280, 150));
+    EXPECT_EQ(pageClicks.count(), 2) << "beside the overlay the page is reached";
+
+    overlay->move(400, 400);
+    w.click(QPoint(150, 125));
+    EXPECT_EQ(pageClicks.count(), 3) << "the layer follows its overlays when they move";
+
+    delete overlay;
+    w.click(QPoint(410, 410));
+    EXPECT_EQ(overlayClicks.count(), 1);
+}
+
+TEST(OverlayHostOf, AWindowWithoutTopLayerHasNone)
+{
+    QWidget window;
+    auto *child = new QWidget(&window);
+    EXPECT_EQ(OverlayHost::of(child), nullptr);
+    EXPECT_EQ(OverlayHost::of(nullptr), nullptr);
+}
+
+} // namespace

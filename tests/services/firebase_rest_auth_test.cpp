@@ -1,0 +1,194 @@
+#include "model/decode_error.h"
+#include "model/format_error.h"
+#include "platform/http/http_error.h"
+#include "services/auth/firebase_rest_auth.h"
+#include "services/auth/firebase_rest_auth_exception.h"
+#include "services/settled.h"
+#include "support/fake_identity_service.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString email = QStringLiteral("doc@example.com");
+const QString password = QStringLiteral("pw with spaces ");
+
+class FirebaseRestAuthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        identity.start();
+        identity.addAccount(email.toStdString(), password.toStdString());
+    }
+
+    FirebaseRestAuth client(const QString &apiKey) const
+    {
+        return FirebaseRestAuth(identity.origin(), identity.origin() + QLatin1Char('/'), apiKey);
+    }
+    FirebaseRestAuth client() const { return client(QString::fromStdString(identity.apiKey())); }
+
+    FakeIdentityService identity;
+};
+
+TEST_F(FirebaseRestAuthTest, SignInPostsTheCredentialsAndGivesTheIdentityToken)
+{
+    const Result<QString> token = settled(client().signIn(email, password));
+    ASSERT_TRUE(isSuccess(token));
+    EXPECT_TRUE(identity.isValidIdToken(std::get<QString>(token).toStdString()));
+
+    const RecordedRequest sent = identity.requests().back();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/v1/accounts:signInWithPassword");
+    EXPECT_EQ(sent.target, "/v1/accounts:signInWithPassword?key=" + identity.apiKey());
+    EXPECT_EQ(sent.header("Content-Type"), "application/json");
+    EXPECT_EQ(sent.body, R"({"email":"doc@example.com","password":"pw with spaces ","returnSecureToken":true})");
+}
+
+TEST_F(FirebaseRestAuthTest, SignUpCreatesTheAccountOnceAndKeepsTheServiceMessageWhole)
+{
+    const QString newcomer = QStringLiteral("new@example.com");
+    EXPECT_TRUE(isSuccess(settled(client().signUp(newcomer, password))));
+    EXPECT_EQ(identity.requests().back().path, "/v1/accounts:signUp");
+    EXPECT_TRUE(identity.hasAccount(newcomer.toStdString()));
+
+    const std::exception_ptr again = errorOf(settled(client().signUp(newcomer, password)));
+    const auto *refusal = errorAs<FirebaseRestAuthException>(again);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->code(), QStringLiteral("EMAIL_EXISTS"));
+    EXPECT_EQ(refusal->message(), QStringLiteral("EMAIL_EXISTS"));
+    EXPECT_EQ(refusal->text(), QStringLiteral("FirebaseRestAuthException(EMAIL_EXISTS): EMAIL_EXISTS"));
+}
+
+TEST_F(FirebaseRestAuthTest, WithoutAnApiKeyNothingIsSent)
+{
+    const std::exception_ptr failure = errorOf(settled(client(QString()).signIn(email, password)));
+    const auto *refusal = errorAs<FirebaseRestAuthException>(failure);
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->code(), QStringLiteral("NO_API_KEY"));
+    EXPECT_EQ(refusal->message(), QStringLiteral("Firebase API key not configured for this platform."));
+    EXPECT_NE(errorOf(settled(client(QString()).refresh(QStringLiteral("r")))), nullptr);
+    EXPECT_NE(failureOf(client(QString()).sendPasswordReset(email)), nullptr);
+    EXPECT_EQ(identity.requestCount(), 0u);
+}
+
+enum class Kind { Token, Refusal, Format, Decode, Transport };
+
+struct AnswerCase {
+    const char *name;
+    int status;
+    std::string body;
+    std::string contentType;
+    Kind kind;
+    const char *code; // the token's text for Kind::Token
+    const char *message;
+};
+
+void PrintTo(const AnswerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FirebaseAnswer : public FirebaseRestAuthTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(FirebaseAnswer, EndsAsTheServiceSaid)
+{
+    const AnswerCase &c = GetParam();
+    FakeFault fault;
+    fault.status = c.status;
+    fault.body = c.body;
+    fault.contentType = c.contentType;
+    fault.cutAfterBytes = c.kind == Kind::Transport ? std::optional<size_t>(3) : std::nullopt;
+    identity.addFault(fault);
+
+    const Result<QString> result = settled(client().signIn(email, password));
+    const std::exception_ptr failure = errorOf(result);
+    switch (c.kind) {
+    case Kind::Token:
+        ASSERT_TRUE(isSuccess(result));
+        EXPECT_EQ(std::get<QString>(result), QString::fromLatin1(c.code));
+        break;
+    case Kind::Refusal:
+        ASSERT_NE(errorAs<FirebaseRestAuthException>(failure), nullptr);
+        EXPECT_EQ(errorAs<FirebaseRestAuthException>(failure)->code(), QString::fromLatin1(c.code));
+        EXPECT_EQ(errorAs<FirebaseRestAuthException>(failure)->message(), QString::fromLatin1(c.message));
+        break;
+    case Kind::Format:
+        EXPECT_NE(errorAs<FormatError>(failure), nullptr);
+        break;
+    case Kind::Decode:
+        EXPECT_NE(errorAs<DecodeError>(failure), nullptr);
+        break;
+    case Kind::Transport:
+        ASSERT_NE(errorAs<HttpError>(failure), nullptr);
+        EXPECT_FALSE(errorAs<HttpError>(failure)->text().contains(QString::fromStdString(identity.apiKey())));
+        break;
+    }
+}
+
+const std::string json = "application/json";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirebaseAnswer,
+    ::testing::Values(
+        AnswerCase{"token", 200, R"({"idToken":"abc"})", json, Kind::Token, "abc", ""},
+        AnswerCase{"errorName", 400, R"({"error":{"code":400,"message":"EMAIL_NOT_FOUND"}})", json, Kind::Refusal,
+                   "EMAIL_NOT_FOUND", "EMAIL_NOT_FOUND"},
+        AnswerCase{"nameWithDetail", 400,
+                   R"({"error":{"message":"WEAK_PASSWORD : Password should be at least 6 characters"}})", json,
+                   Kind::Refusal, "WEAK_PASSWORD : Password should be at least 6 characters",
+                   "WEAK_PASSWORD : Password should be at least 6 characters"},
+        AnswerCase{"numericMessage", 400, R"({"error":{"message":5}})", json, Kind::Refusal, "5", "5"},
+        AnswerCase{"noErrorObject", 400, R"({"message":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+                   "Firebase request failed"},
+        AnswerCase{"errorIsText", 400, R"({"error":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+                   "Firebase request failed"},
+        AnswerCase{"nullMessage", 400, R"({"error":{"message":null}})", json, Kind::Refusal, "UNKNOWN_ERROR",
+                   "Firebase request failed"},
+        AnswerCase{"arrayOnError", 400, "[1]", json, Kind::Refusal, "UNKNOWN_ERROR", "Firebase request failed"},
+        AnswerCase{"okOtherThan200", 201, R"({"idToken":"abc"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+                   "Firebase request failed"},
+        AnswerCase{"htmlServerError", 500, "<html>down</html>", "text/html", Kind::Format, "", ""},
+        AnswerCase{"htmlWith200", 200, "<html>portal</html>", "text/html", Kind::Format, "", ""},
+        AnswerCase{"noIdToken", 200, R"({"kind":"x"})", json, Kind::Decode, "", ""},
+        AnswerCase{"numericIdToken", 200, R"({"idToken":5})", json, Kind::Decode, "", ""},
+        AnswerCase{"arrayWith200", 200, "[]", json, Kind::Decode, "", ""},
+        AnswerCase{"cutBody", 200, R"({"idToken":"abcdefgh"})", json, Kind::Transport, "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FirebaseRestAuthTest, SignInCredentialsCarryTheRefreshTokenAndLifetime)
+{
+    const IdentityCredentials credentials = valueOrThrow(settled(client().signInCredentials(email, password)));
+    EXPECT_FALSE(credentials.refreshToken.isEmpty());
+    EXPECT_EQ(credentials.expiresIn, std::chrono::seconds(3600));
+
+    const IdentityCredentials renewed = valueOrThrow(settled(client().refresh(credentials.refreshToken)));
+    EXPECT_TRUE(identity.isValidIdToken(renewed.idToken.toStdString()));
+    EXPECT_EQ(renewed.refreshToken, credentials.refreshToken);
+    EXPECT_EQ(renewed.expiresIn, std::chrono::seconds(3600));
+
+    const RecordedRequest sent = identity.requests().back();
+    EXPECT_EQ(sent.target, "/v1/token?key=" + identity.apiKey());
+    EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(sent.body, "grant_type=refresh_token&refresh_token="
+                             + QUrl::toPercentEncoding(credentials.refreshToken).toStdString());
+}
+
+TEST_F(FirebaseRestAuthTest, ARevokedRefreshTokenIsRefused)
+{
+    const IdentityCredentials credentials = valueOrThrow(settled(client().signInCredentials(email, password)));
+    identity.revokeTokens(email.toStdString());
+    const std::exception_ptr failure = errorOf(settled(client().refresh(credentials.refreshToken)));
+    ASSERT_NE(errorAs<FirebaseRestAuthException>(failure), nullptr);
+    EXPECT_EQ(errorAs<FirebaseRestAuthException>(failure)->code(), QStringLiteral("TOKEN_EXPIRED"));
+}
+
+TEST_F(FirebaseRestAuthTest, PasswordResetPostsItsRequest)
+{
+    EXPECT_EQ(failureOf(client().sendPasswordReset(email)), nullptr);
+    const RecordedRequest sent = identity.requests().back();
+    EXPECT_EQ(sent.path, "/v1/accounts:sendOobCode");
+    EXPECT_EQ(sent.body, R"({"requestType":"PASSWORD_RESET","email":"doc@example.com"})");
+    EXPECT_EQ(identity.resetMailsSent(), std::vector<std::string>{email.toStdString()});
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "framework/test_window.h"
+
+#include "framework/page_route.h"
+#include "widgets/custom_drop_down_with_search.h"
+#include "widgets/drop_down_list_layer.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+Disease disease(qint64 id, const QString &title)
+{
+    Disease d;
+    d.id = id;
+    d.title = title;
+    return d;
+}
+
+class DropDownTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = {disease(1, "Diabetes"), disease(2, "Asthma"), disease(3, "Cardiac disease")};
+        auto *screen = new QWidget;
+        auto *layout = new QVBoxLayout(screen);
+        layout->setContentsMargins(100, 80, 100, 0);
+        dropDown = new CustomDropDownWithSearch(
+            [this] { return library; }, std::nullopt,
+            [this](const Disease &d) {
+                chosen.append(d);
+                openWhenChosen = dropDown->isOpen();
+            },
+            [this] {
+                ++createRequests;
+                openWhenCreating = dropDown->isOpen();
+            });
+        layout->addWidget(dropDown);
+        layout->addStretch();
+        (void)w.navigator->push(new PageRoute(screen));
+        QCoreApplication::processEvents();
+    }
+
+    DropDownListLayer *openList()
+    {
+        w.click(dropDown->mapTo(&w.window, dropDown->rect().center()));
+        return dropDown->listLayer();
+    }
+
+    void clickButton(QAbstractButton *button) { w.click(button->mapTo(&w.window, button->rect().center())); }
+
+    TestWindow w;
+    QList<Disease> library;
+    CustomDropDownWithSearch *dropDown = nullptr;
+    QList<Disease> chosen;
+    int createRequests = 0;
+    bool openWhenChosen = false;
+    bool openWhenCreating = true;
+};
+
+TEST_F(DropDownTest, TheClosedBoxPromptsUntilTheCallerSelects)
+{
+    EXPECT_EQ(dropDown->label(), "Select Disease");
+    EXPECT_TRUE(dropDown->isShowingPrompt());
+    EXPECT_EQ(dropDown->height(), 58) << "a 56 px box with room to grow by 2 %";
+    dropDown->setSelected(disease(2, "Asthma"));
+    EXPECT_EQ(dropDown->label(), "Asthma");
+    EXPECT_FALSE(dropDown->isShowingPrompt());
+}
+
+TEST_F(DropDownTest, TheListOpensBelowTheBoxInTheTopLayerAsWideAsTheBox)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->parentWidget(), w.overlay);
+    EXPECT_EQ(layer->geometry(), w.overlay->rect()) << "the layer covers the window";
+    const QRect box = dropDown->geometry();
+    const QRect panel = layer->panel()->geometry();
+    const QPoint boxInWindow = dropDown->mapTo(&w.window, QPoint(0, 0));
+    EXPECT_NEAR(panel.left(), boxInWindow.x() + box.width() * 0.01, 1.0);
+    EXPECT_NEAR(panel.top(), boxInWindow.y() + box.height() * 0.99 + 4, 1.0);
+    EXPECT_NEAR(panel.width(), box.width() / 1.02, 1.0);
+    EXPECT_EQ(panel.height(), 240);
+    EXPECT_EQ(layer->shownTitles(), QStringList({"Diabetes", "Asthma", "Cardiac disease"}));
+    EXPECT_FALSE(layer->searchField()->hasFocus());
+    EXPECT_EQ(layer->searchField()->placeholderText(), "Search here...");
+
+    QTRY_COMPARE(dropDown->scale(), 1.02);
+    EXPECT_EQ(dropDown->currentBorderWidth(), 2.0);
+    EXPECT_EQ(dropDown->currentBorderColor(), QColor(0x04, 0x12, 0x27));
+}
+
+TEST_F(DropDownTest, TheSearchKeepsTitlesContainingItInAnyCaseAndTheCreateRowLast)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    QTest::keyClicks(layer->searchField(), QStringLiteral("DIA"));
+    EXPECT_EQ(layer->shownTitles(), QStringList({"Diabetes", "Cardiac disease"}));
+    EXPECT_FALSE(layer->createRow()->isHidden());
+    const auto *column = layer->createRow()->parentWidget()->layout();
+    EXPECT_EQ(column->indexOf(layer->createRow()), column->count() - 2) << "last, before the closing stretch";
+}
+
+TEST_F(DropDownTest, TheSearchTextSurvivesClosingAndReopening)
+{
+    QTest::keyClicks(openList()->searchField(), QStringLiteral("asth"));
+    w.click(QPoint(990, 690));
+    ASSERT_FALSE(dropDown->isOpen());
+    DropDownListLayer *again = openList();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->searchField()->text(), "asth");
+    EXPECT_EQ(again->shownTitles(), QStringList({"Asthma"}));
+}
+
+TEST_F(DropDownTest, PickingARowReportsItOnceAndClosesWhileTheLabelWaitsForTheCaller)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    const QPointer<DropDownListLayer> guard(layer);
+    clickButton(layer->rows().at(2));
+
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().id.value_or(0), 3);
+    EXPECT_TRUE(openWhenChosen) << "the choice is reported before the list closes";
+    EXPECT_FALSE(dropDown->isOpen());
+    EXPECT_EQ(dropDown->label(), "Select Disease");
+    QTRY_VERIFY(!guard);
+    QTRY_COMPARE(dropDown->scale(), 1.0);
+    EXPECT_EQ(createRequests, 0);
+}
+
+TEST_F(DropDownTest, CreateNewClosesTheListFirstAndThenAsks)
+{
+    clickButton(openList()->createRow());
+    EXPECT_EQ(createRequests, 1);
+    EXPECT_FALSE(openWhenCreating);
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST_F(DropDownTest, ATapOutsideTheListClosesItWithoutAChoice)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    w.click(QPoint(5, 690));
+    EXPECT_FALSE(dropDown->isOpen());
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(createRequests, 0);
+
+    openList();
+    w.click(dropDown->mapTo(&w.window, dropDown->rect().center()));
+    EXPECT_FALSE(dropDown->isOpen()) << "a tap on the box closes it too";
+}
+
+TEST_F(DropDownTest, EveryOpeningReadsTheCallersListAfresh)
+{
+    library.clear();
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->rows().isEmpty());
+    EXPECT_NE(layer->searchField(), nullptr);
+    EXPECT_NE(layer->createRow(), nullptr);
+    dropDown->close();
+
+    library.append(disease(9, "Migraine"));
+    EXPECT_EQ(openList()->shownTitles(), QStringList({"Migraine"}));
+}
+
+TEST_F(DropDownTest, TheOpenListKeepsThePlaceMeasuredAtOpening)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    const QRect panel = layer->panel()->geometry();
+    w.window.resize(1200, 800);
+    QTRY_COMPARE(layer->geometry(), QRect(0, 0, 1200, 800));
+    EXPECT_EQ(layer->panel()->geometry(), panel);
+}
+
+TEST_F(DropDownTest, AnOpenListGoesWithItsElement)
+{
+    const QPointer<DropDownListLayer> layer = openList();
+    ASSERT_TRUE(layer);
+    delete dropDown;
+    dropDown = nullptr;
+    EXPECT_TRUE(!layer || layer->isHidden());
+    QTRY_VERIFY(!layer);
+    w.click(QPoint(500, 300));
+    EXPECT_TRUE(chosen.isEmpty());
+}
+
+TEST(DropDownMatch, ContainmentIgnoresCase)
+{
+    EXPECT_TRUE(DropDownListLayer::matches("Cardiac disease", "DIA"));
+    EXPECT_TRUE(DropDownListLayer::matches("Asthma", ""));
+    EXPECT_FALSE(DropDownListLayer::matches("Asthma", "dia"));
+    EXPECT_FALSE(DropDownListLayer::matches("", "a"));
+}
+
+} // namespace

@@ -44,6 +44,8 @@ void DialogRoute::activate()
     QWidget *focus = QApplication::focusWidget();
     if (box && focus && box->isAncestorOf(focus))
         return;
+    if (restoreFocus())
+        return;
     if (box) {
         for (QWidget *w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
             if (box->isAncestorOf(w) && takesTabFocus(w)) {
@@ -71,7 +73,7 @@ bool DialogRoute::event(QEvent *event)
         m_pressedOnScrim = false;
         event->accept();
         if (tapped && m_scrimTap == ScrimTap::Closes)
-            close();
+            leave();
         return true;
     }
     case QEvent::MouseMove:
@@ -94,6 +96,9 @@ bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 
 bool DialogRoute::focusNextPrevChild(bool next)
 {
+    // A dialog that is leaving lets the focus go.
+    if (!isCurrent())
+        return Route::focusNextPrevChild(next);
     QWidget *box = screen();
     if (!box)
         return true;

@@ -37,7 +37,7 @@ bool Route::isCurrent() const
     return nav && nav->topRoute() == this;
 }
 
-void Route::close(const QVariant &result)
+void Route::leave(const QVariant &result)
 {
     if (Navigator *nav = navigator())
         nav->removeRoute(this, result);
@@ -54,14 +54,23 @@ Route *Route::of(const QWidget *widget)
 
 void Route::activate()
 {
-    if (m_lastFocus && isAncestorOf(m_lastFocus)) {
-        m_lastFocus->setFocus(Qt::OtherFocusReason);
+    if (restoreFocus())
         return;
-    }
     // Keep the focus out of the routes beneath.
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         setFocus(Qt::OtherFocusReason);
+}
+
+bool Route::restoreFocus()
+{
+    // What had the focus when this route was covered, else what the screen
+    // asked for before it was shown.
+    QWidget *wanted = m_lastFocus ? m_lastFocus.data() : focusWidget();
+    if (!wanted || wanted == this || !isAncestorOf(wanted))
+        return false;
+    wanted->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void Route::rememberFocus()

@@ -27,7 +27,7 @@ public:
 
     // Takes this route off its navigator's stack with `result`; nothing when
     // it has already left.
-    void close(const QVariant &result = {});
+    void leave(const QVariant &result = {});
 
     // An opaque route hides the routes beneath it.
     virtual bool isOpaque() const = 0;
@@ -43,6 +43,8 @@ protected:
 
     // Gives the keyboard focus to this route when it becomes the top.
     virtual void activate();
+    // Focuses what had the focus in this route before; false when nothing.
+    bool restoreFocus();
 
 private:
     friend class Navigator;

@@ -110,7 +110,7 @@ QColor CustomDropDownWithSearch::currentBorderColor() const
     return m_emphasis->borderColor();
 }
 
-void CustomDropDownWithSearch::open()
+void CustomDropDownWithSearch::openList()
 {
     if (m_layer)
         return;
@@ -126,14 +126,14 @@ void CustomDropDownWithSearch::open()
     auto *layer = new DropDownListLayer(panel, diseases, m_search, host);
     connect(layer, &DropDownListLayer::picked, this, &CustomDropDownWithSearch::pick);
     connect(layer, &DropDownListLayer::createRequested, this, &CustomDropDownWithSearch::createNew);
-    connect(layer, &DropDownListLayer::outsideTapped, this, &CustomDropDownWithSearch::close);
+    connect(layer, &DropDownListLayer::outsideTapped, this, &CustomDropDownWithSearch::closeList);
     connect(layer, &DropDownListLayer::searchChanged, this, [this](const QString &search) { m_search = search; });
     m_layer = layer;
     m_emphasis->setActive(true);
     host->add(layer);
 }
 
-void CustomDropDownWithSearch::close()
+void CustomDropDownWithSearch::closeList()
 {
     if (!m_layer)
         return;
@@ -164,9 +164,9 @@ void CustomDropDownWithSearch::mouseReleaseEvent(QMouseEvent *event)
     if (!tapped)
         return;
     if (m_layer)
-        close();
+        closeList();
     else
-        open();
+        openList();
 }
 
 void CustomDropDownWithSearch::paintEvent(QPaintEvent *)
@@ -214,13 +214,13 @@ void CustomDropDownWithSearch::pick(const Disease &disease)
     if (m_onSelected)
         m_onSelected(chosen);
     if (self)
-        close();
+        closeList();
 }
 
 void CustomDropDownWithSearch::createNew()
 {
     const QPointer<CustomDropDownWithSearch> self(this);
-    close();
+    closeList();
     if (self && m_onCreateNew)
         m_onCreateNew();
 }

@@ -41,8 +41,8 @@ public:
     qreal currentBorderWidth() const;
     QColor currentBorderColor() const;
 
-    void open();
-    void close();
+    void openList();
+    void closeList();
 
     QSize sizeHint() const override;
 

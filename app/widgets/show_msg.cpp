@@ -20,7 +20,7 @@ void showMsg(const QString &message, const QWidget *context)
     content.fill = atNinetyPercent(QColor(0x4B, 0xB5, 0x43));
     content.radius = 36;
     content.textColor = toastText;
-    Toast::show(content, context);
+    Toast::present(content, context);
 }
 
 void showErrorMsg(const QString &message, const QWidget *context)
@@ -31,5 +31,5 @@ void showErrorMsg(const QString &message, const QWidget *context)
     content.fill = atNinetyPercent(QColor(0xFF, 0x94, 0x94));
     content.radius = 20;
     content.textColor = toastText;
-    Toast::show(content, context);
+    Toast::present(content, context);
 }

@@ -38,7 +38,7 @@ QFont messageFont(const QWidget *w)
 }
 } // namespace
 
-Toast *Toast::show(const ToastContent &content, const QWidget *context)
+Toast *Toast::present(const ToastContent &content, const QWidget *context)
 {
     OverlayHost *layer = OverlayHost::of(context);
     if (!layer)

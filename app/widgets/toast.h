@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -35,7 +34,7 @@ public:
 
     // Shows `content` in the top layer of `context`'s window; nothing (and
     // no toast) when that window has no top layer.
-    static Toast *show(const ToastContent &content, const QWidget *context);
+    static Toast *present(const ToastContent &content, const QWidget *context);
 
     // For tests: shorter motion and lifetime.
     static Timings timings();

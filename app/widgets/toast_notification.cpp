@@ -16,7 +16,7 @@ void showNotification(const QString &title, const QString &description, const QC
     content.height = 0;
     content.icon = QIcon(icon);
     content.wrapMessage = true;
-    Toast::show(content, context);
+    Toast::present(content, context);
 }
 } // namespace
 

@@ -28,7 +28,7 @@ struct Box {
         layout->addWidget(first);
         layout->addWidget(second);
         layout->addWidget(ok);
-        QObject::connect(ok, &QPushButton::clicked, widget, [this] { Route::of(widget)->close(first->text()); });
+        QObject::connect(ok, &QPushButton::clicked, widget, [this] { Route::of(widget)->leave(first->text()); });
     }
 
     QWidget *widget;
@@ -144,7 +144,7 @@ TEST_F(DialogRouteTest, ClosingTheDialogGivesTheFocusBackToThePage)
     Box box;
     auto *route = new DialogRoute(box.widget);
     (void)w.navigator->push(route);
-    route->close();
+    route->leave();
     EXPECT_TRUE(pageInput->hasFocus());
 }
 

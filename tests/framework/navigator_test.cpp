@@ -108,7 +108,7 @@ TEST_F(NavigatorTest, AScreenClosesItsOwnRouteFromItsOwnHandler)
     (void)nav.push(page("home"));
     auto *button = new QPushButton(QStringLiteral("Done"));
     auto *route = new PageRoute(button);
-    QObject::connect(button, &QPushButton::clicked, button, [button] { Route::of(button)->close(42); });
+    QObject::connect(button, &QPushButton::clicked, button, [button] { Route::of(button)->leave(42); });
     Awaited pushed(nav.push(route));
     const QPointer<PageRoute> guard(route);
 
@@ -125,8 +125,8 @@ TEST_F(NavigatorTest, ClosingARouteThatAlreadyLeftChangesNothing)
     (void)nav.push(page("home"));
     PageRoute *detail = page("detail");
     Awaited pushed(nav.push(detail));
-    detail->close(1);
-    detail->close(2);
+    detail->leave(1);
+    detail->leave(2);
     nav.removeRoute(detail, 3);
     EXPECT_EQ(stack(nav), QStringList({"home"}));
     QTRY_VERIFY(pushed.done());

@@ -163,7 +163,7 @@ TEST_F(DropDownTest, EveryOpeningReadsTheCallersListAfresh)
     EXPECT_TRUE(layer->rows().isEmpty());
     EXPECT_NE(layer->searchField(), nullptr);
     EXPECT_NE(layer->createRow(), nullptr);
-    dropDown->close();
+    dropDown->closeList();
 
     library.append(disease(9, "Migraine"));
     EXPECT_EQ(openList()->shownTitles(), QStringList({"Migraine"}));

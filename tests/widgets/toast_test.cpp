@@ -7,9 +7,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <functional>
+#include <ostream>
 
 namespace {
 

@@ -1,5 +1,12 @@
 #pragma once
 
-// The entry of the application library: runs the start-up sequence and shows
-// the app root. Returns the process exit code.
-int appMain(int argc, char **argv);
+#include "platform/app_config.h"
+
+#include <QCoroTask>
+
+class AppHost;
+
+// App's entry: the start-up sequence, each step finished before the next,
+// ending with the app root shown in `host`. It resolves the platform
+// facilities from the host's registry.
+QCoro::Task<> appMain(AppHost &host, AppConfig config = AppConfig::fromBuild());

@@ -1,0 +1,74 @@
+#include "my_app.h"
+
+#include "framework/navigator.h"
+#include "framework/overlay_host.h"
+#include "framework/page_route.h"
+#include "framework/screen_factory.h"
+#include "platform/file_dialogs.h"
+#include "platform/file_opener.h"
+#include "platform/platform_registry.h"
+#include "services/api/network_repository.h"
+#include "services/auth/auth_session.h"
+#include "view/init_screen/splash.h"
+#include "widgets/no_page_found.h"
+
+#include <QVBoxLayout>
+
+MyApp::MyApp(std::shared_ptr<NetworkManager> manager, PlatformRegistry *registry, QWidget *parent)
+    : QWidget(parent)
+    , m_repository(std::make_unique<NetworkRepository>(std::move(manager)))
+{
+    setWindowTitle(QStringLiteral("Vandro"));
+    registerSharedObjects(registry);
+    registerScreens();
+
+    m_navigator = new Navigator(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+    new OverlayHost(this);
+
+    AuthSession::navigatorKey = m_navigator->sessionNavigator();
+    m_navigator->push(new PageRoute(new Splash));
+}
+
+MyApp::~MyApp()
+{
+    // Screens go before the shared objects they use.
+    delete m_navigator;
+}
+
+namespace {
+
+// Hands out a facility of the registry; the factory keeps it alive for as
+// long as the scope may hand it out.
+template<class T>
+void provideFacility(AppScope &scope, PlatformRegistry *registry)
+{
+    std::shared_ptr<T> facility = registry ? registry->facility<T>() : nullptr;
+    if (facility)
+        scope.provideUnowned<T>([facility] { return facility.get(); });
+}
+
+} // namespace
+
+void MyApp::registerSharedObjects(PlatformRegistry *registry)
+{
+    // The repository is never released by the scope.
+    NetworkRepository *repository = m_repository.get();
+    m_scope.provideUnowned<NetworkRepository>([repository] { return repository; });
+    provideFacility<FileDialogs>(m_scope, registry);
+    provideFacility<FileOpener>(m_scope, registry);
+}
+
+void MyApp::registerScreens()
+{
+    ScreenFactory::setSignIn([] {
+        return new NoPageFound(QStringLiteral("Sign in"), QStringLiteral("The sign-in screen comes here."),
+                               QStringLiteral("asstes/images/not-found.jpg"));
+    });
+    ScreenFactory::setMainView([] {
+        return new NoPageFound(QStringLiteral("Vandro"), QStringLiteral("The main view comes here."),
+                               QStringLiteral("asstes/images/not-found.jpg"));
+    });
+}

@@ -1,0 +1,51 @@
+// vandro-screens: renders every screen and shared element offscreen into
+// PNG files, for comparing them with the sizes and colours they should have.
+#include "support/screen_catalog.h"
+
+#include "framework/app_theme.h"
+#include "framework/overlay_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    AppTheme::apply(application);
+
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens");
+    QDir().mkpath(folder);
+
+    int failures = 0;
+    for (const ScreenShot &shot : screenCatalog()) {
+        QWidget window;
+        window.resize(shot.size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *screen = shot.make(&window);
+        layout->addWidget(screen);
+        new OverlayHost(&window);
+        window.show();
+        QTest::qWait(50);
+        if (shot.prepare) {
+            shot.prepare(screen);
+            QTest::qWait(shot.settleMs);
+        }
+        const QString path = QDir(folder).filePath(shot.name + QStringLiteral(".png"));
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "vandro-screens: cannot write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -9,7 +9,7 @@
 #include "support/local_stack.h"
 #include "support/log_capture.h"
 #include "support/memory_secret_store.h"
-#include "firebase/run_task.h"
+#include "support/run_task.h"
 #include "view/init_screen/splash.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/static_credentials.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/http/http_error.h"
@@ -50,18 +50,18 @@ json folderRecord(const std::string &path, const std::string &name)
 
 TEST_F(DatabaseTest, SetGetUpdateAndRemove)
 {
-    EXPECT_TRUE(QCoro::waitFor(client.get(QStringLiteral("folders/42_Anna_Scans"))).is_null());
+    EXPECT_TRUE(runTask(client.get(QStringLiteral("folders/42_Anna_Scans"))).is_null());
 
     const json record = json::parse(R"({"path":"42/Anna/Scans","name":"Scans","folderColor":"#fff"})");
-    QCoro::waitFor(client.set(QStringLiteral("folders/42_Anna_Scans"), record));
-    EXPECT_EQ(QCoro::waitFor(client.get(QStringLiteral("folders/42_Anna_Scans"))), record);
+    runTask(client.set(QStringLiteral("folders/42_Anna_Scans"), record));
+    EXPECT_EQ(runTask(client.get(QStringLiteral("folders/42_Anna_Scans"))), record);
 
     const json change = json::parse(R"({"folderColor":"#000","name":"Scans 2"})");
-    QCoro::waitFor(client.update(QStringLiteral("folders/42_Anna_Scans"), change));
+    runTask(client.update(QStringLiteral("folders/42_Anna_Scans"), change));
     EXPECT_EQ(database.value("folders/42_Anna_Scans"),
               json::parse(R"({"path":"42/Anna/Scans","name":"Scans 2","folderColor":"#000"})"));
 
-    QCoro::waitFor(client.remove(QStringLiteral("folders/42_Anna_Scans")));
+    runTask(client.remove(QStringLiteral("folders/42_Anna_Scans")));
     EXPECT_TRUE(database.value().is_null());
 
     const std::vector<std::string> methods{"GET", "PUT", "GET", "PATCH", "DELETE"};
@@ -81,7 +81,7 @@ TEST_F(DatabaseTest, RenameIsOneMultiPathUpdateAtTheRoot)
     paths["folders/42_Anna_New"] = folderRecord("42/Anna/New", "New");
     paths["folders/42_Anna_Old"] = nullptr;
 
-    QCoro::waitFor(client.updateRoot(paths));
+    runTask(client.updateRoot(paths));
 
     const auto patches = requestsOf("PATCH");
     ASSERT_EQ(patches.size(), 1u);
@@ -95,7 +95,7 @@ TEST_F(DatabaseTest, RenameIsOneMultiPathUpdateAtTheRoot)
 TEST_F(DatabaseTest, ServerTimestampTravelsAsThePlaceholder)
 {
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    QCoro::waitFor(client.set(QStringLiteral("folders/42_Anna_Scans"), folderRecord("42/Anna/Scans", "Scans")));
+    runTask(client.set(QStringLiteral("folders/42_Anna_Scans"), folderRecord("42/Anna/Scans", "Scans")));
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
     const auto puts = requestsOf("PUT");
@@ -111,9 +111,9 @@ TEST_F(DatabaseTest, ServerTimestampTravelsAsThePlaceholder)
 
 TEST_F(DatabaseTest, TheTokenTravelsAsTheAuthParameter)
 {
-    QCoro::waitFor(client.get(QStringLiteral("folders")));
+    runTask(client.get(QStringLiteral("folders")));
     credentials.setToken(QString());
-    QCoro::waitFor(client.get(QStringLiteral("folders")));
+    runTask(client.get(QStringLiteral("folders")));
 
     const auto recorded = database.requests();
     ASSERT_EQ(recorded.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(DatabaseTest, RefusedRequestsAreHttpErrorsWithTheDatabasesMessage)
 TEST_F(DatabaseTest, KeysTravelPercentEncoded)
 {
     const QString key = QStringLiteral("a b%c?d&e=f+Ü");
-    QCoro::waitFor(client.set(QStringLiteral("folders/") + key, json("v")));
+    runTask(client.set(QStringLiteral("folders/") + key, json("v")));
 
     EXPECT_EQ(database.value("folders/" + key.toStdString()), "v");
     EXPECT_EQ(database.requests()[0].target.substr(0, database.requests()[0].target.find('?')),

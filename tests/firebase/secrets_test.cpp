@@ -1,5 +1,4 @@
-#include "firebase/await_failure.h"
-#include "firebase/log_capture.h"
+#include "support/run_task.h"
 #include "firebase/static_credentials.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/firebase_database_client.h"
@@ -7,7 +6,10 @@
 #include "platform/http/http_error.h"
 #include "support/fake_realtime_database.h"
 #include "support/fake_storage_server.h"
+#include "support/log_capture.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -29,12 +31,23 @@ template <typename T>
 QString failureText(QCoro::Task<T> task)
 {
     try {
-        QCoro::waitFor(std::move(task));
+        runTask(std::move(task));
     } catch (const std::exception &failure) {
         return QString::fromUtf8(failure.what());
     }
     ADD_FAILURE() << "the operation succeeded";
     return QString();
+}
+
+// An origin on 127.0.0.1 where nothing listens any more.
+QString closedOrigin()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return QString();
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
@@ -56,18 +69,15 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
             file.write(QByteArray(600 * 1024, 'x'));
         }
         // Refused by the rules, refused mid-upload (the upload address holds
-        // the session in its query), refused downloads, and no server at all.
+        // the session in its query) and refused downloads.
         storage.setTokenValidator([](const std::string &) { return false; });
         texts << failureText(client.getMetadata(QStringLiteral("42/a.pdf")));
         texts << failureText(client.downloadBytes(QStringLiteral("42/a.pdf"), 10));
         storage.setTokenValidator(nullptr);
         storage.addFault(FakeFault{.method = "POST", .nth = 2, .status = 500, .body = "{}"});
         texts << failureText(client.uploadFile(QStringLiteral("42/up"), local, QString(), StorageCustomMetadata()));
-        const QString url = QCoro::waitFor(client.downloadUrl(QStringLiteral("42/a.pdf")));
+        const QString url = runTask(client.downloadUrl(QStringLiteral("42/a.pdf")));
         EXPECT_NE(url.indexOf(QLatin1String("token=")), -1);
-        storage.stop();
-        texts << failureText(client.list(QStringLiteral("42")));
-        texts << failureText(client.downloadToFile(QStringLiteral("42/a.pdf"), dir.filePath(QStringLiteral("d"))));
     }
     {
         FakeRealtimeDatabase database;
@@ -76,8 +86,16 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
         database.setAuthValidator([](const std::string &) { return false; });
         texts << failureText(client.get(QStringLiteral("folders")));
         texts << failureText(client.remove(QStringLiteral("folders/x")));
-        database.stop();
-        texts << failureText(client.updateRoot(nlohmann::ordered_json::object()));
+    }
+    {
+        // No server at all.
+        const QUrl closed(closedOrigin());
+        ASSERT_TRUE(closed.isValid());
+        FirebaseStorageClient storage(closed, QStringLiteral("b"), &credentials);
+        FirebaseDatabaseClient database(closed, &credentials);
+        texts << failureText(storage.list(QStringLiteral("42")));
+        texts << failureText(storage.downloadToFile(QStringLiteral("42/a.pdf"), dir.filePath(QStringLiteral("d"))));
+        texts << failureText(database.updateRoot(nlohmann::ordered_json::object()));
     }
 
     ASSERT_EQ(texts.size(), 8);

@@ -11,7 +11,8 @@ public:
     }
 
     void setToken(const QString &token) { m_token = token; }
-    QCoro::Task<QString> idToken() override { co_return m_token; }
+    // A copy: QCoro moves from a non-const lvalue given to co_return.
+    QCoro::Task<QString> idToken() override { co_return QString(m_token); }
 
 private:
     QString m_token;

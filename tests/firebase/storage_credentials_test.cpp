@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/storage_fixture.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
@@ -44,7 +44,7 @@ protected:
 
 TEST_P(Credential, EveryRequestCarriesTheIdentityToken)
 {
-    QCoro::waitFor(GetParam().operation(*client, dir.path()));
+    runTask(GetParam().operation(*client, dir.path()));
     ASSERT_GT(server.requestCount(), 0u);
     for (const RecordedRequest &request : server.requests())
         EXPECT_EQ(request.header("Authorization"), "Firebase tok") << request.method << ' ' << request.path;
@@ -53,7 +53,7 @@ TEST_P(Credential, EveryRequestCarriesTheIdentityToken)
 TEST_P(Credential, NoTokenMeansNoCredential)
 {
     credentials.setToken(QString());
-    QCoro::waitFor(GetParam().operation(*client, dir.path()));
+    runTask(GetParam().operation(*client, dir.path()));
     ASSERT_GT(server.requestCount(), 0u);
     for (const RecordedRequest &request : server.requests())
         EXPECT_FALSE(request.hasHeader("Authorization")) << request.method << ' ' << request.path;
@@ -77,8 +77,28 @@ TEST(StorageClient, WorksWithoutCredentials)
     server.putObject("42/a", "abc");
     FirebaseStorageClient client(QUrl(server.origin()), QStringLiteral("b"), nullptr);
 
-    EXPECT_EQ(QCoro::waitFor(client.downloadBytes(QStringLiteral("42/a"), 10)), "abc");
+    EXPECT_EQ(runTask(client.downloadBytes(QStringLiteral("42/a"), 10)), "abc");
     EXPECT_FALSE(server.requests().back().hasHeader("Authorization"));
+}
+
+// A redirect could carry the credential elsewhere: it is an answer, not a detour.
+TEST(StorageClient, RedirectsAreNotFollowed)
+{
+    FakeHttpServer server;
+    server.route("GET", "/v0/b/b/o/42/a", [](const httplib::Request &, httplib::Response &response) {
+        response.set_redirect("/elsewhere", 302);
+    });
+    server.route("GET", "/elsewhere", [](const httplib::Request &, httplib::Response &response) {
+        FakeHttpServer::setJson(response, "{}");
+    });
+    server.start();
+    StaticCredentials credentials(QStringLiteral("tok"));
+    FirebaseStorageClient client(QUrl(server.origin()), QStringLiteral("b"), &credentials);
+
+    const HttpError failure = awaitFailure<HttpError>(client.getMetadata(QStringLiteral("42/a")));
+
+    EXPECT_EQ(failure.status(), 302);
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 struct OriginCase {
@@ -117,11 +137,11 @@ TEST_F(StorageTest, ObjectPathsTravelAsOneEncodedSegment)
     const QString path = QStringLiteral("42/Anna Müller/a+b#?%&.pdf");
     const std::string stored = path.toStdString();
 
-    QCoro::waitFor(client->uploadBytes(path, "content", QStringLiteral("application/pdf"), StorageCustomMetadata()));
-    const StorageObjectMetadata metadata = QCoro::waitFor(client->getMetadata(path));
-    const QByteArray bytes = QCoro::waitFor(client->downloadBytes(path, 100));
-    const StorageListing listing = QCoro::waitFor(client->list(QStringLiteral("42/Anna Müller")));
-    QCoro::waitFor(client->deleteObject(path));
+    runTask(client->uploadBytes(path, "content", QStringLiteral("application/pdf"), StorageCustomMetadata()));
+    const StorageObjectMetadata metadata = runTask(client->getMetadata(path));
+    const QByteArray bytes = runTask(client->downloadBytes(path, 100));
+    const StorageListing listing = runTask(client->list(QStringLiteral("42/Anna Müller")));
+    runTask(client->deleteObject(path));
 
     EXPECT_EQ(metadata.name, path);
     EXPECT_EQ(bytes, "content");
@@ -135,8 +155,8 @@ TEST_F(StorageTest, ObjectPathsTravelAsOneEncodedSegment)
 
 TEST_F(StorageTest, EmptyObjectPathIsRefusedWithoutARequest)
 {
-    EXPECT_THROW(QCoro::waitFor(client->deleteObject(QString())), AppException);
-    EXPECT_THROW(QCoro::waitFor(client->getMetadata(QString())), AppException);
+    EXPECT_THROW(runTask(client->deleteObject(QString())), AppException);
+    EXPECT_THROW(runTask(client->getMetadata(QString())), AppException);
     EXPECT_EQ(server.requestCount(), 0u);
 }
 

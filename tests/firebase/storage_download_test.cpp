@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/storage_fixture.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
@@ -24,7 +24,7 @@ TEST_F(StorageTest, DownloadToFileWritesTheWholeObject)
     qint64 lastDone = 0;
     auto progress = [&](qint64 done, qint64) { lastDone = done; };
 
-    const qint64 written = QCoro::waitFor(client->downloadToFile(QStringLiteral("42/A/big.bin"), destination, progress));
+    const qint64 written = runTask(client->downloadToFile(QStringLiteral("42/A/big.bin"), destination, progress));
 
     EXPECT_EQ(written, 8 * MiB);
     EXPECT_EQ(lastDone, 8 * MiB);
@@ -39,7 +39,7 @@ TEST_F(StorageTest, DownloadToFileReplacesAnExistingFile)
     const QString destination = tempPath(QStringLiteral("a.txt"));
     writeFile(destination, "old");
 
-    QCoro::waitFor(client->downloadToFile(QStringLiteral("42/A/a.txt"), destination));
+    runTask(client->downloadToFile(QStringLiteral("42/A/a.txt"), destination));
 
     EXPECT_EQ(readFile(destination), "new content");
     EXPECT_EQ(tempEntries(), QStringList({"a.txt"}));
@@ -169,7 +169,7 @@ TEST_P(CappedDownload, ReadsIntoMemoryUnderTheCap)
         EXPECT_EQ(failure.message(), QStringLiteral("42/A/o is larger than the read limit of %1 bytes").arg(c.cap));
         return;
     }
-    const QByteArray bytes = QCoro::waitFor(std::move(task));
+    const QByteArray bytes = runTask(std::move(task));
     EXPECT_TRUE(bytes == synthetic(c.size));
     EXPECT_FALSE(bytes.isNull()); // an empty object is empty, not absent
 }
@@ -195,7 +195,7 @@ TEST_F(StorageTest, DeleteRemovesTheObjectAndASecondDeleteIsNotFound)
     server.putObject("42/A/a.pdf", "a");
     server.putObject("42/A/b.pdf", "b");
 
-    QCoro::waitFor(client->deleteObject(QStringLiteral("42/A/a.pdf")));
+    runTask(client->deleteObject(QStringLiteral("42/A/a.pdf")));
     const HttpError again = awaitFailure<HttpError>(client->deleteObject(QStringLiteral("42/A/a.pdf")));
 
     EXPECT_EQ(again.status(), 404);
@@ -248,7 +248,7 @@ TEST_F(StorageTest, DownloadUrlReadsTheObjectWithItsToken)
     server.setTokenValidator([](const std::string &token) { return token == "tok"; });
     const std::string token = server.object(path)->downloadTokens;
 
-    const QString url = QCoro::waitFor(client->downloadUrl(QString::fromStdString(path)));
+    const QString url = runTask(client->downloadUrl(QString::fromStdString(path)));
 
     EXPECT_EQ(url.toStdString(),
               server.origin().toStdString() + "/v0/b/test-bucket/o/42%2FAnna%2Fscan%20one.pdf?alt=media&token=" + token);

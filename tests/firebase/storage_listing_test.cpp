@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/storage_fixture.h"
 #include "platform/http/http_error.h"
 
@@ -13,7 +13,7 @@ TEST_F(StorageTest, ListingFollowsPagesUntilTheLastOne)
     server.putObject("42/Anna/Notes/a.txt", "a");
     server.putObject("42/Annabel/other.pdf", "b");
 
-    const StorageListing listing = QCoro::waitFor(client->list(QStringLiteral("42/Anna")));
+    const StorageListing listing = runTask(client->list(QStringLiteral("42/Anna")));
 
     EXPECT_EQ(listing.prefixes, QStringList({"42/Anna/Notes", "42/Anna/Scans"}));
     ASSERT_EQ(listing.items.size(), 2501);
@@ -67,7 +67,7 @@ TEST_P(ListingTable, ListsOneLevel)
     // Small pages so that prefixes and items are split across pages too.
     server.setPageSize(2);
 
-    const StorageListing listing = QCoro::waitFor(client->list(c.path));
+    const StorageListing listing = runTask(client->list(c.path));
     EXPECT_EQ(listing.prefixes, c.prefixes);
     EXPECT_EQ(listing.items, c.items);
 }

@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/storage_fixture.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
@@ -21,7 +21,7 @@ TEST_F(StorageTest, MetadataCarriesTheObjectsFields)
                      Metadata{{"originalName", "scan.pdf"}, {"uploadedAt", "2024-03-05T14:07:09.120"}});
     const FakeStorageServer::Object object = *server.object("42/Anna/scan.pdf");
 
-    const StorageObjectMetadata metadata = QCoro::waitFor(client->getMetadata(QStringLiteral("42/Anna/scan.pdf")));
+    const StorageObjectMetadata metadata = runTask(client->getMetadata(QStringLiteral("42/Anna/scan.pdf")));
 
     EXPECT_EQ(metadata.name, "42/Anna/scan.pdf");
     EXPECT_EQ(metadata.bucket, "test-bucket");
@@ -40,7 +40,7 @@ TEST_F(StorageTest, MetadataUpdateMergesAndRemovesKeys)
     const StorageCustomMetadata set{{"b", "3"}, {"c", "4"}};
     const QStringList remove{"a"};
 
-    const StorageObjectMetadata updated = QCoro::waitFor(
+    const StorageObjectMetadata updated = runTask(
         client->updateMetadata(QStringLiteral("42/A/.keep"), set, remove, QStringLiteral("text/plain")));
 
     const Metadata expected{{"b", "3"}, {"c", "4"}};
@@ -58,7 +58,7 @@ TEST_F(StorageTest, MetadataUpdateWithoutContentTypeKeepsIt)
     server.putObject("42/A/x.pdf", "x", "application/pdf", Metadata{{"a", "1"}});
     const StorageCustomMetadata set{{"b", "2"}};
 
-    QCoro::waitFor(client->updateMetadata(QStringLiteral("42/A/x.pdf"), set));
+    runTask(client->updateMetadata(QStringLiteral("42/A/x.pdf"), set));
 
     EXPECT_EQ(server.object("42/A/x.pdf")->contentType, "application/pdf");
     EXPECT_EQ(server.object("42/A/x.pdf")->metadata, (Metadata{{"a", "1"}, {"b", "2"}}));

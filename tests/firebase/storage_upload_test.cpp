@@ -1,4 +1,4 @@
-#include "firebase/await_failure.h"
+#include "support/run_task.h"
 #include "firebase/storage_fixture.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
@@ -39,7 +39,7 @@ TEST_P(UploadBytes, StoresTheObjectInOneMultipartRequest)
     const BytesCase &c = GetParam();
     const QString path = QStringLiteral("42/A/") + QString::fromLatin1(c.name);
 
-    const StorageObjectMetadata metadata = QCoro::waitFor(client->uploadBytes(path, c.data, c.contentType, c.metadata));
+    const StorageObjectMetadata metadata = runTask(client->uploadBytes(path, c.data, c.contentType, c.metadata));
 
     const auto object = server.object(path.toStdString());
     ASSERT_TRUE(object);
@@ -88,7 +88,7 @@ TEST_F(StorageTest, UploadFileSendsResumableChunksFromDisk)
     std::vector<std::pair<qint64, qint64>> progress;
     auto record = [&](qint64 done, qint64 total) { progress.emplace_back(done, total); };
 
-    const StorageObjectMetadata stored = QCoro::waitFor(client->uploadFile(
+    const StorageObjectMetadata stored = runTask(client->uploadFile(
         QStringLiteral("42/A/big.bin"), local, QStringLiteral("application/x-test"), metadata, record));
 
     const auto object = server.object("42/A/big.bin");
@@ -120,7 +120,7 @@ TEST_F(StorageTest, UploadFileOfZeroBytesFinalisesAtOnce)
     const QString local = tempPath(QStringLiteral("empty"));
     writeFile(local, QByteArray());
 
-    QCoro::waitFor(client->uploadFile(QStringLiteral("42/A/empty"), local, QString(), StorageCustomMetadata()));
+    runTask(client->uploadFile(QStringLiteral("42/A/empty"), local, QString(), StorageCustomMetadata()));
 
     ASSERT_TRUE(server.contains("42/A/empty"));
     EXPECT_EQ(server.object("42/A/empty")->size, 0u);
@@ -144,6 +144,24 @@ TEST_F(StorageTest, UploadFileFailsWhenAChunkIsRefused)
     EXPECT_EQ(failure.status(), 503);
     EXPECT_FALSE(server.contains("42/A/f.bin"));
     EXPECT_EQ(requestsOf("POST").size(), 3u);
+}
+
+TEST_F(StorageTest, UploadFileFailsWhenTheFileShrinksMeanwhile)
+{
+    const qint64 chunk = FirebaseStorageClient::chunkGranularity;
+    const QString local = tempPath(QStringLiteral("f.bin"));
+    writeFile(local, randomBytes(3 * chunk));
+    client->setUploadChunkSize(chunk);
+    auto shrink = [&](qint64 done, qint64) {
+        if (done == chunk)
+            QFile::resize(local, chunk + 10);
+    };
+
+    const AppException failure = awaitFailure<AppException>(
+        client->uploadFile(QStringLiteral("42/A/f.bin"), local, QString(), StorageCustomMetadata(), shrink));
+
+    EXPECT_NE(failure.message().indexOf(QLatin1String("shorter than expected")), -1);
+    EXPECT_FALSE(server.contains("42/A/f.bin"));
 }
 
 TEST_F(StorageTest, UploadFileOfAMissingFileSendsNothing)

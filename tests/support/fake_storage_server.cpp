@@ -217,10 +217,22 @@ void FakeStorageServer::removeObject(const std::string &path)
 
 std::string FakeStorageServer::syntheticBytes(uint64_t offset, size_t length)
 {
-    std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) {
-        const uint64_t at = offset + i;
-        bytes[i] = char((at * 31 + (at >> 8) + (at >> 16)) & 0xff);
+    // A prime period, so the pattern never lines up with chunk or buffer
+    // sizes; copied from a table so a benchmark is not bound by the fake.
+    constexpr size_t period = 65521;
+    static const std::string table = [] {
+        std::string bytes(period, '\0');
+        for (size_t i = 0; i < period; ++i)
+            bytes[i] = char((i * 31 + (i >> 8) + 7) & 0xff);
+        return bytes;
+    }();
+    std::string bytes;
+    bytes.reserve(length);
+    size_t at = size_t(offset % period);
+    while (bytes.size() < length) {
+        const size_t piece = std::min(length - bytes.size(), period - at);
+        bytes.append(table, at, piece);
+        at = 0;
     }
     return bytes;
 }

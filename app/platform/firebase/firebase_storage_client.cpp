@@ -143,6 +143,12 @@ private:
     QByteArray m_data;
 };
 
+qint64 announcedLength(QNetworkReply *reply)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
+}
+
 // Streams the object's bytes into `sink`; returns how many arrived.
 QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest request, QString path, MediaSink &sink,
                                  FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel)
@@ -174,8 +180,7 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
         try {
             if (!begun) {
                 begun = true;
-                const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-                announced = length.isValid() ? length.toLongLong() : -1;
+                announced = announcedLength(raw);
                 sink.begin(announced);
             }
             if (!data.isEmpty()) {
@@ -215,8 +220,7 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
     if (status != 200)
         throw HttpError(QStringLiteral("GET"), url, status, HttpError::decodeBody(errorBody));
     if (!begun) {
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        announced = length.isValid() ? length.toLongLong() : -1;
+        announced = announcedLength(raw);
         sink.begin(announced);
     }
     // A body that ends early is never accepted as the object.

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>

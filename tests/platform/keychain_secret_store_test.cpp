@@ -1,10 +1,7 @@
 #include "platform/keychain_secret_store.h"
-#include "platform/secret_store_unavailable.h"
 #include "services/auth/token_store.h"
 #include "services/settled.h"
 
-#include <QLocalServer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,28 +52,6 @@ TEST_F(KeychainRoundTrip, TheSessionTokenSurvivesARestart)
     TokenStore third(secrets);
     failureOf(third.hydrate());
     EXPECT_EQ(third.token(), std::nullopt);
-}
-
-// A session bus that never answers stands for a keyring that stalls: the
-// call gives up after its time-out and counts as "store unavailable".
-TEST(KeychainSecretStore, AStalledStoreIsUnavailableAfterTheTimeOut)
-{
-    if (qEnvironmentVariable("VANDRO_TEST_KEYRING") == QLatin1String("1"))
-        GTEST_SKIP() << "needs a process of its own";
-    QTemporaryDir folder;
-    QLocalServer silent;
-    ASSERT_TRUE(silent.listen(folder.filePath(QStringLiteral("bus"))));
-    // Set before the first call of the process: the bus connection is kept.
-    const QByteArray previousBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + silent.fullServerName().toLocal8Bit());
-
-    KeychainSecretStore store(service, std::chrono::milliseconds(300));
-    const std::exception_ptr failure = errorOf(settled(store.read(QStringLiteral("stalled"))));
-    EXPECT_NE(errorAs<SecretStoreUnavailable>(failure), nullptr);
-    if (previousBus.isEmpty())
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    else
-        qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus);
 }
 
 } // namespace

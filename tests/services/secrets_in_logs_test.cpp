@@ -23,15 +23,19 @@ QString textOf(const std::exception_ptr &failure)
     }
 }
 
+// The servers outlive the client stack, which the fixture drops first: a
+// connection left open would keep a server's stop waiting.
+class SecretsTest : public SessionFixture {
+protected:
+    FakeIdentityService identity;
+    FakeRestServer rest{&identity};
+};
+
 // A sign-in that fails, one that succeeds, and a session that then ends
 // with a 401: no secret may appear in the log, in an error text or in the
 // preferences.
-using SecretsTest = SessionFixture;
-
 TEST_F(SecretsTest, NoSecretReachesTheLogOrAnErrorText)
 {
-    FakeIdentityService identity;
-    FakeRestServer rest(&identity);
     identity.start();
     rest.start();
     const QString email = QStringLiteral("doc@example.com");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/api/result.h"
+#include "services/qstring_printer.h"
 
 #include <QCoroTask>
 
@@ -16,11 +17,12 @@ QCoro::Task<Result<T>> settle(QCoro::Task<T> task)
     std::exception_ptr failure;
     try {
         T value = co_await task;
-        co_return value;
+        co_return Result<T>(std::move(value));
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return failure;
+    // Named as a Result: a bare exception_ptr would make this task fail.
+    co_return Result<T>(failure);
 }
 
 // A task cannot give an exception_ptr itself: its promise keeps one beside

@@ -31,9 +31,10 @@ QCoro::Task<Result<HttpReply>> NetworkClient::call(AuthEndpoint endpoint) const
         QCoro::Task<HttpReply> sending = http->send(httpVerb(endpoint.method), endpoint.path, headersOf(endpoint),
                                                     bodyOf(endpoint));
         HttpReply reply = co_await sending;
-        co_return reply;
+        co_return Result<HttpReply>(std::move(reply));
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return failure;
+    // Named as a Result: a bare exception_ptr would make the task itself fail.
+    co_return Result<HttpReply>(failure);
 }

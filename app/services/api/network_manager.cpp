@@ -22,9 +22,11 @@ QCoro::Task<Result<typename Call::Response>> send(std::shared_ptr<NetworkClient>
     endpoint.body = request.toJson();
     QCoro::Task<Result<HttpReply>> calling = client->call(std::move(endpoint));
     const Result<HttpReply> sent = co_await calling;
+    using Decoded = Result<typename Call::Response>;
+    // Named as a Result: a bare exception_ptr would make the task itself fail.
     if (const std::exception_ptr error = errorOf(sent))
-        co_return error;
-    co_return Call::Response::fromJson(answerObject(std::get<HttpReply>(sent).body));
+        co_return Decoded(error);
+    co_return Decoded(Call::Response::fromJson(answerObject(std::get<HttpReply>(sent).body)));
 }
 
 } // namespace

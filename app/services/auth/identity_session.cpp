@@ -70,8 +70,11 @@ QCoro::Task<QString> IdentitySession::idToken()
     }
     if (m_state == State::SignedOut)
         co_return QString();
-    if (m_state == State::SignedIn && isFresh())
-        co_return m_idToken;
+    if (m_state == State::SignedIn && isFresh()) {
+        // A copy: QCoro moves from a non-const lvalue given to co_return.
+        const QString token = m_idToken;
+        co_return token;
+    }
     co_return co_await renew();
 }
 

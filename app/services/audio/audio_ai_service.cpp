@@ -1,0 +1,3 @@
+#include "services/audio/audio_ai_service.h"
+
+AudioAIService::AudioAIService() = default;

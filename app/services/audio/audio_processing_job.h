@@ -1,0 +1,5 @@
+#pragma once
+
+// An entry of the audio processing list; no job is ever made.
+struct AudioProcessingJob {
+};

@@ -1,5 +1,7 @@
 #include "my_app.h"
 
+#include "controller/drive_provider.h"
+#include "controller/upload_queue_manager.h"
 #include "framework/navigator.h"
 #include "framework/overlay_host.h"
 #include "framework/page_route.h"
@@ -8,9 +10,12 @@
 #include "platform/file_opener.h"
 #include "platform/platform_registry.h"
 #include "services/api/network_repository.h"
+#include "services/audio/audio_processing_manager.h"
 #include "services/auth/auth_session.h"
+#include "view/home/background_task_manager.h"
+#include "view/home/desktop_main_view.h"
+#include "view/init_screen/desktop_login.h"
 #include "view/init_screen/splash.h"
-#include "widgets/no_page_found.h"
 
 #include <QVBoxLayout>
 
@@ -59,16 +64,15 @@ void MyApp::registerSharedObjects(PlatformRegistry *registry)
     m_scope.provideUnowned<NetworkRepository>([repository] { return repository; });
     provideFacility<FileDialogs>(m_scope, registry);
     provideFacility<FileOpener>(m_scope, registry);
+    m_scope.provide<DriveProvider>([] { return std::make_unique<DriveProvider>(); });
+    m_scope.provide<BackgroundTaskManager>([] { return std::make_unique<BackgroundTaskManager>(); });
+    // Registered for the pages that may ask for them; nothing creates them.
+    m_scope.provide<UploadQueueManager>([] { return std::make_unique<UploadQueueManager>(); });
+    m_scope.provide<AudioProcessingManager>([] { return std::make_unique<AudioProcessingManager>(); });
 }
 
 void MyApp::registerScreens()
 {
-    ScreenFactory::setSignIn([] {
-        return new NoPageFound(QStringLiteral("Sign in"), QStringLiteral("The sign-in screen comes here."),
-                               QStringLiteral("asstes/images/not-found.jpg"));
-    });
-    ScreenFactory::setMainView([] {
-        return new NoPageFound(QStringLiteral("Vandro"), QStringLiteral("The main view comes here."),
-                               QStringLiteral("asstes/images/not-found.jpg"));
-    });
+    ScreenFactory::setSignIn([] { return new DesktopLogin; });
+    ScreenFactory::setMainView([] { return new DesktopMainView; });
 }

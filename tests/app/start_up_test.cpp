@@ -1,6 +1,8 @@
 #include "app_host.h"
 #include "main.h"
 #include "my_app.h"
+#include "controller/upload_queue_manager.h"
+#include "services/audio/audio_processing_manager.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
 #include "platform/firebase/firebase_app.h"
@@ -45,6 +47,9 @@ TEST(StartUp, RunsItsStepsInOrderAndShowsTheSplashInTheAppRoot)
     ASSERT_NE(root->navigator().topRoute(), nullptr);
     EXPECT_NE(qobject_cast<Splash *>(root->navigator().topRoute()->screen()), nullptr);
     EXPECT_TRUE(FirebaseApp::isInitialized());
+    // Registered for the pages, but no start-up step may create them.
+    EXPECT_FALSE(root->scope().isCreated<UploadQueueManager>());
+    EXPECT_FALSE(root->scope().isCreated<AudioProcessingManager>());
 
     const QStringList lines = log.lines();
     const auto indexOf = [&](const QString &text) {

@@ -1,5 +1,10 @@
 #include "support/screen_catalog.h"
 
+#include "support/account_screen_catalog.h"
+#include "support/home_screen_catalog.h"
+#include "support/main_view_screen_catalog.h"
+#include "support/tasks_screen_catalog.h"
+
 #include "model/response/disease.h"
 #include "utils/colors.h"
 #include "view/init_screen/splash.h"
@@ -95,5 +100,9 @@ QList<ScreenShot> screenCatalog()
                                                  QStringLiteral("asstes/images/not-found.jpg"));
                       }});
     }
+    addAccountScreens(shots);
+    shots.append(mainViewScreens());
+    addHomeScreens(shots);
+    shots.append(tasksScreenShots());
     return shots;
 }

@@ -184,7 +184,8 @@ QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, 
         if (moved == 0)
             break;
         written += moved;
-        progress(written);
+        if (progress)
+            progress(written);
     }
     if (temporary.close() != 0) {
         const int error = errno;

@@ -20,7 +20,7 @@ public:
     // an empty file sees one call at offset 0); a non-empty text fails that
     // read with it. Tests hold copies open and inject read failures here.
     using ChunkHook = std::function<QString(const QString &sourceFile, qint64 offset)>;
-    // Receives the bytes written so far, after each chunk.
+    // Receives the bytes written so far, after each chunk; may be empty.
     using Progress = std::function<void(qint64 written)>;
 
     TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop);

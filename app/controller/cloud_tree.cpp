@@ -1,0 +1,215 @@
+#include "controller/cloud_tree.h"
+
+#include "controller/drive_logging.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "platform/http/http_error.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+QString lastSegment(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool isInside(const QString &inner, const QString &outer)
+{
+    return inner.startsWith(outer + QLatin1Char('/'));
+}
+
+// A tree copied into itself would be copied without end, and a move would
+// then delete the copy with the original.
+void checkSeparate(const QString &source, const QString &target)
+{
+    if (source == target || isInside(target, source) || isInside(source, target))
+        throw AppException(QStringLiteral("Cannot copy %1 into %2").arg(source, target));
+}
+
+QString notCopiedText(const QStringList &paths)
+{
+    return QStringLiteral("Could not copy %1 file(s): %2").arg(paths.size()).arg(listedPaths(paths));
+}
+
+QString notDeletedText(const QStringList &paths)
+{
+    return QStringLiteral("Could not delete %1 file(s): %2").arg(paths.size()).arg(listedPaths(paths));
+}
+
+// The store may report the keys in another order.
+QList<StorageCustomMetadata::Entry> sortedEntries(const StorageCustomMetadata &metadata)
+{
+    QList<StorageCustomMetadata::Entry> entries = metadata.entries();
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void checkCopy(const QString &source, const StorageObjectMetadata &original, qint64 bytesRead,
+               const StorageObjectMetadata &copy)
+{
+    const bool sameChecksum = original.md5Hash.isEmpty() || copy.md5Hash.isEmpty() || original.md5Hash == copy.md5Hash;
+    // An object stored without a type gets the store's default one.
+    const bool sameType = original.contentType.isEmpty() || copy.contentType == original.contentType;
+    if (bytesRead != original.size || copy.size != original.size || !sameChecksum || !sameType
+        || sortedEntries(copy.customMetadata) != sortedEntries(original.customMetadata))
+        throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(source));
+}
+
+} // namespace
+
+CloudTree::CloudTree(FirebaseStorageClient &storage)
+    : m_storage(storage)
+{
+}
+
+QCoro::Task<bool> CloudTree::folderExists(QString path)
+{
+    const StorageListing listing = co_await m_storage.list(path);
+    co_return !listing.items.isEmpty() || !listing.prefixes.isEmpty();
+}
+
+QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
+{
+    QStringList objects;
+    QStringList folders{path};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeLast();
+        const StorageListing listing = co_await m_storage.list(folder);
+        objects += listing.items;
+        folders += listing.prefixes;
+    }
+    co_return objects;
+}
+
+QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString target)
+{
+    checkSeparate(source, target);
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));
+    const QString scratchFile = scratch.filePath(QStringLiteral("object"));
+
+    CopyOutcome outcome;
+    QStringList folders{source};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeLast();
+        StorageListing listing;
+        try {
+            listing = co_await m_storage.list(folder);
+        } catch (const std::exception &failure) {
+            outcome.stopped = QStringLiteral("Cannot list %1: %2").arg(folder, QString::fromUtf8(failure.what()));
+            co_return outcome;
+        }
+        for (const QString &object : std::as_const(listing.items)) {
+            const QString copyPath = target + object.mid(source.size());
+            co_await copyObject(object, copyPath, scratchFile, outcome);
+        }
+        folders += listing.prefixes;
+    }
+    co_return outcome;
+}
+
+QCoro::Task<> CloudTree::copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+{
+    try {
+        const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
+        outcome.written.append(target);
+        Transfer transfer;
+        if (original.size <= smallObjectBytes)
+            transfer = co_await copyInMemory(source, target, original);
+        else
+            transfer = co_await copyThroughFile(source, target, original, scratchFile);
+        checkCopy(source, original, transfer.bytesRead, transfer.copy);
+        outcome.copied.append(source);
+        outcome.arrived.append(target);
+    } catch (const std::exception &failure) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to copy %1: %2")
+                                          .arg(lastSegment(source), QString::fromUtf8(failure.what()));
+        outcome.notCopied.append(source);
+    }
+    QFile::remove(scratchFile);
+}
+
+QCoro::Task<CloudTree::Transfer> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
+{
+    const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes);
+    Transfer transfer;
+    transfer.bytesRead = bytes.size();
+    transfer.copy = co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
+    co_return transfer;
+}
+
+QCoro::Task<CloudTree::Transfer> CloudTree::copyThroughFile(QString source, QString target,
+                                                            StorageObjectMetadata original, QString scratchFile)
+{
+    Transfer transfer;
+    transfer.bytesRead = co_await m_storage.downloadToFile(source, scratchFile);
+    transfer.copy = co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
+    co_return transfer;
+}
+
+QCoro::Task<QStringList> CloudTree::deleteObjects(QStringList paths)
+{
+    QStringList remaining;
+    for (const QString &path : std::as_const(paths)) {
+        try {
+            co_await m_storage.deleteObject(path);
+        } catch (const HttpError &failure) {
+            // Already gone is what a delete asks for.
+            if (failure.status() == 404)
+                continue;
+            qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2").arg(path, failure.text());
+            remaining.append(path);
+        } catch (const std::exception &failure) {
+            qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2")
+                                              .arg(path, QString::fromUtf8(failure.what()));
+            remaining.append(path);
+        }
+    }
+    co_return remaining;
+}
+
+QCoro::Task<> CloudTree::_copyFolderRecursiveCloud(QString source, QString target)
+{
+    const CopyOutcome outcome = co_await copyTree(source, target);
+    if (!outcome.stopped.isEmpty())
+        throw AppException(outcome.stopped);
+    if (!outcome.notCopied.isEmpty())
+        throw AppException(notCopiedText(outcome.notCopied));
+}
+
+QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
+{
+    const QStringList objects = co_await objectsUnder(path);
+    const QStringList remaining = co_await deleteObjects(objects);
+    if (!remaining.isEmpty())
+        throw AppException(notDeletedText(remaining));
+}
+
+QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
+{
+    checkSeparate(source, target);
+    // Copying onto objects that are there would replace them.
+    if (co_await folderExists(target))
+        throw AppException(folderExistsText(target));
+    const CopyOutcome outcome = co_await copyTree(source, target);
+    if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
+        // The old tree stays whole; the partial copy goes so a retry starts clean.
+        const QStringList leftovers = co_await deleteObjects(outcome.written);
+        if (!leftovers.isEmpty())
+            qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
+        const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
+        throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+    }
+    const QStringList remaining = co_await deleteObjects(outcome.copied);
+    if (!remaining.isEmpty())
+        throw AppException(QStringLiteral("The folder was copied to %1, but %2 old file(s) could not be deleted: %3")
+                               .arg(target)
+                               .arg(remaining.size())
+                               .arg(listedPaths(remaining)));
+    co_return outcome.arrived;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/firebase/storage_object_metadata.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+class FirebaseStorageClient;
+
+// The tree routines of the cloud backend. Objects are handled one at a
+// time; a copy of anything larger than a small object streams through a
+// temporary file, so memory stays flat whatever the objects' sizes.
+class CloudTree {
+public:
+    // Objects up to this size are copied through memory in one request each.
+    static constexpr qint64 smallObjectBytes = 1024 * 1024;
+
+    explicit CloudTree(FirebaseStorageClient &storage);
+
+    // Copies every object under `source` to the same relative path under
+    // `target`, with its content type and custom metadata, and checks each
+    // copy against the original (size, checksum, type and metadata). Goes on
+    // past an object that fails, then throws AppException naming those not
+    // copied; a folder that cannot be listed ends the copy. Refuses a target
+    // equal to, inside or around the source.
+    QCoro::Task<> _copyFolderRecursiveCloud(QString source, QString target);
+    // Deletes every object under `path`; goes on past an object that cannot
+    // be deleted, then throws AppException naming those that remain.
+    QCoro::Task<> _deleteFolderRecursiveCloud(QString path);
+    // Copies the tree to a target folder that holds nothing yet (one that
+    // does is refused) and deletes exactly the objects that arrived, only
+    // when all of them did. Otherwise removes the copies it wrote, keeps the
+    // old tree and throws AppException naming what was not copied. Returns
+    // the paths of the copies.
+    QCoro::Task<QStringList> moveFolder(QString source, QString target);
+    // The folder holds at least one object or sub-folder.
+    QCoro::Task<bool> folderExists(QString path);
+
+private:
+    struct CopyOutcome {
+        QStringList copied;    // source paths whose copies arrived intact
+        QStringList arrived;   // their target paths
+        QStringList written;   // target paths an upload may have created
+        QStringList notCopied; // source paths
+        QString stopped;       // why the walk ended early, or empty
+    };
+
+    QCoro::Task<CopyOutcome> copyTree(QString source, QString target);
+    // One copy as it arrived: the bytes read from the original and what the
+    // store says of the copy.
+    struct Transfer {
+        qint64 bytesRead = 0;
+        StorageObjectMetadata copy;
+    };
+
+    QCoro::Task<> copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
+    QCoro::Task<Transfer> copyInMemory(QString source, QString target, StorageObjectMetadata original);
+    QCoro::Task<Transfer> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
+                                          QString scratchFile);
+    // The objects of `paths` that could not be deleted.
+    QCoro::Task<QStringList> deleteObjects(QStringList paths);
+    QCoro::Task<QStringList> objectsUnder(QString path);
+
+    FirebaseStorageClient &m_storage;
+};

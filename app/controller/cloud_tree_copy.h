@@ -1,0 +1,46 @@
+#pragma once
+
+#include "controller/storage_site.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+class FirebaseStorageClient;
+
+// Copies all of the doctor's documents into a local folder of the user's
+// choice: from the cloud every record folder with its sub-folders and files
+// (target/<record>/...), from the device the whole device root
+// (target/<doctor id>/<record>/...). Files of the same name in the target
+// are replaced, other files there are left alone.
+//
+// Each file arrives through a temporary file renamed into place, so an
+// interrupted copy never leaves a truncated file or spoils an earlier copy.
+// A file that cannot be copied does not stop the others; the copy then
+// fails naming how many were not copied. A folder that cannot be listed
+// ends the copy.
+class CloudTreeCopy {
+public:
+    explicit CloudTreeCopy(FirebaseStorageClient &storage);
+
+    // `target` is an absolute path. On the device backend a target inside
+    // the device root, or one where the copy would land in it, is refused
+    // before anything is written.
+    QCoro::Task<> syncCloudTreeToDesktop(StorageSite site, QString target);
+
+private:
+    // Objects and folders that were not copied, by storage path.
+    using Missed = QStringList;
+
+    // Copies the cloud folder into `parent` under its own name.
+    static QCoro::Task<> _downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
+                                            Missed &missed);
+    static QCoro::Task<> downloadObject(FirebaseStorageClient &storage, QString object, QString directory,
+                                        Missed &missed);
+    // Copies the local tree `source` into `target`.
+    static QCoro::Task<> _copyDirRecursively(QString source, QString target);
+    // Refuses a target that the copy of `deviceRoot` would write into.
+    static void checkDeviceTarget(const QString &deviceRoot, const QString &target);
+
+    FirebaseStorageClient &m_storage;
+};

@@ -1,0 +1,189 @@
+#include "controller/device_tree.h"
+
+#include "controller/drive_logging.h"
+#include "controller/storage_layout.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path localPath(const QString &path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString text(const fs::path &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+QString errorText(const std::error_code &error)
+{
+    return QString::fromStdString(error.message());
+}
+
+bool entryExists(const fs::path &path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
+void copyFile(const fs::path &source, const fs::path &destination)
+{
+    std::error_code error;
+    fs::create_directories(destination.parent_path(), error);
+    if (error)
+        throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
+                               .arg(text(source), text(destination.parent_path()), errorText(error)));
+    const fs::path partial = destination.parent_path()
+        / ("." + destination.filename().native() + "."
+           + QString::number(QRandomGenerator::global()->generate64(), 36).toStdString() + ".part");
+    const auto fail = [&](const std::error_code &cause) {
+        std::error_code ignored;
+        fs::remove(partial, ignored);
+        throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(source), errorText(cause)));
+    };
+    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
+    if (error)
+        fail(error);
+    const std::uintmax_t expected = fs::file_size(source, error);
+    if (error)
+        fail(error);
+    if (fs::file_size(partial, error) != expected || error)
+        fail(error ? error : std::make_error_code(std::errc::io_error));
+    fs::rename(partial, destination, error);
+    if (error)
+        fail(error);
+}
+
+// Deletes `path` and, for a directory, everything in it; adds what it could
+// not delete to `failures`. A directory whose content stays is not reported
+// itself.
+void removeEntry(const fs::path &path, QStringList &failures)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return;
+    if (error) {
+        failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
+        return;
+    }
+    if (fs::is_directory(status)) {
+        const qsizetype before = failures.size();
+        fs::directory_iterator entries(path, error);
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error))
+            removeEntry(entries->path(), failures);
+        if (error) {
+            failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
+            return;
+        }
+        if (failures.size() > before)
+            return;
+    }
+    fs::remove(path, error);
+    if (error)
+        failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
+}
+
+} // namespace
+
+void DeviceTree::_ensureDir(const QString &directory)
+{
+    std::error_code error;
+    fs::create_directories(localPath(directory), error);
+    if (error)
+        throw AppException(QStringLiteral("Cannot create %1: %2").arg(directory, errorText(error)));
+}
+
+void DeviceTree::_ensureKeep(const QString &directory)
+{
+    const QString keep = StorageLayout::joinLocal({directory, QString::fromLatin1(StorageLayout::markerName)});
+    if (exists(keep))
+        return;
+    QFile file(keep);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !exists(keep))
+        throw AppException(QStringLiteral("Cannot create %1: %2").arg(keep, file.errorString()));
+}
+
+bool DeviceTree::exists(const QString &path)
+{
+    return entryExists(localPath(path));
+}
+
+bool DeviceTree::isSameEntry(const QString &first, const QString &second)
+{
+    std::error_code error;
+    return fs::equivalent(localPath(first), localPath(second), error) && !error;
+}
+
+void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)
+{
+    _ensureDir(target);
+    const fs::path from = localPath(source);
+    const fs::path to = localPath(target);
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(from, error)))
+        return;
+    fs::recursive_directory_iterator entries(from, fs::directory_options::none, error);
+    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+        const fs::file_status status = entries->symlink_status(error);
+        if (error)
+            break;
+        if (!fs::is_regular_file(status))
+            continue;
+        copyFile(entries->path(), to / entries->path().lexically_relative(from));
+    }
+    if (error)
+        throw AppException(QStringLiteral("Cannot read %1: %2").arg(source, errorText(error)));
+}
+
+void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
+{
+    QStringList failures;
+    removeEntry(localPath(directory), failures);
+    if (failures.isEmpty())
+        return;
+    const QString failure = QStringLiteral("Could not delete %1 item(s): %2").arg(failures.size()).arg(listedPaths(failures));
+    qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete directory %1: %2").arg(directory, failure);
+    throw AppException(failure);
+}
+
+void DeviceTree::moveFolder(const QString &source, const QString &target)
+{
+    const fs::path from = localPath(source);
+    const fs::path to = localPath(target);
+    std::error_code error;
+    if (entryExists(to)) {
+        if (!isSameEntry(source, target))
+            throw AppException(folderExistsText(target));
+        // One folder under two spellings: only the spelling may change.
+        if (from != to) {
+            fs::rename(from, to, error);
+            if (error)
+                qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+        }
+        return;
+    }
+    _ensureDir(text(to.parent_path()));
+    fs::rename(from, to, error);
+    if (!error)
+        return;
+
+    try {
+        _copyFolderRecursiveDevice(source, target);
+    } catch (const AppException &failure) {
+        QStringList ignored;
+        removeEntry(to, ignored);
+        throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, failure.message()));
+    }
+    _deleteFolderRecursiveDevice(source);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The tree routines of the device backend. Every call blocks: run it on a
+// worker (runBlocking). None follows a link: a link is copied as nothing,
+// moved or deleted as itself, never as what it points to.
+class DeviceTree {
+public:
+    // Creates the directory with its missing parents.
+    static void _ensureDir(const QString &directory);
+    // Writes an empty ".keep" into the directory when it has none.
+    static void _ensureKeep(const QString &directory);
+
+    // Something (also a link) exists at `path`.
+    static bool exists(const QString &path);
+    // The two paths name the same directory or file (device and inode), as
+    // with a change of letter case on a file system that ignores it.
+    static bool isSameEntry(const QString &first, const QString &second);
+
+    // Copies every regular file under `source` to the same relative path
+    // under `target`, each through a temporary file renamed into place over
+    // a file of that name. Links and empty directories are not copied. Stops
+    // at the first failure with AppException naming the file.
+    static void _copyFolderRecursiveDevice(const QString &source, const QString &target);
+    // Deletes the tree when it exists; goes on past entries it cannot delete,
+    // then throws AppException naming them.
+    static void _deleteFolderRecursiveDevice(const QString &directory);
+    // Moves the existing `source` to `target`, which must not exist unless
+    // it is the same entry. One rename when it can; else a copy, and the
+    // source is deleted only when every file arrived (a failed copy removes
+    // its partial target and keeps the source).
+    static void moveFolder(const QString &source, const QString &target);
+};

@@ -1,0 +1,547 @@
+#include "controller/drive_provider.h"
+
+#include "controller/blocking_job.h"
+#include "controller/cloud_tree.h"
+#include "controller/cloud_tree_copy.h"
+#include "controller/device_tree.h"
+#include "controller/drive_logging.h"
+#include "controller/file_names.h"
+#include "controller/record_folder_operations.h"
+#include "controller/storage_layout.h"
+#include "controller/storage_quota.h"
+#include "platform/firebase/firebase_app.h"
+#include "platform/preferences.h"
+#include "services/auth/identity_session.h"
+#include "services/auth/token_store.h"
+#include "utils/app_exception.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString offlineModeKey = QStringLiteral("desktop_offline_mode");
+const QString syncPathKey = QStringLiteral("cloud_sync_path");
+
+DriveProvider::Services defaultServices()
+{
+    FirebaseApp &app = FirebaseApp::instance();
+    DriveProvider::Services services;
+    services.storage = &app.storage();
+    services.database = &app.database();
+    services.auth = &app.auth();
+    services.appSupportDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return services;
+}
+
+QString optionalText(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("null");
+}
+
+QString optionalNumber(const std::optional<qint64> &number)
+{
+    return number ? QString::number(*number) : QStringLiteral("null");
+}
+
+} // namespace
+
+DriveProvider::BusyScope::BusyScope(DriveProvider *drive)
+    : m_drive(drive)
+{
+    ++drive->m_busyCount;
+    drive->notifyListeners();
+}
+
+DriveProvider::BusyScope::~BusyScope()
+{
+    if (!m_drive)
+        return;
+    --m_drive->m_busyCount;
+    m_drive->notifyListeners();
+}
+
+DriveProvider::DriveProvider(QObject *parent)
+    : DriveProvider(defaultServices(), parent)
+{
+}
+
+DriveProvider::DriveProvider(Services services, QObject *parent)
+    : ChangeNotifier(parent)
+    , m_storage(*services.storage)
+    , m_database(*services.database)
+    , m_auth(*services.auth)
+    , m_appSupportDir(services.appSupportDir)
+    , m_cloudTree(std::make_unique<CloudTree>(m_storage))
+    , m_records(std::make_unique<RecordFolderOperations>(m_storage, m_database, *m_cloudTree, m_guard))
+    , m_quota(std::make_unique<StorageQuota>(m_storage))
+    , m_treeCopy(std::make_unique<CloudTreeCopy>(m_storage))
+{
+}
+
+DriveProvider::~DriveProvider() = default;
+
+StorageSite DriveProvider::site() const
+{
+    return {m_backend, m_deviceRoot};
+}
+
+QString DriveProvider::deviceRootPath() const
+{
+    if (m_syncRoot)
+        return *m_syncRoot;
+    return m_deviceRoot.value_or(QString());
+}
+
+const DriveProvider::PageState &DriveProvider::page() const
+{
+    static const PageState fresh;
+    if (m_pageParked && (!m_pageOwner || readDoctorId() != m_pageOwner))
+        return fresh;
+    return m_page;
+}
+
+void DriveProvider::settlePage()
+{
+    if (!m_pageParked)
+        return;
+    const std::optional<qint64> signedIn = readDoctorId();
+    if (!signedIn)
+        return;
+    if (signedIn != m_pageOwner)
+        m_page = PageState();
+    m_pageParked = false;
+    m_pageOwner.reset();
+}
+
+DriveProvider::PageState &DriveProvider::livePage()
+{
+    settlePage();
+    return m_page;
+}
+
+void DriveProvider::setOfflinePatientPath(const QString &path)
+{
+    livePage().offlinePatientPath = path;
+}
+
+void DriveProvider::setOfflineFolderPath(const QString &path)
+{
+    livePage().offlineFolderPath = path;
+}
+
+void DriveProvider::updatePage(int page, const QString &fileId, const QString &fileName)
+{
+    PageState &state = livePage();
+    state.currentPage = page;
+    state.fileId = fileId;
+    state.fileName = fileName;
+    qCDebug(lcDrive).noquote() << QStringLiteral("Current Page: %1 || Id: %2 || Name: %3").arg(page).arg(fileId, fileName);
+    notifyListeners();
+}
+
+void DriveProvider::updateFolderFiles(const QString &path, const QString &name)
+{
+    PageState &state = livePage();
+    state.folderId = path;
+    state.folderName = name;
+    qCDebug(lcDrive).noquote() << QStringLiteral("Folder Id: %1 || Folder Name: %2").arg(path, name);
+    notifyListeners();
+}
+
+void DriveProvider::updateCategoryData(const CategoryData &category)
+{
+    livePage().selectedCategory = category;
+    qCDebug(lcDrive).noquote() << QStringLiteral("Category Name: %1 || Category Id: %2")
+                                      .arg(optionalText(category.title), optionalNumber(category.id));
+    notifyListeners();
+}
+
+void DriveProvider::addDiseases(const QList<Disease> &diseases)
+{
+    m_diseaseList.append(diseases);
+    qCDebug(lcDrive).noquote() << QStringLiteral("Total Diseases: %1").arg(m_diseaseList.size());
+    for (const Disease &disease : std::as_const(m_diseaseList))
+        qCDebug(lcDrive).noquote() << QStringLiteral("Disease Name: %1").arg(optionalText(disease.title));
+    notifyListeners();
+}
+
+QCoro::Task<> DriveProvider::hydrateDesktopMode()
+{
+    settlePage();
+    m_offlineMode = prefs().getBool(offlineModeKey).value_or(false);
+    co_await applyOfflineMode();
+}
+
+QCoro::Task<> DriveProvider::changeSwitch(bool offline)
+{
+    // Stored first: a write that fails leaves the mode as it was.
+    prefs().setBool(offlineModeKey, offline);
+    m_offlineMode = offline;
+    co_await applyOfflineMode();
+}
+
+QCoro::Task<> DriveProvider::applyOfflineMode()
+{
+    const QPointer<DriveProvider> self(this);
+    if (m_offlineMode) {
+        co_await configureDesktopSyncRoot();
+        if (!self)
+            co_return;
+        m_backend = StorageBackend::device;
+    } else {
+        m_syncRoot.reset();
+        m_backend = StorageBackend::cloud;
+    }
+    notifyListeners();
+    co_await refreshQuota();
+}
+
+QCoro::Task<> DriveProvider::configureDesktopSyncRoot()
+{
+    const QString path = prefs().getString(syncPathKey).value_or(QString());
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        m_syncRoot = path;
+        qCDebug(lcDrive).noquote() << QStringLiteral("Desktop sync root initialized: %1").arg(path);
+    } else {
+        m_syncRoot.reset();
+    }
+    notifyListeners();
+    co_return;
+}
+
+void DriveProvider::setBackend(StorageBackend backend)
+{
+    qCDebug(lcDrive).noquote() << QStringLiteral("SetBackend: %1").arg(storageBackendText(backend));
+    if (backend != m_backend) {
+        m_backend = backend;
+        notifyListeners();
+    }
+    QCoro::Task<> refreshing = refreshQuotaUnawaited();
+}
+
+// Storage quota and tree copy.
+QCoro::Task<> DriveProvider::refreshQuota()
+{
+    const QPointer<DriveProvider> self(this);
+    // A walk still running from before is superseded by this one.
+    const quint64 walk = m_quota->startWalk();
+    const StorageBackend backend = m_backend;
+    qCDebug(lcDrive).noquote() << QStringLiteral("refreshQuota - Backend: %1").arg(storageBackendText(backend));
+    const std::optional<qint64> doctorId = readDoctorId();
+    if (!doctorId && (backend == StorageBackend::cloud || !m_deviceRoot))
+        throw AppException(QStringLiteral("No doctor is signed in"));
+    StorageQuota::Texts texts;
+    if (backend == StorageBackend::cloud) {
+        const QString doctorFolder = QString::number(*doctorId);
+        texts = co_await m_quota->storageQuotaFirebase(doctorFolder);
+    } else {
+        if (!m_deviceRoot) {
+            co_await initDeviceRoot(*doctorId);
+            if (!self)
+                co_return;
+        }
+        texts = co_await m_quota->storageQuotaDevice(m_syncRoot, m_deviceRoot);
+    }
+    if (!self || !m_quota->isNewest(walk))
+        co_return;
+    m_usedGbText = texts.used;
+    m_totalGbText = texts.total;
+    notifyListeners();
+}
+
+QCoro::Task<> DriveProvider::syncCloudTreeToDesktop(QString target)
+{
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_treeCopy->syncCloudTreeToDesktop(where, target);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("syncCloudTreeToDesktop error: %1")
+                                          .arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<> DriveProvider::refreshQuotaUnawaited()
+{
+    try {
+        co_await refreshQuota();
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("refreshQuota error: %1").arg(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> DriveProvider::initDeviceRoot(qint64 doctorId)
+{
+    if (m_appSupportDir.isEmpty())
+        throw AppException(QStringLiteral("The application data folder is unknown"));
+    const QString root = StorageLayout::joinLocal({m_appSupportDir, QStringLiteral("vandro"), QString::number(doctorId)});
+    m_deviceRoot = root;
+    auto create = [root] { DeviceTree::_ensureDir(root); };
+    co_await runBlocking(create);
+    qCDebug(lcDrive).noquote() << QStringLiteral("Device root initialized: %1").arg(root);
+}
+
+QCoro::Task<> DriveProvider::signOut()
+{
+    const QPointer<DriveProvider> self(this);
+    // Nothing of this doctor's tree may serve the next one. The page is kept
+    // for this doctor's next sign-in.
+    settlePage();
+    if (!m_pageParked) {
+        m_pageParked = true;
+        m_pageOwner = readDoctorId();
+    }
+    m_deviceRoot.reset();
+    m_syncRoot.reset();
+    m_folderList.reset();
+    m_fileList.reset();
+    m_diseaseList.clear();
+    try {
+        prefs().clear();
+        co_await m_auth.signOut();
+        if (!self)
+            co_return;
+        co_await TokenStore::instance().clear();
+        if (!self)
+            co_return;
+        qCDebug(lcDrive).noquote() << QStringLiteral("User signed out successfully");
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> DriveProvider::createDoctorFolderInFirebase(QString doctorId)
+{
+    try {
+        co_await m_records->createDoctorFolderInFirebase(doctorId);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error creating doctor folder: %1")
+                                          .arg(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> DriveProvider::createPatients(QString doctorId, QString name)
+{
+    try {
+        co_await m_records->createPatients(site(), doctorId, name);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("createPatients error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<> DriveProvider::updatePatients(QString disease, QString folderPath, QString patientName)
+{
+    try {
+        co_await m_records->updatePatients(site(), disease, folderPath, patientName);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("updatePatients error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<> DriveProvider::renamePatientFolder(bool move, QString newPath, QString oldPath)
+{
+    try {
+        co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("renamePatientFolder error: %1")
+                                          .arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<> DriveProvider::deletePatients(QString folderPath)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_records->deletePatients(where, folderPath);
+        if (!self)
+            co_return;
+        co_await folderInPatientsDesktop(fileId());
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("deletePatients error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+// Listings, sub-folder operations, file transfers and spreadsheet storage.
+
+QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    // The listings set the flag quietly; clearing it notifies.
+    ++m_busyCount;
+    std::optional<QList<StorageFolder>> folders;
+    try {
+        folders = co_await m_listings.folders(where, path);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("folderInPatientsDesktop error: %1")
+                                          .arg(failureText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (folders)
+        m_folderList = std::move(*folders);
+    --m_busyCount;
+    notifyListeners();
+}
+
+QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    ++m_busyCount;
+    std::optional<QList<StorageItem>> files;
+    try {
+        files = co_await m_listings.files(where, path);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("filesInFolderDesktop error: %1")
+                                          .arg(failureText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (files)
+        m_fileList = std::move(*files);
+    --m_busyCount;
+    notifyListeners();
+}
+
+QCoro::Task<> DriveProvider::createFolder(QDateTime date, QString parent, QString colour, QString name)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_subFolders.createFolder(where, date, parent, colour, name);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("createFolder error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+    if (self)
+        co_await folderInPatientsDesktop(folderId());
+}
+
+QCoro::Task<> DriveProvider::updateFolder(QDateTime date, QString folderPath, QString colour, QString newName)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("updateFolder error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+    if (self)
+        co_await folderInPatientsDesktop(folderId());
+}
+
+QCoro::Task<> DriveProvider::deleteFolder(QString folderPath)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_subFolders.deleteFolder(where, folderPath);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("deleteFolder error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+    if (self)
+        co_await folderInPatientsDesktop(fileId());
+}
+
+QCoro::Task<FileTransfers::UploadOutcome> DriveProvider::desktopUploadAnyTypeData(QString folderPath)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    const FileTransfers::UploadOutcome outcome = co_await m_transfers.upload(where, folderPath);
+    if (self && (!outcome.uploaded.isEmpty() || !outcome.failed.isEmpty()))
+        co_await filesInFolderDesktop(folderPath);
+    co_return outcome;
+}
+
+QCoro::Task<FileTransfers::DownloadOutcome> DriveProvider::downloadFile(QObject *context, QString fileName, QString path)
+{
+    const QPointer<QObject> page(context);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    const FileTransfers::DownloadOutcome outcome = co_await m_transfers.download(where, page, fileName, path);
+    co_return outcome;
+}
+
+QCoro::Task<> DriveProvider::updateFileName(QString oldPath, QString newName)
+{
+    const QPointer<DriveProvider> self(this);
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    bool renamed = false;
+    try {
+        renamed = co_await m_fileOperations.updateFileName(where, oldPath, newName);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("updateFileName error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+    if (self && renamed)
+        co_await filesInFolderDesktop(FileOperations::folderOf(oldPath));
+}
+
+QCoro::Task<> DriveProvider::deleteFileByPath(QString path)
+{
+    const StorageSite where = site();
+    const BusyScope busy(this);
+    try {
+        co_await m_fileOperations.deleteFileByPath(where, path);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("deleteFileByPath error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QString DriveProvider::findExtension(const QString &name)
+{
+    return FileNames::findExtension(name);
+}
+
+QString DriveProvider::removeExtension(const QString &name)
+{
+    return FileNames::removeExtension(name);
+}
+
+QCoro::Task<> DriveProvider::uploadCSVToStorage(QString path, QString text)
+{
+    try {
+        co_await m_spreadsheets.uploadCSVToStorage(site(), path, text);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error uploading CSV: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QString>> DriveProvider::readCSVFromStorage(QString path)
+{
+    try {
+        co_return co_await m_spreadsheets.readCSVFromStorage(site(), path);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<std::optional<QString>> DriveProvider::uploadImageToStorage(QString path, QString localFile)
+{
+    try {
+        co_return co_await m_spreadsheets.uploadImageToStorage(site(), path, localFile);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("❌ uploadImageToStorage error: %1")
+                                          .arg(failureText(std::current_exception()));
+    }
+    co_return std::nullopt;
+}

@@ -1,0 +1,161 @@
+#include "controller/file_operations.h"
+
+#include "controller/blocking_job.h"
+#include "controller/device_tree.h"
+#include "controller/drive_logging.h"
+#include "controller/local_file_copy.h"
+#include "controller/storage_layout.h"
+#include "controller/storage_path_guard.h"
+#include "platform/firebase/firebase_database_client.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "platform/http/http_error.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+
+namespace {
+
+QString nameTakenText(const QString &name, const QString &folder)
+{
+    return QStringLiteral("A file named %1 already exists in %2").arg(name, folder);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+FileOperations::FileOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database,
+                               const StoragePathGuard &guard)
+    : m_storage(storage)
+    , m_database(database)
+    , m_guard(guard)
+{
+}
+
+QString FileOperations::folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QCoro::Task<bool> FileOperations::updateFileName(StorageSite site, QString oldPath, QString newName)
+{
+    m_guard.checkTreeRoot(oldPath);
+    StoragePathGuard::checkName(newName);
+    const QString folder = folderOf(oldPath);
+    const QString newPath = folder + QLatin1Char('/') + newName;
+    m_guard.checkPath(newPath);
+    // Writing the file onto itself and then deleting the old one would
+    // delete the only copy.
+    if (newPath == oldPath)
+        co_return false;
+
+    if (site.backend == StorageBackend::cloud) {
+        co_await renameCloud(oldPath, newPath, newName);
+        qCDebug(lcDrive).noquote() << QStringLiteral("File renamed (cloud): %1 → %2").arg(oldPath, newPath);
+        co_return true;
+    }
+
+    const QString root = site.requireDeviceRoot();
+    const QString oldLocal = StoragePathGuard::deviceLocation(root, oldPath);
+    const QString newLocal = StoragePathGuard::deviceLocation(root, newPath);
+    const QString takenText = nameTakenText(newName, folder);
+    auto rename = [oldLocal, newLocal, takenText] { renameDevice(oldLocal, newLocal, takenText); };
+    co_await runBlocking(rename);
+    qCDebug(lcDrive).noquote() << QStringLiteral("File renamed (device): %1 → %2").arg(oldLocal, newLocal);
+    co_return true;
+}
+
+QCoro::Task<> FileOperations::renameCloud(QString oldPath, QString newPath, QString newName)
+{
+    const StorageObjectMetadata original = co_await m_storage.getMetadata(oldPath);
+    bool taken = true;
+    try {
+        co_await m_storage.getMetadata(newPath);
+    } catch (const HttpError &failure) {
+        if (failure.status() != 404)
+            throw;
+        taken = false;
+    }
+    if (taken)
+        throw AppException(nameTakenText(newName, folderOf(oldPath)));
+
+    // The object streams through a temporary file, whatever its size.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));
+    const QString scratchFile = scratch.filePath(QStringLiteral("object"));
+    const qint64 downloaded = co_await m_storage.downloadToFile(oldPath, scratchFile);
+    if (downloaded != original.size)
+        throw AppException(QStringLiteral("Could not read file: %1").arg(oldPath));
+    const StorageObjectMetadata copy
+        = co_await m_storage.uploadFile(newPath, scratchFile, original.contentType, original.customMetadata);
+    if (copy.size != original.size) {
+        // The old object stays; the bad copy goes.
+        try {
+            co_await m_storage.deleteObject(newPath);
+        } catch (const std::exception &) {
+        }
+        throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(oldPath));
+    }
+    co_await m_storage.deleteObject(oldPath);
+}
+
+void FileOperations::renameDevice(const QString &oldLocal, const QString &newLocal, const QString &taken)
+{
+    if (!DeviceTree::exists(oldLocal))
+        throw AppException(QStringLiteral("Local file not found: %1").arg(oldLocal));
+    const QByteArray from = QFile::encodeName(oldLocal);
+    const QByteArray to = QFile::encodeName(newLocal);
+    // One spelling of the same file (a change of letter case where the file
+    // system ignores it) is a plain rename.
+    if (DeviceTree::exists(newLocal)) {
+        if (!DeviceTree::isSameEntry(oldLocal, newLocal))
+            throw AppException(taken);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            throw AppException(QStringLiteral("Cannot rename %1: %2").arg(oldLocal, systemError(errno)));
+        return;
+    }
+    // Never over a file that appeared meanwhile.
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw AppException(taken);
+    // The move failed (for one, a file system without this kind of rename):
+    // copy, then remove the old file.
+    if (DeviceTree::exists(newLocal))
+        throw AppException(taken);
+    LocalFileCopy::copy(oldLocal, newLocal);
+    QFile::remove(oldLocal);
+}
+
+QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
+{
+    m_guard.checkTreeRoot(path);
+    if (site.backend == StorageBackend::cloud) {
+        co_await m_storage.deleteObject(path);
+        co_await m_database.remove(QStringLiteral("files/") + StorageLayout::_safeKey(path));
+    } else {
+        const QString local = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
+        auto remove = [local] {
+            if (!DeviceTree::exists(local))
+                return;
+            // A link goes itself, never what it points to; a folder is not a file.
+            QFile file(local);
+            if (!file.remove())
+                throw AppException(QStringLiteral("Cannot delete %1: %2").arg(local, file.errorString()));
+        };
+        co_await runBlocking(remove);
+    }
+    qCDebug(lcDrive).noquote() << QStringLiteral("File deleted: %1").arg(path);
+}

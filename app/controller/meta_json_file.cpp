@@ -1,0 +1,60 @@
+#include "controller/meta_json_file.h"
+
+#include "controller/storage_layout.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+void setEntries(nlohmann::ordered_json &object, const MetaJsonFile::Entries &entries)
+{
+    for (const auto &[key, value] : entries)
+        object[key.toStdString()] = value.toStdString();
+}
+
+} // namespace
+
+MetaJsonFile::MetaJsonFile(const QString &directory)
+    : m_filePath(StorageLayout::joinLocal({directory, QString::fromLatin1(StorageLayout::metaFileName)}))
+{
+}
+
+nlohmann::ordered_json MetaJsonFile::read() const
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return nlohmann::ordered_json::object();
+    const QByteArray text = file.readAll();
+    nlohmann::ordered_json object = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    return object.is_object() ? object : nlohmann::ordered_json::object();
+}
+
+void MetaJsonFile::merge(const Entries &entries) const
+{
+    nlohmann::ordered_json object = read();
+    setEntries(object, entries);
+    write(object);
+}
+
+void MetaJsonFile::replace(const Entries &entries) const
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    setEntries(object, entries);
+    write(object);
+}
+
+void MetaJsonFile::write(const nlohmann::ordered_json &object) const
+{
+    // Text that is not valid UTF-8 is replaced rather than failing the write.
+    const QByteArray text = QByteArray::fromStdString(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    // The save would replace a link's target, which may lie outside the tree.
+    if (QFileInfo(m_filePath).isSymLink())
+        throw AppException(QStringLiteral("Cannot write %1: it is a link").arg(m_filePath));
+    QSaveFile file(m_filePath);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "controller/storage_site.h"
+
+#include <QCoroTask>
+#include <QString>
+
+class CloudTree;
+class FirebaseDatabaseClient;
+class FirebaseStorageClient;
+class StoragePathGuard;
+
+// The record folders: the doctor's root marker, creating a record's folder,
+// writing the record's data into it, moving it when the record is renamed
+// and deleting it. Every path goes through the guard first; a record folder
+// path is read as "<doctor id>/<record name>" and names the folder that
+// creating the record made. Failures are thrown; the caller logs them.
+class RecordFolderOperations {
+public:
+    RecordFolderOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database, CloudTree &cloudTree,
+                           const StoragePathGuard &guard);
+
+    // Always on the cloud: "<doctorId>/.keep", 0 bytes, no metadata.
+    QCoro::Task<> createDoctorFolderInFirebase(QString doctorId);
+    // A folder that exists already is refused, so two records never share one.
+    QCoro::Task<> createPatients(StorageSite site, QString doctorId, QString name);
+    QCoro::Task<> updatePatients(StorageSite site, QString disease, QString folderPath, QString patientName);
+    // Refuses a new folder that exists (unless it is the old one under
+    // another spelling); the same path is nothing to do. The old folder is
+    // removed only when every document arrived in the new one.
+    QCoro::Task<> renamePatientFolder(StorageSite site, bool move, QString newPath, QString oldPath);
+    QCoro::Task<> deletePatients(StorageSite site, QString folderPath);
+
+private:
+    QCoro::Task<> writeRecordMarker(QString folderPath);
+    QCoro::Task<> renameCloud(bool move, QString newPath, QString oldPath);
+    QCoro::Task<> renameDevice(QString root, bool move, QString newPath, QString oldPath);
+
+    FirebaseStorageClient &m_storage;
+    FirebaseDatabaseClient &m_database;
+    CloudTree &m_cloudTree;
+    const StoragePathGuard &m_guard;
+};

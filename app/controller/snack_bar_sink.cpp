@@ -1,0 +1,3 @@
+#include "controller/snack_bar_sink.h"
+
+SnackBarSink::~SnackBarSink() = default;

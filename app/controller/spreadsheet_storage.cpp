@@ -1,0 +1,128 @@
+#include "controller/spreadsheet_storage.h"
+
+#include "controller/blocking_job.h"
+#include "controller/device_tree.h"
+#include "controller/drive_logging.h"
+#include "controller/local_file_copy.h"
+#include "controller/mime_types.h"
+#include "controller/storage_layout.h"
+#include "controller/storage_path_guard.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "platform/http/http_error.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+QString decodedUtf8(const QByteArray &bytes, const QString &path)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw AppException(QStringLiteral("%1 is not valid UTF-8 text").arg(path));
+    return text;
+}
+
+void writeWhole(const QString &file, const QByteArray &bytes)
+{
+    DeviceTree::_ensureDir(QFileInfo(file).path());
+    QSaveFile out(file);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppException(QStringLiteral("Cannot write %1: %2").arg(file, out.errorString()));
+}
+
+// The file's bytes; nothing when there is no file.
+std::optional<QByteArray> readIfPresent(const QString &file)
+{
+    if (!DeviceTree::exists(file))
+        return std::nullopt;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+    QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw AppException(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const StoragePathGuard &guard)
+    : m_storage(storage)
+    , m_guard(guard)
+{
+}
+
+QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString path, QString text)
+{
+    m_guard.checkPath(path);
+    const QByteArray bytes = text.toUtf8();
+    if (site.backend == StorageBackend::cloud) {
+        const StorageCustomMetadata noMetadata;
+        co_await m_storage.uploadBytes(path, bytes, QString(), noMetadata);
+        co_return;
+    }
+    const QString file = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
+    auto write = [file, bytes] { writeWhole(file, bytes); };
+    co_await runBlocking(write);
+}
+
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString path)
+{
+    m_guard.checkPath(path);
+    if (site.backend == StorageBackend::cloud) {
+        QByteArray bytes;
+        try {
+            bytes = co_await m_storage.downloadBytes(path, readCap);
+        } catch (const HttpError &failure) {
+            if (failure.status() != 404)
+                throw;
+            qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failure.text());
+            co_return std::nullopt;
+        }
+        co_return decodedUtf8(bytes, path);
+    }
+    const QString file = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
+    auto read = [file] { return readIfPresent(file); };
+    const std::optional<QByteArray> bytes = co_await runBlocking(read);
+    if (!bytes)
+        co_return std::nullopt;
+    co_return decodedUtf8(*bytes, path);
+}
+
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString path,
+                                                                            QString localFile)
+{
+    m_guard.checkPath(path);
+    auto present = [localFile] { return QFileInfo(localFile).isFile(); };
+    if (!co_await runBlocking(present)) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Image file not found: %1").arg(localFile);
+        co_return std::nullopt;
+    }
+
+    if (site.backend == StorageBackend::cloud) {
+        const QString knownType = MimeTypes::forFileName(QFileInfo(localFile).fileName());
+        const QString contentType = knownType.isEmpty() ? QStringLiteral("image/jpeg") : knownType;
+        StorageCustomMetadata metadata;
+        metadata.insert(QStringLiteral("uploadedAt"), StorageLayout::isoTimeNow());
+        co_await m_storage.uploadFile(path, localFile, contentType, metadata);
+        const QString address = co_await m_storage.downloadUrl(path);
+        qCDebug(lcDrive).noquote() << QStringLiteral("✅ Image uploaded: %1").arg(path);
+        qCDebug(lcDrive).noquote() << QStringLiteral("📎 Download URL: %1").arg(redactedUrl(QUrl(address)));
+        co_return address;
+    }
+
+    const QString target = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
+    auto copy = [localFile, target] {
+        DeviceTree::_ensureDir(QFileInfo(target).path());
+        LocalFileCopy::copy(localFile, target);
+    };
+    co_await runBlocking(copy);
+    qCDebug(lcDrive).noquote() << QStringLiteral("✅ Image saved to device: %1").arg(target);
+    co_return QStringLiteral("file://") + QFileInfo(target).absoluteFilePath();
+}

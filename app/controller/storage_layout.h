@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// How documents are laid out in storage: record folder names, markers, index
+// keys, time texts and the join of local paths. Pure rules, no storage.
+class StorageLayout {
+public:
+    static constexpr const char *markerName = ".keep";
+    static constexpr const char *metaFileName = ".meta.json";
+
+    // Every folder holds a ".keep" marker; its content and type tell the level.
+    enum class MarkerKind { doctorRoot, recordFolder, subFolder };
+    struct Marker {
+        QByteArray bytes;     // doctor root and record folder: none; sub-folder: one 0 byte
+        QString contentType;  // sub-folder: "text/plain"; others: none
+    };
+    static Marker marker(MarkerKind kind);
+
+    // The record's name trimmed, every "/" and "\" replaced by "_".
+    static QString recordFolderName(const QString &name);
+    // "<doctorId>/<recordFolderName(name)>".
+    static QString recordFolderPath(const QString &doctorId, const QString &name);
+    // The record folder a record folder path names: the part after the
+    // doctor id read as a record name, so "42/ A/B " and "42/A_B" agree.
+    static QString recordFolderPathOf(const QString &path);
+    // "<path>/.keep".
+    static QString markerPath(const QString &folderPath);
+
+    // The index key of a storage path: "/", "\", ".", "#", "$", "[" and "]"
+    // become "_".
+    static QString _safeKey(const QString &path);
+
+    // Local time without zone, "yyyy-MM-ddTHH:mm:ss.zzz", followed by three
+    // more digits when `microseconds` (0–999, below the millisecond) is not 0.
+    static QString isoTime(const QDateTime &time, int microseconds = 0);
+    // The local time now, with microseconds.
+    static QString isoTimeNow();
+
+    // Joins local path parts with one "/": a part ending in "/" gets no
+    // second one, an empty part is skipped, a part beginning with "/"
+    // discards everything before it.
+    static QString joinLocal(const QStringList &parts);
+};

@@ -1,0 +1,97 @@
+#include "controller/storage_path_guard.h"
+
+#include "controller/storage_layout.h"
+#include "platform/preferences.h"
+#include "utils/app_exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+// `inner` lies strictly below `outer` (both clean, absolute).
+bool isBelow(const QString &inner, const QString &outer)
+{
+    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner.startsWith(base) && inner.size() > base.size();
+}
+
+} // namespace
+
+StoragePathGuard::StoragePathGuard(DoctorIdSource signedInDoctor)
+    : m_signedInDoctor(signedInDoctor ? std::move(signedInDoctor) : DoctorIdSource(readDoctorId))
+{
+}
+
+void StoragePathGuard::checkName(const QString &name)
+{
+    if (name.isEmpty())
+        throw AppException(QStringLiteral("A name cannot be empty"));
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        throw AppException(QStringLiteral("\"%1\" is not a valid name").arg(name));
+    if (hasControlCharacter(name))
+        throw AppException(QStringLiteral("A name cannot contain control characters"));
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        throw AppException(QStringLiteral("The name \"%1\" cannot contain \"/\" or \"\\\"").arg(name));
+}
+
+void StoragePathGuard::checkPath(const QString &path) const
+{
+    if (path.isEmpty())
+        throw AppException(QStringLiteral("The storage path is empty"));
+    const QStringList segments = path.split(QLatin1Char('/'));
+    for (const QString &segment : segments) {
+        try {
+            checkName(segment);
+        } catch (const AppException &refused) {
+            // Control characters are not echoed back.
+            const QString shown = hasControlCharacter(path) ? QStringLiteral("(with control characters)") : path;
+            throw AppException(QStringLiteral("Invalid storage path %1: %2").arg(shown, refused.message()));
+        }
+    }
+    const std::optional<qint64> doctorId = m_signedInDoctor();
+    if (!doctorId)
+        throw AppException(QStringLiteral("No doctor is signed in"));
+    if (segments.first() != QString::number(*doctorId))
+        throw AppException(QStringLiteral("The storage path %1 is outside the signed-in doctor's folder").arg(path));
+}
+
+void StoragePathGuard::checkTreeRoot(const QString &path) const
+{
+    checkPath(path);
+    if (!path.contains(QLatin1Char('/')))
+        throw AppException(QStringLiteral("Refusing to copy, move or delete the whole doctor folder %1").arg(path));
+}
+
+QString StoragePathGuard::deviceLocation(const QString &root, const QString &path)
+{
+    if (root.isEmpty() || !QDir::isAbsolutePath(root))
+        throw AppException(QStringLiteral("The device folder is not an absolute path"));
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString local = StorageLayout::joinLocal({root, path});
+    if (!isBelow(QDir::cleanPath(local), cleanRoot))
+        throw AppException(QStringLiteral("The path %1 lies outside the device folder").arg(path));
+
+    // A link inside the tree must not lead out of it: the nearest part of the
+    // path that exists has to resolve below the root as well.
+    QString existing = QDir::cleanPath(local);
+    while (isBelow(existing, cleanRoot) && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink())
+        existing = QFileInfo(existing).path();
+    if (!isBelow(existing, cleanRoot))
+        return local;
+    const QString resolvedRoot = QFileInfo(cleanRoot).canonicalFilePath();
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (resolvedRoot.isEmpty() || resolved.isEmpty() || !isBelow(resolved, resolvedRoot))
+        throw AppException(QStringLiteral("The path %1 resolves outside the device folder").arg(path));
+    return local;
+}

@@ -1,0 +1,142 @@
+#include "controller/storage_quota.h"
+
+#include "controller/blocking_job.h"
+#include "controller/drive_logging.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "utils/app_exception.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Never fails: an object whose metadata cannot be read counts 0.
+QCoro::Task<qint64> objectSize(FirebaseStorageClient &storage, QString path)
+{
+    try {
+        const StorageObjectMetadata metadata = co_await storage.getMetadata(path);
+        co_return metadata.size;
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Size of %1 unknown: %2").arg(path, failureText(std::current_exception()));
+    }
+    co_return 0;
+}
+
+QString gb(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+} // namespace
+
+StorageQuota::StorageQuota(FirebaseStorageClient &storage)
+    : m_storage(storage)
+{
+}
+
+QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaFirebase(QString doctorId)
+{
+    qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaFirebase");
+    try {
+        const qint64 used = co_await _sumBytesRecursive(m_storage, doctorId);
+        co_return texts(QStringLiteral("Cloud"), used);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaFirebase error: %1").arg(failureText(std::current_exception()));
+    }
+    co_return _setFallbackQuota();
+}
+
+QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaDevice(std::optional<QString> syncRoot,
+                                                                  std::optional<QString> deviceRoot)
+{
+    qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaDevice");
+    try {
+        if (!syncRoot && !deviceRoot)
+            throw AppException(QStringLiteral("Device root not initialized"));
+        const QString directory = syncRoot ? *syncRoot : *deviceRoot;
+        auto measure = [directory] { return _dirSizeBytes(directory); };
+        const qint64 used = co_await runBlocking(measure);
+        co_return texts(QStringLiteral("Device"), used);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaDevice error: %1").arg(failureText(std::current_exception()));
+    }
+    co_return _setFallbackQuota();
+}
+
+QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &storage, QString folder)
+{
+    StorageListing listing;
+    try {
+        listing = co_await storage.list(folder);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error in _sumBytesRecursive: %1").arg(failureText(std::current_exception()));
+        co_return 0;
+    }
+    qint64 sum = 0;
+    const QList<QStringList> chunks = _chunkList(listing.items, metadataChunk);
+    for (const QStringList &chunk : chunks) {
+        // Every request of the chunk is under way before the first is awaited.
+        std::vector<QCoro::Task<qint64>> requests;
+        requests.reserve(size_t(chunk.size()));
+        for (const QString &object : chunk)
+            requests.push_back(objectSize(storage, object));
+        for (const QCoro::Task<qint64> &request : requests)
+            sum += co_await request;
+    }
+    for (const QString &prefix : std::as_const(listing.prefixes))
+        sum += co_await _sumBytesRecursive(storage, prefix);
+    co_return sum;
+}
+
+QList<QStringList> StorageQuota::_chunkList(const QStringList &list, qsizetype size)
+{
+    QList<QStringList> chunks;
+    for (qsizetype start = 0; start < list.size(); start += size)
+        chunks.append(list.mid(start, size));
+    return chunks;
+}
+
+qint64 StorageQuota::_dirSizeBytes(const QString &directory)
+{
+    const fs::path root(QFile::encodeName(directory).toStdString());
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(root, error)))
+        return 0;
+    qint64 sum = 0;
+    fs::recursive_directory_iterator entries(root, fs::directory_options::none, error);
+    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+        const fs::file_status status = entries->symlink_status(error);
+        if (error)
+            break;
+        if (!fs::is_regular_file(status))
+            continue;
+        const std::uintmax_t size = entries->file_size(error);
+        if (error)
+            break;
+        sum += qint64(size);
+    }
+    if (error)
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1")
+                                          .arg(QString::fromStdString(error.message()));
+    return sum;
+}
+
+StorageQuota::Texts StorageQuota::_setFallbackQuota()
+{
+    return {QStringLiteral("0"), QStringLiteral("0")};
+}
+
+StorageQuota::Texts StorageQuota::texts(const QString &store, qint64 usedBytes)
+{
+    const double used = double(usedBytes) / double(bytesPerGb);
+    const double left = std::clamp(totalGb - used, 0.0, double(totalGb));
+    qCDebug(lcDrive).noquote() << QStringLiteral("%1 Storage - Total: %2 GB, Used: %3 GB, Left: %4 GB")
+                                      .arg(store, QString::number(totalGb, 'f', 1), gb(used), gb(left));
+    return {gb(used), QString::number(totalGb)};
+}

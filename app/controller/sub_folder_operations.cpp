@@ -1,0 +1,180 @@
+#include "controller/sub_folder_operations.h"
+
+#include "controller/blocking_job.h"
+#include "controller/cloud_tree.h"
+#include "controller/device_tree.h"
+#include "controller/drive_logging.h"
+#include "controller/meta_json_file.h"
+#include "controller/storage_layout.h"
+#include "controller/storage_path_guard.h"
+#include "platform/firebase/firebase_database_client.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "utils/app_exception.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// One leading and one trailing "/" removed.
+QString stripped(QString path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QString indexNode(const QString &folderPath)
+{
+    return QStringLiteral("folders/") + StorageLayout::_safeKey(folderPath);
+}
+
+json indexRecord(const QString &path, const QString &name, const QString &parent, const QString &colour,
+                 const QString &date)
+{
+    json record = json::object();
+    record["path"] = path.toStdString();
+    record["name"] = name.toStdString();
+    record["parent"] = parent.toStdString();
+    record["folderColor"] = colour.toStdString();
+    record["date"] = date.toStdString();
+    record["modifiedTime"] = FirebaseDatabaseClient::serverTimestamp();
+    record["updatedAt"] = FirebaseDatabaseClient::serverTimestamp();
+    return record;
+}
+
+} // namespace
+
+SubFolderOperations::SubFolderOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database,
+                                         CloudTree &cloudTree, const StoragePathGuard &guard)
+    : m_storage(storage)
+    , m_database(database)
+    , m_cloudTree(cloudTree)
+    , m_guard(guard)
+{
+}
+
+void SubFolderOperations::_writeMetaJson(const QDateTime &date, const QString &directory, const QString &colour)
+{
+    const MetaJsonFile::Entries entries{{QStringLiteral("folderColor"), colour},
+                                        {QStringLiteral("modifiedTime"), StorageLayout::isoTime(date)},
+                                        {QStringLiteral("updatedAt"), StorageLayout::isoTimeNow()}};
+    MetaJsonFile(directory).replace(entries);
+}
+
+QCoro::Task<> SubFolderOperations::writeMarker(QString folderPath, QString colour, QString date)
+{
+    const StorageLayout::Marker marker = StorageLayout::marker(StorageLayout::MarkerKind::subFolder);
+    StorageCustomMetadata metadata;
+    metadata.insert(QStringLiteral("folderColor"), colour);
+    metadata.insert(QStringLiteral("modifiedTime"), date);
+    co_await m_storage.uploadBytes(StorageLayout::markerPath(folderPath), marker.bytes, marker.contentType, metadata);
+}
+
+QCoro::Task<> SubFolderOperations::writeDevice(QString root, QString oldPath, QString folderPath, QDateTime date,
+                                               QString colour)
+{
+    const QString directory = StoragePathGuard::deviceLocation(root, folderPath);
+    const QString oldDirectory = oldPath.isEmpty() ? QString() : StoragePathGuard::deviceLocation(root, oldPath);
+    auto write = [oldDirectory, directory, folderPath, date, colour] {
+        if (!oldDirectory.isEmpty()) {
+            // Merging into another folder would replace its files.
+            if (DeviceTree::exists(directory) && !DeviceTree::isSameEntry(oldDirectory, directory))
+                throw AppException(folderExistsText(folderPath));
+            if (DeviceTree::exists(oldDirectory))
+                DeviceTree::moveFolder(oldDirectory, directory);
+        }
+        DeviceTree::_ensureDir(directory);
+        DeviceTree::_ensureKeep(directory);
+        _writeMetaJson(date, directory, colour);
+    };
+    co_await runBlocking(write);
+}
+
+QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date, QString parent, QString colour,
+                                                QString name)
+{
+    const QString parentPath = stripped(parent);
+    StoragePathGuard::checkName(name);
+    const QString folderPath = parentPath + QLatin1Char('/') + name;
+    m_guard.checkPath(folderPath);
+    const QString dateText = StorageLayout::isoTime(date);
+
+    if (site.backend == StorageBackend::cloud) {
+        co_await writeMarker(folderPath, colour, dateText);
+        const json record = indexRecord(folderPath, name, parentPath, colour, dateText);
+        co_await m_database.set(indexNode(folderPath), record);
+        qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Firebase): %1").arg(folderPath);
+        co_return;
+    }
+    const QString root = site.requireDeviceRoot();
+    co_await writeDevice(root, QString(), folderPath, date, colour);
+    qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Device): %1")
+                                      .arg(StoragePathGuard::deviceLocation(root, folderPath));
+}
+
+QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date, QString folderPath, QString colour,
+                                                QString newName)
+{
+    const QString oldPath = stripped(folderPath);
+    const qsizetype slash = oldPath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        throw AppException(QStringLiteral("The folder path %1 has no parent folder").arg(oldPath));
+    m_guard.checkTreeRoot(oldPath);
+    StoragePathGuard::checkName(newName);
+    const QString parent = oldPath.left(slash);
+    const QString newPath = parent + QLatin1Char('/') + newName;
+    m_guard.checkPath(newPath);
+    const QString dateText = StorageLayout::isoTime(date);
+    const bool samePath = newPath == oldPath;
+
+    if (site.backend == StorageBackend::device) {
+        co_await writeDevice(site.requireDeviceRoot(), samePath ? QString() : oldPath, newPath, date, colour);
+        co_return;
+    }
+
+    if (samePath) {
+        co_await writeMarker(oldPath, colour, dateText);
+        json changes = json::object();
+        changes["name"] = newName.toStdString();
+        changes["folderColor"] = colour.toStdString();
+        changes["date"] = dateText.toStdString();
+        changes["modifiedTime"] = FirebaseDatabaseClient::serverTimestamp();
+        changes["updatedAt"] = FirebaseDatabaseClient::serverTimestamp();
+        co_await m_database.update(indexNode(oldPath), changes);
+        co_return;
+    }
+
+    // Merging into another folder would replace its files.
+    if (co_await m_cloudTree.folderExists(newPath))
+        throw AppException(folderExistsText(newPath));
+    // The old tree goes only once every object has arrived; otherwise it
+    // stays whole and the failure names what was not copied.
+    co_await m_cloudTree.moveFolder(oldPath, newPath);
+    co_await writeMarker(newPath, colour, dateText);
+    json paths = json::object();
+    paths[indexNode(newPath).toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
+    paths[indexNode(oldPath).toStdString()] = nullptr;
+    co_await m_database.updateRoot(paths);
+}
+
+QCoro::Task<> SubFolderOperations::deleteFolder(StorageSite site, QString path)
+{
+    m_guard.checkTreeRoot(path);
+    if (site.backend == StorageBackend::cloud) {
+        co_await m_cloudTree._deleteFolderRecursiveCloud(path);
+        co_await m_database.remove(indexNode(path));
+        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted Folder (Cloud): %1").arg(path);
+        co_return;
+    }
+    const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
+    auto remove = [directory] {
+        if (!DeviceTree::exists(directory))
+            return false;
+        DeviceTree::_deleteFolderRecursiveDevice(directory);
+        return true;
+    };
+    if (co_await runBlocking(remove))
+        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted Folder (Device): %1").arg(directory);
+}

@@ -1,0 +1,392 @@
+#include "view/home/desktop_home.h"
+
+#include "controller/drive_logging.h"
+#include "controller/drive_provider.h"
+#include "framework/dialog_route.h"
+#include "framework/navigator.h"
+#include "platform/preferences.h"
+#include "services/api/network_repository.h"
+#include "view/home/active_filter_chip.h"
+#include "view/home/add_new_button.h"
+#include "view/home/create_new_dialog.h"
+#include "view/home/delete_patients.h"
+#include "view/home/desktop_patients_list_card.h"
+#include "view/home/filter_dialog.h"
+#include "view/home/home_filter_button.h"
+#include "view/home/home_grid_config.h"
+#include "view/home/home_logging.h"
+#include "view/home/home_search_bar.h"
+#include "view/home/record_dialog_placeholder.h"
+#include "view/home/record_grid_view.h"
+#include "view/home/record_kind_style.h"
+#include "view/home/scoped_service.h"
+#include "widgets/no_page_found.h"
+#include "widgets/show_msg.h"
+#include "widgets/text_montserrat.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString notFoundImage = QStringLiteral("asstes/images/not-found.jpg");
+constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
+
+// Logs what an unawaited start operation ended with.
+QCoro::Task<> logged(QCoro::Task<> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCDebug(lcHome).noquote() << what << "failed:" << ::failureText(std::current_exception());
+    }
+}
+
+} // namespace
+
+DesktopHome::DesktopHome(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, HomeLayout::verticalPadding, 0, HomeLayout::verticalPadding);
+    root->setSpacing(0);
+
+    auto *top = new QWidget(this);
+    m_top = new QVBoxLayout(top);
+    m_top->setSpacing(0);
+    auto *welcome = new TextMontserrat(QStringLiteral("Welcome back!"),
+                                       TextMontserrat::Style{.size = 14, .color = QColor(0x6B, 0x72, 0x80)}, top);
+    m_top->addWidget(welcome);
+    m_user = new TextMontserrat(QStringLiteral("User"), {}, top);
+    m_top->addWidget(m_user);
+    m_top->addSpacing(32);
+
+    m_searchRow = new QWidget(top);
+    m_searchGrid = new QGridLayout(m_searchRow);
+    m_searchGrid->setContentsMargins(0, 0, 0, 0);
+    m_filterButton = new HomeFilterButton(m_searchRow);
+    connect(m_filterButton, &HomeFilterButton::clicked, this, &DesktopHome::_showFilterDialog);
+    m_search = new HomeSearchBar(m_searchRow);
+    connect(m_search, &HomeSearchBar::textChanged, this, &DesktopHome::search);
+    m_addButton = new AddNewButton([this] { _showUseCaseSelectionDialog(); }, m_searchRow);
+    m_top->addWidget(m_searchRow);
+
+    m_chipRow = new QWidget(top);
+    auto *chipLayout = new QHBoxLayout(m_chipRow);
+    chipLayout->setContentsMargins(0, 16, 0, 0);
+    m_chip = new ActiveFilterChip([this] { setTypeFilter(std::nullopt); }, m_chipRow);
+    chipLayout->addWidget(m_chip);
+    chipLayout->addStretch();
+    m_chipRow->hide();
+    m_top->addWidget(m_chipRow);
+    root->addWidget(top);
+    root->addSpacing(24 - shadowMargin);
+
+    // The content area reaches into the side padding by the cards' shadow
+    // margin, so the shadows are not cut off.
+    m_contentArea = new QWidget(this);
+    auto *contentLayout = new QVBoxLayout(m_contentArea);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(m_contentArea);
+    contentLayout->addWidget(m_stack);
+    RecordGridView::Actions actions;
+    actions.onTap = [this](const ListPatientsResponseDatum &record) { _navigateToDetailsScreen(record); };
+    actions.onEdit = [this](const ListPatientsResponseDatum &record) { _navigateToEditScreen(record); };
+    actions.onDelete = [this](const ListPatientsResponseDatum &record) {
+        if (!record.folder_id || !record.name_of_patient)
+            return;
+        const QString id = record.id ? QString::number(*record.id) : QString();
+        (void)deletePatientsDialog(id, *record.folder_id, *record.name_of_patient);
+    };
+    m_grid = new RecordGridView(actions, m_stack);
+    m_stack->addWidget(m_grid);
+    const RecordKindStyle all = RecordKindStyle::of(std::nullopt);
+    m_empty = new NoPageFound(all.emptyTitle, all.emptySubtitle, notFoundImage, m_stack);
+    m_stack->addWidget(m_empty);
+    m_failed = new NoPageFound(QStringLiteral("Your records could not be loaded"), QString(), notFoundImage, m_stack);
+    m_stack->addWidget(m_failed);
+    root->addWidget(m_contentArea, 1);
+
+    applyWidth(width());
+    refreshContent();
+    initState();
+}
+
+DesktopHome::~DesktopHome() = default;
+
+void DesktopHome::initState()
+{
+    (void)patientsList();
+    (void)listDiseases();
+    // Without a signed-in doctor there is no tree of one's own to prepare:
+    // an empty id would name every doctor's tree.
+    const std::optional<qint64> doctorId = readDoctorId();
+    if (!doctorId)
+        return;
+    try {
+        DriveProvider &drive = scopedService<DriveProvider>();
+        (void)logged(drive.createDoctorFolderInFirebase(QString::number(*doctorId)), "createDoctorFolderInFirebase");
+        (void)logged(drive.initDeviceRoot(*doctorId), "initDeviceRoot");
+    } catch (...) {
+        qCDebug(lcHome).noquote() << "Preparing the storage failed:" << ::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<> DesktopHome::patientsList()
+{
+    const QPointer<DesktopHome> self(this);
+    // The newest reload wins: an older answer arriving later is dropped, so
+    // the shown list never holds a record twice.
+    const quint64 generation = ++m_loadGeneration;
+    m_list.clear();
+    m_failure.clear();
+    m_reloading = true;
+    refreshContent();
+    try {
+        NetworkRepository &repository = scopedService<NetworkRepository>();
+        ListPatientsRequest request;
+        request.doctor_id = readDoctorId();
+        ListPatientsResponse response = co_await repository.listPatientsAPI(request);
+        if (!self || generation != m_loadGeneration)
+            co_return;
+        emit recordsAnswered();
+        m_list.setResponse(std::move(response));
+    } catch (...) {
+        const QString text = ::failureText(std::current_exception());
+        qCDebug(lcHome).noquote() << "Loading the records failed:" << text;
+        if (!self || generation != m_loadGeneration)
+            co_return;
+        m_failure = text;
+    }
+    m_reloading = false;
+    refreshContent();
+    emit recordsLoaded();
+}
+
+QCoro::Task<> DesktopHome::listDiseases()
+{
+    try {
+        QPointer<DriveProvider> drive(&scopedService<DriveProvider>());
+        drive->diseaseList().clear();
+        NetworkRepository &repository = scopedService<NetworkRepository>();
+        ListDiseasesRequest request;
+        request.doctor_id = readDoctorId();
+        const ListDiseasesResponse response = co_await repository.listDiseasesAPI(request);
+        if (!drive)
+            co_return;
+        // Replaced, not appended to: another load of the library may have
+        // filled the list meanwhile.
+        drive->diseaseList().clear();
+        drive->addDiseases(response.data);
+    } catch (...) {
+        qCDebug(lcHome).noquote() << "Loading the diseases failed:" << ::failureText(std::current_exception());
+    }
+}
+
+void DesktopHome::search(const QString &text)
+{
+    m_list.search(text);
+    refreshContent();
+}
+
+void DesktopHome::setTypeFilter(const std::optional<UseCaseType> &kind)
+{
+    m_typeFilter = kind;
+    refreshContent();
+}
+
+QList<const ListPatientsResponseDatum *> DesktopHome::filteredPatientsData() const
+{
+    const QList<ListPatientsResponseDatum> &records = m_list.records();
+    QList<const ListPatientsResponseDatum *> shown;
+    const QList<int> indexes = m_list.filtered(m_typeFilter);
+    shown.reserve(indexes.size());
+    for (const int index : indexes)
+        shown.append(&records.at(index));
+    return shown;
+}
+
+DesktopHome::Content DesktopHome::content() const
+{
+    if (m_stack->currentWidget() == m_grid)
+        return Content::grid;
+    return m_stack->currentWidget() == m_failed ? Content::failed : Content::empty;
+}
+
+void DesktopHome::refreshContent()
+{
+    const RecordKindStyle style = RecordKindStyle::of(m_typeFilter);
+    m_search->setHint(style.searchHint);
+    m_filterButton->setMarked(m_typeFilter.has_value());
+    if (m_typeFilter)
+        m_chip->show(style.filterLabel, style.color);
+    m_chipRow->setVisible(m_typeFilter.has_value());
+
+    if (!m_failure.isEmpty()) {
+        m_failed->subtitleText()->setText(m_failure);
+        m_grid->setRecords({});
+        m_stack->setCurrentWidget(m_failed);
+        return;
+    }
+    const QList<const ListPatientsResponseDatum *> records = filteredPatientsData();
+    m_grid->setRecords(records);
+    if (records.isEmpty()) {
+        m_empty->titleText()->setText(style.emptyTitle);
+        m_empty->subtitleText()->setText(style.emptySubtitle);
+        m_stack->setCurrentWidget(m_empty);
+    } else {
+        m_stack->setCurrentWidget(m_grid);
+    }
+}
+
+void DesktopHome::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth(event->size().width());
+}
+
+void DesktopHome::applyWidth(int width)
+{
+    const int side = HomeLayout::sidePaddingForWidth(width);
+    if (side != m_sidePadding) {
+        m_sidePadding = side;
+        m_top->setContentsMargins(side, 0, side, 0);
+        m_contentArea->layout()->setContentsMargins(side - shadowMargin, 0, side - shadowMargin, 0);
+    }
+    m_grid->setConfig(HomeLayout::_gridConfigForWidth(width));
+
+    const int inner = width - 2 * side;
+    const bool wideHeader = inner >= HomeLayout::wideHeaderFrom;
+    if (wideHeader != m_wideHeader || m_user->style().size.value_or(0) == 0) {
+        m_wideHeader = wideHeader;
+        m_user->setStyle(TextMontserrat::Style{.size = wideHeader ? 24.0 : 20.0,
+                                               .color = QColor(0x04, 0x12, 0x27),
+                                               .weight = 600,
+                                               .overflow = TextOverflow::Ellipsis,
+                                               .lineLimit = 2});
+        m_user->setMaximumWidth(wideHeader ? 420 : QWIDGETSIZE_MAX);
+    }
+    const bool oneRow = inner >= HomeLayout::oneRowSearchFrom;
+    if (oneRow != m_searchOneRow || m_searchGrid->count() == 0)
+        arrangeSearchRow(oneRow);
+}
+
+void DesktopHome::arrangeSearchRow(bool oneRow)
+{
+    m_searchOneRow = oneRow;
+    m_searchGrid->removeWidget(m_filterButton);
+    m_searchGrid->removeWidget(m_search);
+    m_searchGrid->removeWidget(m_addButton);
+    m_searchGrid->setColumnStretch(2, 0);
+    if (oneRow) {
+        m_searchGrid->setHorizontalSpacing(16);
+        m_searchGrid->addWidget(m_filterButton, 0, 0);
+        m_searchGrid->addWidget(m_search, 0, 1);
+        m_searchGrid->addWidget(m_addButton, 0, 2);
+        m_searchGrid->setColumnStretch(1, 1);
+    } else {
+        m_searchGrid->setHorizontalSpacing(12);
+        m_searchGrid->setVerticalSpacing(12);
+        m_searchGrid->addWidget(m_filterButton, 0, 0);
+        m_searchGrid->addWidget(m_search, 0, 1);
+        m_searchGrid->addWidget(m_addButton, 1, 0, 1, 2);
+        m_searchGrid->setColumnStretch(1, 1);
+    }
+    m_addButton->setFullWidth(!oneRow);
+}
+
+void DesktopHome::_showFilterDialog()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QPointer<DesktopHome> self(this);
+    auto *dialog = new FilterDialog(m_typeFilter, [self](std::optional<UseCaseType> kind) {
+        if (self)
+            self->setTypeFilter(kind);
+    });
+    (void)navigator->push(new DialogRoute(dialog, DialogRoute::ScrimTap::Closes));
+}
+
+void DesktopHome::_showUseCaseSelectionDialog()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const QPointer<DesktopHome> self(this);
+    auto *dialog = new CreateNewDialog([self](UseCaseType kind) {
+        if (self)
+            self->_navigateToAddScreen(kind);
+    });
+    (void)navigator->push(new DialogRoute(dialog, DialogRoute::ScrimTap::Closes));
+}
+
+void DesktopHome::_navigateToAddScreen(UseCaseType kind)
+{
+    // The record dialogs come later; until then a stand-in closes.
+    (void)_showAddDialog(new RecordDialogPlaceholder(QStringLiteral("New ") + RecordKindStyle::of(kind).createLabel));
+}
+
+void DesktopHome::_navigateToEditScreen(const ListPatientsResponseDatum &record)
+{
+    const UseCaseType kind = _getUseCaseFromPatient(record);
+    qInfo().noquote() << "_navigateToEditScreen";
+    qInfo().noquote() << useCaseText(kind);
+    (void)_showAddDialog(new RecordDialogPlaceholder(QStringLiteral("Edit ") + RecordKindStyle::of(kind).createLabel));
+}
+
+void DesktopHome::_navigateToDetailsScreen(const ListPatientsResponseDatum &record)
+{
+    if (!record.folder_id || !record.name_of_patient)
+        return;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    // The record's folders and the spreadsheet editor come later; the stand-in
+    // changes nothing, so the list is not reloaded.
+    const bool spreadsheet = _getUseCaseFromPatient(record) == UseCaseType::excel;
+    auto *placeholder = new RecordDialogPlaceholder(spreadsheet ? QStringLiteral("Spreadsheet editor")
+                                                                : QStringLiteral("Record folders"));
+    (void)navigator->push(new DialogRoute(placeholder, DialogRoute::ScrimTap::Closes));
+}
+
+QCoro::Task<> DesktopHome::_showAddDialog(QWidget *content)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator) {
+        delete content;
+        co_return;
+    }
+    const QPointer<DesktopHome> self(this);
+    auto *route = new DialogRoute(content, DialogRoute::ScrimTap::Closes);
+    co_await navigator->push(route);
+    if (!self)
+        co_return;
+    (void)patientsList();
+}
+
+QCoro::Task<> DesktopHome::deletePatientsDialog(QString patientId, QString folderId, QString patientName)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    const QPointer<DesktopHome> self(this);
+    auto *route = new DialogRoute(new DeletePatients(folderId, patientId, patientName), DialogRoute::ScrimTap::Ignored);
+    const QVariant result = co_await navigator->push(route);
+    if (!self)
+        co_return;
+    if (result.toBool())
+        showMsg(QStringLiteral("Patient deleted Successfully"), this);
+    (void)patientsList();
+}
+
+UseCaseType DesktopHome::_getUseCaseFromPatient(const ListPatientsResponseDatum &record)
+{
+    if (!record.useCase)
+        return UseCaseType::doctor;
+    return useCaseFromName(*record.useCase).value_or(UseCaseType::doctor);
+}

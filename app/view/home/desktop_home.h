@@ -1,0 +1,109 @@
+#pragma once
+
+#include "model/use_case_type.h"
+#include "view/home/record_list.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class ActiveFilterChip;
+class AddNewButton;
+class HomeFilterButton;
+class HomeSearchBar;
+class NoPageFound;
+class QGridLayout;
+class QStackedWidget;
+class QVBoxLayout;
+class RecordGridView;
+class TextMontserrat;
+
+// Page 1 of the main view: a greeting, the search field, the type filter,
+// "Add New" and the grid of the signed-in doctor's records (all kinds),
+// loaded from the REST server each time the page is made and whenever a
+// record dialog closes. A load that fails says so in place of the grid.
+class DesktopHome : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { grid, empty, failed };
+
+    explicit DesktopHome(QWidget *parent = nullptr);
+    ~DesktopHome() override;
+
+    // Reloads the record list; never fails (a failure is shown and logged).
+    QCoro::Task<> patientsList();
+    // Reloads the disease library into DriveProvider; never fails.
+    QCoro::Task<> listDiseases();
+    void search(const QString &text);
+
+    std::optional<UseCaseType> typeFilter() const { return m_typeFilter; }
+    void setTypeFilter(const std::optional<UseCaseType> &kind);
+    // The records the grid shows: the shown list under the type filter.
+    QList<const ListPatientsResponseDatum *> filteredPatientsData() const;
+    const RecordList &recordList() const { return m_list; }
+    // True while a reload waits for its answer.
+    bool isReloading() const { return m_reloading; }
+    Content content() const;
+    const QString &failureText() const { return m_failure; }
+
+    // Parts, for checks and pictures.
+    RecordGridView *grid() const { return m_grid; }
+    HomeSearchBar *searchBar() const { return m_search; }
+    HomeFilterButton *filterButton() const { return m_filterButton; }
+    AddNewButton *addButton() const { return m_addButton; }
+    ActiveFilterChip *activeFilterChip() const { return m_chip; }
+    NoPageFound *emptyState() const { return m_empty; }
+    NoPageFound *failureState() const { return m_failed; }
+    TextMontserrat *userText() const { return m_user; }
+    bool isSearchOneRow() const { return m_searchOneRow; }
+    int sidePadding() const { return m_sidePadding; }
+
+signals:
+    // The list answer of a reload has arrived and is about to be shown.
+    void recordsAnswered();
+    // A reload has ended (loaded or failed) and the page shows its outcome.
+    void recordsLoaded();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initState();
+    QCoro::Task<> initDeviceRoot(qint64 doctorId);
+    void applyWidth(int width);
+    void arrangeSearchRow(bool oneRow);
+    void refreshContent();
+    void _showFilterDialog();
+    void _showUseCaseSelectionDialog();
+    void _navigateToAddScreen(UseCaseType kind);
+    void _navigateToEditScreen(const ListPatientsResponseDatum &record);
+    void _navigateToDetailsScreen(const ListPatientsResponseDatum &record);
+    QCoro::Task<> _showAddDialog(QWidget *content);
+    QCoro::Task<> deletePatientsDialog(QString patientId, QString folderId, QString patientName);
+    static UseCaseType _getUseCaseFromPatient(const ListPatientsResponseDatum &record);
+
+    RecordList m_list;
+    std::optional<UseCaseType> m_typeFilter;
+    quint64 m_loadGeneration = 0;
+    bool m_reloading = false;
+    QString m_failure;
+
+    QVBoxLayout *m_top;
+    TextMontserrat *m_user;
+    QWidget *m_searchRow;
+    QGridLayout *m_searchGrid;
+    HomeFilterButton *m_filterButton;
+    HomeSearchBar *m_search;
+    AddNewButton *m_addButton;
+    QWidget *m_chipRow;
+    ActiveFilterChip *m_chip;
+    QWidget *m_contentArea;
+    QStackedWidget *m_stack;
+    RecordGridView *m_grid;
+    NoPageFound *m_empty;
+    NoPageFound *m_failed;
+    int m_sidePadding = -1;
+    bool m_searchOneRow = false;
+    bool m_wideHeader = false;
+};

@@ -1,0 +1,5 @@
+#include "view/home/main_view_logging.h"
+
+#include "utils/logging.h"
+
+VANDRO_LOGGING_CATEGORY(lcMainView, "vandro.mainview")

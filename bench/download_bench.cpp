@@ -1,0 +1,121 @@
+// Downloads one stored object through DriveProvider::downloadFile, as the
+// folder files page does, from the fake object store on 127.0.0.1.
+//
+//   download_bench serve <bytes>             starts the store with one object
+//                                            of that size, prints "origin=" and
+//                                            "url=" and serves until stdin closes
+//   download_bench fetch <origin> <file>     downloads it to <file> and prints
+//                                            seconds=, peak_rss_kb= and
+//                                            baseline_rss_kb=
+//
+// The object's bytes are generated while they are sent, so the store holds
+// none of them. The exit code is 1 when the download did not save the file.
+
+#include "controller/drive_provider.h"
+#include "framework/app_scope.h"
+#include "platform/firebase/firebase_database_client.h"
+#include "platform/firebase/firebase_storage_client.h"
+#include "platform/preferences.h"
+#include "services/auth/firebase_rest_auth.h"
+#include "services/auth/identity_session.h"
+#include "support/fake_file_dialogs.h"
+#include "support/fake_file_opener.h"
+#include "support/fake_storage_server.h"
+#include "support/memory_secret_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <sys/resource.h>
+
+namespace {
+
+const char *const bucket = "bench-bucket";
+const char *const objectPath = "42/Bench/Scans/big.bin";
+
+long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int serve(uint64_t size)
+{
+    FakeStorageServer store(bucket);
+    store.addSyntheticObject(objectPath, size);
+    store.start();
+    std::printf("origin=%s\n", store.origin().toStdString().c_str());
+    std::printf("url=%s/v0/b/%s/o/42%%2FBench%%2FScans%%2Fbig.bin?alt=media\n", store.origin().toStdString().c_str(),
+                bucket);
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+
+int fetch(const QString &origin, const QString &destination)
+{
+    QTemporaryDir config;
+    setPrefs(std::make_unique<Preferences>(config.filePath(QStringLiteral("preferences.json"))));
+    prefs().setInt(QStringLiteral("doctorId"), 42);
+
+    FirebaseStorageClient storage{QUrl(origin), QString::fromLatin1(bucket), nullptr};
+    FirebaseDatabaseClient database{QUrl(origin), nullptr};
+    auto auth = std::make_shared<FirebaseRestAuth>(origin, origin, QStringLiteral("key"));
+    IdentitySession identity(auth, std::make_shared<MemorySecretStore>());
+    FakeFileDialogs dialogs;
+    dialogs.answer({destination});
+    FakeFileOpener opener;
+    AppScope scope;
+    FileDialogs *pickers = &dialogs;
+    FileOpener *launcher = &opener;
+    scope.provideUnowned<FileDialogs>([pickers] { return pickers; });
+    scope.provideUnowned<FileOpener>([launcher] { return launcher; });
+
+    DriveProvider::Services services;
+    services.storage = &storage;
+    services.database = &database;
+    services.auth = &identity;
+    services.appSupportDir = config.path();
+    DriveProvider drive(services);
+
+    const long baselineKb = peakRssKb();
+    QElapsedTimer clock;
+    clock.start();
+    const FileTransfers::DownloadOutcome outcome = QCoro::waitFor(
+        drive.downloadFile(nullptr, QStringLiteral("big.bin"), QString::fromLatin1(objectPath)));
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+
+    std::printf("seconds=%.3f\n", seconds);
+    std::printf("peak_rss_kb=%ld\n", peakRssKb());
+    std::printf("baseline_rss_kb=%ld\n", baselineKb);
+    if (outcome.status != FileTransfers::DownloadStatus::saved) {
+        std::fprintf(stderr, "download_bench: not saved: %s\n", outcome.failure.toStdString().c_str());
+        return 1;
+    }
+    setPrefs(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("vandro.*=false"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QStringLiteral("serve"))
+        return serve(args[1].toULongLong());
+    if (args.size() == 3 && args[0] == QStringLiteral("fetch"))
+        return fetch(args[1], args[2]);
+    std::fprintf(stderr, "usage: download_bench serve <bytes> | download_bench fetch <origin> <file>\n");
+    return 2;
+}

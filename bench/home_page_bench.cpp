@@ -1,0 +1,171 @@
+// The home page offscreen with 5,000 records from the fake REST server: the
+// time from the list answer (decoded) to the drawn grid, and the time from
+// one search keystroke until the grid is redrawn.
+#include "framework/page_route.h"
+#include "framework/test_window.h"
+#include "support/home_services.h"
+#include "support/run_task.h"
+#include "view/home/desktop_home.h"
+#include "view/home/home_search_bar.h"
+#include "view/home/record_grid_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr int recordCount = 5000;
+constexpr int keystrokes = 50;
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void seed(HomeServices &services)
+{
+    const std::array first{"Anna", "Bob", "Carla", "David", "Elena", "Farid", "Greta", "Hugo", "Ines", "Jonas"};
+    const std::array last{"Lopez", "Meyer", "Novak", "Okafor", "Petrov", "Quinn", "Rossi", "Silva", "Tanaka", "Weber"};
+    const std::array kinds{"doctor", "personalPhotos", "research", "excel"};
+    std::vector<qint64> diseases;
+    for (const char *title : {"Asthma", "Diabetes", "Hypertension", "Migraine"})
+        diseases.push_back(services.rest.addDisease(services.doctorId, title));
+    for (int i = 0; i < recordCount; ++i) {
+        HomeServices::Json fields = {
+            {"name_of_patient", std::string(first[i % 10]) + " " + last[(i / 10) % 10] + " " + std::to_string(i)},
+            {"phone_of_patient", "+49 30 " + std::to_string(1000000 + i * 7)},
+            {"date_of_registration", "2024-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10)},
+            {"useCase", kinds[i % 4]},
+        };
+        if (i % 4 == 0)
+            fields["disease"] = diseases[i % diseases.size()];
+        services.addRecord(fields);
+    }
+}
+
+struct Stats {
+    double median;
+    double worst;
+};
+
+Stats statsOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.back()};
+}
+
+// The page in a shown window, its first load done.
+struct Page {
+    explicit Page(int width)
+        : window(QSize(width, 900))
+    {
+        home = new DesktopHome;
+        QSignalSpy loaded(home, &DesktopHome::recordsLoaded);
+        (void)window.navigator->push(new PageRoute(home));
+        loaded.wait(60000);
+        QCoreApplication::processEvents();
+    }
+
+    void redraw() { window.window.repaint(); }
+
+    TestWindow window;
+    DesktopHome *home = nullptr;
+};
+
+void BM_HomeAnswerToDrawnGrid(benchmark::State &state)
+{
+    HomeServices services;
+    seed(services);
+    Page page(1600);
+    std::vector<double> answerToDrawn;
+    std::vector<double> reload;
+    QElapsedTimer sinceAnswer;
+    QObject::connect(page.home, &DesktopHome::recordsAnswered, [&sinceAnswer] { sinceAnswer.start(); });
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        runTask(page.home->patientsList());
+        page.redraw();
+        answerToDrawn.push_back(msSince(sinceAnswer));
+        reload.push_back(msSince(timer));
+        state.SetIterationTime(answerToDrawn.back() / 1000);
+    }
+    const Stats drawn = statsOf(answerToDrawn);
+    state.counters["records"] = page.home->filteredPatientsData().size();
+    state.counters["answer_to_drawn_ms_median"] = drawn.median;
+    state.counters["answer_to_drawn_ms_worst"] = drawn.worst;
+    state.counters["reload_ms_median"] = statsOf(reload).median;
+    state.counters["peak_rss_MB"] = peakRssMb();
+}
+BENCHMARK(BM_HomeAnswerToDrawnGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_HomeSearchKeystroke(benchmark::State &state)
+{
+    HomeServices services;
+    seed(services);
+    Page page(1600);
+    QLineEdit *editor = page.home->searchBar()->editor();
+    editor->setFocus();
+    // Typing narrows the list, backspaces ('\b') widen it again.
+    const std::string typed = "anna lopez 1";
+    std::string script;
+    while (int(script.size()) < keystrokes)
+        script += typed + std::string(typed.size(), '\b');
+    script.resize(keystrokes);
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (const char key : script) {
+            QElapsedTimer timer;
+            timer.start();
+            if (key == '\b')
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            else
+                QTest::keyClick(editor, key);
+            page.redraw();
+            times.push_back(msSince(timer));
+        }
+        state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1000);
+    }
+    const Stats stats = statsOf(times);
+    state.counters["keystrokes"] = double(times.size());
+    state.counters["keystroke_ms_median"] = stats.median;
+    state.counters["keystroke_ms_worst"] = stats.worst;
+    state.counters["pooled_cards"] = page.home->grid()->pooledCards();
+    state.counters["peak_rss_MB"] = peakRssMb();
+}
+BENCHMARK(BM_HomeSearchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

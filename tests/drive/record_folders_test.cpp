@@ -1,0 +1,347 @@
+#include "drive/drive_fixture.h"
+
+#include "support/log_capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+QByteArray readLocal(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The documents under `from`, as they must look under `to` after a move.
+Documents movedTo(const Documents &documents, const QString &from, const QString &to)
+{
+    Documents moved;
+    for (const auto &[path, document] : documents)
+        moved[to + path.mid(from.size())] = document;
+    return moved;
+}
+
+std::string metadataValue(const FakeStorageServer::Metadata &metadata, const std::string &key)
+{
+    for (const auto &[name, value] : metadata) {
+        if (name == key)
+            return value;
+    }
+    return std::string();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(StorageBackend::cloud, StorageBackend::device),
+                         [](const auto &info) { return storageBackendText(info.param).mid(15).toStdString(); });
+
+TEST_P(BackendTest, CreatePatientsGivesTheRecordItsOwnFolder)
+{
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral(" A/B\\C ")));
+
+    if (backend() == StorageBackend::cloud) {
+        const auto marker = storage.object("42/A_B_C/.keep");
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->size, 0u);
+        EXPECT_TRUE(marker->metadata.empty());
+    } else {
+        EXPECT_TRUE(QFileInfo(appSupport.filePath(QStringLiteral("vandro/42/42/A_B_C"))).isDir());
+        EXPECT_TRUE(QFileInfo::exists(appSupport.filePath(QStringLiteral("vandro/42/42/A_B_C/.keep"))));
+    }
+    EXPECT_EQ(documents(backend()).size(), 1u);
+}
+
+TEST_P(BackendTest, CreatingAFolderThatExistsFailsAndKeepsItsRecord)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    const Documents before = documents(backend());
+
+    // " Anna " names the same folder as "Anna".
+    for (const QString &name : {QStringLiteral("Anna"), QStringLiteral(" Anna ")}) {
+        EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), name)),
+                  QStringLiteral("Exception: The folder 42/Anna already exists"));
+    }
+    EXPECT_EQ(documents(backend()), before);
+}
+
+TEST_P(BackendTest, UpdatePatientsWritesTheRecordData)
+{
+    if (backend() == StorageBackend::device)
+        put(backend(), QStringLiteral("42/Anna/.meta.json"), R"({"thumbnail":"x.jpg","disease":"old","n":1.0})");
+
+    // A marker that does not exist yet is created first.
+    runTask(drive->updatePatients(QStringLiteral("Asthma"), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
+
+    FakeStorageServer::Metadata record;
+    std::vector<std::string> expectedKeys;
+    if (backend() == StorageBackend::cloud) {
+        const auto marker = storage.object("42/Anna/.keep");
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->size, 0u);
+        record = marker->metadata;
+        expectedKeys = {"patient_name", "disease", "updated_at"};
+    } else {
+        EXPECT_TRUE(QFileInfo::exists(localPath(QStringLiteral("42/Anna/.keep"))));
+        const json meta = json::parse(readLocal(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
+        // Another writer's keys stay, in place and unchanged.
+        EXPECT_EQ(meta.at("thumbnail"), "x.jpg");
+        EXPECT_EQ(meta.at("n").dump(), "1.0");
+        for (const auto &[key, value] : meta.items())
+            record.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+        expectedKeys = {"thumbnail", "disease", "n", "patient_name", "updated_at"};
+    }
+    std::vector<std::string> keys;
+    for (const auto &entry : record)
+        keys.push_back(entry.first);
+    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(metadataValue(record, "patient_name"), "Anna-7");
+    EXPECT_EQ(metadataValue(record, "disease"), "Asthma");
+    EXPECT_TRUE(QDateTime::fromString(QString::fromStdString(metadataValue(record, "updated_at")), Qt::ISODateWithMs).isValid());
+}
+
+TEST_F(DriveTest, UnreadableMetaJsonEndsWithTheRecordKeysOnly)
+{
+    useBackend(StorageBackend::device);
+    for (const QByteArray &content : {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("\xff\xfe")}) {
+        put(StorageBackend::device, QStringLiteral("42/Anna/.meta.json"), content);
+        runTask(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
+        const json meta = json::parse(readLocal(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
+        ASSERT_TRUE(meta.is_object());
+        EXPECT_EQ(meta.size(), 3u) << content.toStdString();
+        EXPECT_EQ(meta.begin().key(), "patient_name");
+    }
+}
+
+TEST_P(BackendTest, RenameMovesEveryDocumentIntact)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"), Size::withLargeScan);
+    putRecordTree(backend(), QStringLiteral("42/Annabel"));
+    const Documents anna = documents(backend(), QStringLiteral("42/Anna/"));
+    const Documents annabel = documents(backend(), QStringLiteral("42/Annabel/"));
+
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(documents(backend(), QStringLiteral("42/Anna/")).empty());
+    // Byte for byte, with the content type and custom metadata (the record
+    // data in the 0-byte marker included).
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Annabel/")), annabel);
+}
+
+TEST_P(BackendTest, RenameOntoAnotherRecordsFolderIsRefused)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    put(backend(), QStringLiteral("42/Bob/.keep"), QByteArray(), "application/octet-stream", {{"patient_name", "Bob-8"}});
+    const Documents before = documents(backend());
+
+    EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
+              QStringLiteral("Exception: The folder 42/Bob already exists"));
+    EXPECT_EQ(documents(backend()), before);
+}
+
+TEST_P(BackendTest, RenameToTheSameFolderChangesNothing)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    const Documents before = documents(backend());
+    const size_t requests = requestCount();
+
+    // Both name the folder 42/Anna.
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/ Anna "), QStringLiteral("42/Anna")));
+
+    EXPECT_EQ(documents(backend()), before);
+    EXPECT_EQ(requestCount(), requests);
+}
+
+TEST_P(BackendTest, RenameOfAMissingFolderCreatesTheNewOne)
+{
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    const Documents after = documents(backend());
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after.begin()->first, QStringLiteral("42/Bob/.keep"));
+    EXPECT_TRUE(after.begin()->second.bytes.isEmpty());
+}
+
+TEST_P(BackendTest, RenameWithoutMoveOnlyDropsTheOldMarker)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    Documents expected = documents(backend());
+    expected.erase(QStringLiteral("42/Anna/.keep"));
+
+    runTask(drive->renamePatientFolder(false, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    Documents after = documents(backend());
+    ASSERT_EQ(after.count(QStringLiteral("42/Bob/.keep")), 1u);
+    after.erase(QStringLiteral("42/Bob/.keep"));
+    EXPECT_EQ(after, expected);
+}
+
+TEST_P(BackendTest, DeletePatientsRemovesOnlyThatFolder)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    putRecordTree(backend(), QStringLiteral("42/Annabel"));
+    database.setValue("folders/42_Anna", json::parse(R"({"path":"42/Anna"})"));
+    database.setValue("folders/42_Anna_Scans", json::parse(R"({"path":"42/Anna/Scans"})"));
+    const Documents annabel = documents(backend(), QStringLiteral("42/Annabel/"));
+    QList<bool> busy;
+    QObject::connect(drive.get(), &ChangeNotifier::changed, [&] { busy.append(drive->isLoading()); });
+
+    runTask(drive->deletePatients(QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(documents(backend(), QStringLiteral("42/Anna/")).empty());
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Annabel/")), annabel);
+    EXPECT_FALSE(QFileInfo::exists(localPath(QStringLiteral("42/Anna"))));
+    if (backend() == StorageBackend::cloud) {
+        EXPECT_TRUE(database.value("folders/42_Anna").is_null());
+    }
+    // Busy at the start, idle at the end.
+    ASSERT_GE(busy.size(), 2);
+    EXPECT_TRUE(busy.first());
+    EXPECT_FALSE(busy.last());
+}
+
+TEST_P(BackendTest, DeletingAFolderThatDoesNotExistSucceeds)
+{
+    runTask(drive->deletePatients(QStringLiteral("42/Nobody")));
+    EXPECT_TRUE(documents(backend()).empty());
+}
+
+TEST_P(BackendTest, OperationsLogTheirLines)
+{
+    LogCapture log;
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna")));
+    runTask(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+    runTask(drive->deletePatients(QStringLiteral("42/Bob")));
+    failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("..")));
+
+    const bool cloud = backend() == StorageBackend::cloud;
+    const QString created = cloud ? QStringLiteral("vandro.drive: Patient folder (cloud) created: 42/Anna")
+                                  : QStringLiteral("vandro.drive: Patient folder (device) created: ") + localPath(QStringLiteral("42/Anna"));
+    const QString deleted = cloud ? QStringLiteral("vandro.drive: Deleted patient (Cloud): 42/Bob")
+                                  : QStringLiteral("vandro.drive: Deleted patient (Device): ") + localPath(QStringLiteral("42/Bob"));
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(lines.contains(created)) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("vandro.drive: Patient updated: 42/Anna")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("vandro.drive: Patient folder renamed: 42/Anna → 42/Bob")));
+    EXPECT_TRUE(lines.contains(deleted));
+    EXPECT_TRUE(lines.contains(QStringLiteral("vandro.drive: createPatients error: Exception: \"..\" is not a valid name")));
+}
+
+TEST_F(DriveTest, DeviceOperationsNeedTheDeviceRoot)
+{
+    // Without an application data folder the device root cannot be set up.
+    DriveProvider::Services withoutFolder = services();
+    withoutFolder.appSupportDir.clear();
+    drive = std::make_unique<DriveProvider>(withoutFolder);
+    drive->setBackend(StorageBackend::device);
+    const QString expected = QStringLiteral("Exception: Device root not initialized");
+    EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))), expected);
+    EXPECT_EQ(failureOf(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna"))), expected);
+    EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))), expected);
+    EXPECT_EQ(failureOf(drive->deletePatients(QStringLiteral("42/Anna"))), expected);
+    EXPECT_FALSE(drive->isLoading());
+    EXPECT_TRUE(localEntries().isEmpty());
+}
+
+TEST_F(DriveTest, DoctorFolderIsWrittenOnTheCloudWhateverTheBackend)
+{
+    useBackend(StorageBackend::device);
+    runTask(drive->createDoctorFolderInFirebase(QStringLiteral("42")));
+    const auto marker = storage.object("42/.keep");
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->size, 0u);
+
+    // Never fails towards its caller.
+    LogCapture log;
+    runTask(drive->createDoctorFolderInFirebase(QStringLiteral("43")));
+    EXPECT_FALSE(storage.contains("43/.keep"));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Error creating doctor folder: Exception:")).size(), 1);
+}
+
+TEST_F(DriveTest, CaseOnlyRenameOnTheDeviceKeepsTheFolder)
+{
+    useBackend(StorageBackend::device);
+    putRecordTree(StorageBackend::device, QStringLiteral("42/anna"));
+    const Documents before = documents(StorageBackend::device, QStringLiteral("42/anna/"));
+    // On a file system that ignores case, "Anna" is the folder "anna": here
+    // a link stands in for that second spelling.
+    ASSERT_TRUE(QFile::link(localPath(QStringLiteral("42/anna")), localPath(QStringLiteral("42/Anna"))));
+
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/Anna"), QStringLiteral("42/anna")));
+
+    EXPECT_EQ(documents(StorageBackend::device, QStringLiteral("42/anna/")), before);
+}
+
+// A cloud rename whose copy or clean-up meets a failing object.
+struct CloudFault {
+    const char *name;
+    FakeFault fault;
+    const char *message;
+    bool copied; // the tree reached the new folder
+};
+
+void PrintTo(const CloudFault &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
+
+class CloudRenameFault : public DriveFixture, public ::testing::TestWithParam<CloudFault> {};
+
+TEST_P(CloudRenameFault, NoDocumentIsLost)
+{
+    putRecordTree(StorageBackend::cloud, QStringLiteral("42/Anna"), Size::withLargeScan);
+    const Documents anna = documents(StorageBackend::cloud, QStringLiteral("42/Anna/"));
+    storage.addFault(GetParam().fault);
+
+    const QString failure = failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(failure.startsWith(QString::fromUtf8(GetParam().message))) << failure.toStdString();
+    const Documents old = documents(StorageBackend::cloud, QStringLiteral("42/Anna/"));
+    const Documents moved = documents(StorageBackend::cloud, QStringLiteral("42/Bob/"));
+    // Every document at its old or its new path, intact.
+    for (const auto &[path, document] : anna) {
+        const QString newPath = QStringLiteral("42/Bob") + path.mid(7);
+        const bool atOld = old.count(path) && old.at(path) == document;
+        const bool atNew = moved.count(newPath) && moved.at(newPath) == document;
+        EXPECT_TRUE(atOld || atNew) << path.toStdString();
+    }
+    if (GetParam().copied) {
+        EXPECT_EQ(moved, movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+    } else {
+        EXPECT_TRUE(moved.empty()) << "the partial copy is removed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CloudRenameFault,
+    ::testing::Values(
+        CloudFault{"ObjectCannotBeRead", {.method = "GET", .pathPattern = objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "42/Anna/Scans/report.pdf",
+                   false},
+        CloudFault{"DownloadCutShort",
+                   {.method = "GET", .pathPattern = objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv",
+                   false},
+        CloudFault{"LargeObjectCutShort",
+                   {.method = "GET", .pathPattern = objectPattern("42/Anna/Scans/scan.tiff"), .nth = 2, .cutAfterBytes = 4096},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "42/Anna/Scans/scan.tiff",
+                   false},
+        CloudFault{"MarkerUploadRefused", {.method = "POST", .nth = 1, .status = 500},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep",
+                   false},
+        CloudFault{"SubFolderCannotBeListed",
+                   {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: ", false},
+        CloudFault{"OldObjectCannotBeDeleted",
+                   {.method = "DELETE", .pathPattern = objectPattern("42/Anna/data.csv"), .status = 503},
+                   "Exception: The folder was copied to 42/Bob, but 1 old file(s) could not be deleted: 42/Anna/data.csv",
+                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "drive/drive_fixture.h"
+
+#include "controller/cloud_tree.h"
+#include "controller/device_tree.h"
+#include "utils/app_exception.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesUnder(const QString &root)
+{
+    QStringList entries;
+    QDirIterator all(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (all.hasNext())
+        entries.append(QDir(root).relativeFilePath(all.next()));
+    entries.sort();
+    return entries;
+}
+
+// Makes a file undeletable while it lives (needs CAP_LINUX_IMMUTABLE).
+class Immutable {
+public:
+    explicit Immutable(const QString &path)
+        : m_path(path)
+    {
+        m_set = setFlag(true);
+    }
+    ~Immutable()
+    {
+        if (m_set)
+            setFlag(false);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    bool setFlag(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    QString m_path;
+    bool m_set = false;
+};
+
+class DeviceTreeTest : public ::testing::Test {
+protected:
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    QTemporaryDir dir;
+};
+
+TEST_F(DeviceTreeTest, CopyTakesRegularFilesAndFollowsNoLink)
+{
+    writeFile(path("outside/secret.txt"), "secret");
+    writeFile(path("src/.keep"), QByteArray());
+    writeFile(path("src/a.pdf"), "a");
+    writeFile(path("src/Scans/b.bin"), QByteArray(200000, 'b'));
+    ASSERT_TRUE(QDir().mkpath(path("src/empty")));
+    ASSERT_TRUE(QFile::link(path("outside"), path("src/linked-folder")));
+    ASSERT_TRUE(QFile::link(path("outside/secret.txt"), path("src/linked-file")));
+    writeFile(path("dst/a.pdf"), "old a");
+    writeFile(path("dst/other.txt"), "other");
+
+    DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
+
+    EXPECT_EQ(entriesUnder(path("dst")), (QStringList{".keep", "Scans", "Scans/b.bin", "a.pdf", "other.txt"}));
+    EXPECT_EQ(readFile(path("dst/a.pdf")), QByteArray("a"));
+    EXPECT_EQ(readFile(path("dst/Scans/b.bin")), QByteArray(200000, 'b'));
+    EXPECT_EQ(readFile(path("dst/other.txt")), QByteArray("other"));
+}
+
+TEST_F(DeviceTreeTest, CopyStopsAtAFileItCannotPlace)
+{
+    writeFile(path("src/Scans/b.bin"), "b");
+    writeFile(path("dst/Scans"), "a file where the folder goes");
+    try {
+        DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
+        ADD_FAILURE() << "copied";
+    } catch (const AppException &failure) {
+        EXPECT_TRUE(failure.message().contains(path("src/Scans/b.bin"))) << failure.message().toStdString();
+    }
+    EXPECT_EQ(readFile(path("dst/Scans")), QByteArray("a file where the folder goes"));
+}
+
+TEST_F(DeviceTreeTest, DeleteRemovesLinksNotWhatTheyPointTo)
+{
+    writeFile(path("outside/secret.txt"), "secret");
+    writeFile(path("tree/Scans/a.pdf"), "a");
+    ASSERT_TRUE(QFile::link(path("outside"), path("tree/Scans/linked-folder")));
+    ASSERT_TRUE(QFile::link(path("outside"), path("link-to-tree")));
+
+    DeviceTree::_deleteFolderRecursiveDevice(path("tree"));
+    DeviceTree::_deleteFolderRecursiveDevice(path("missing"));
+    DeviceTree::_deleteFolderRecursiveDevice(path("link-to-tree"));
+
+    EXPECT_EQ(entriesUnder(dir.path()), (QStringList{"outside", "outside/secret.txt"}));
+}
+
+TEST_F(DeviceTreeTest, DeleteNamesWhatItCouldNotDelete)
+{
+    writeFile(path("tree/a.pdf"), "a");
+    writeFile(path("tree/Scans/stuck.pdf"), "stuck");
+    const Immutable stuck(path("tree/Scans/stuck.pdf"));
+    if (!stuck.isSet())
+        GTEST_SKIP() << "files cannot be made undeletable here";
+    try {
+        DeviceTree::_deleteFolderRecursiveDevice(path("tree"));
+        ADD_FAILURE() << "reported success";
+    } catch (const AppException &failure) {
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Could not delete 1 item(s): ") + path("tree/Scans/stuck.pdf")))
+            << failure.message().toStdString();
+    }
+    EXPECT_EQ(entriesUnder(path("tree")), (QStringList{"Scans", "Scans/stuck.pdf"}));
+}
+
+TEST_F(DeviceTreeTest, MoveRenamesAndRefusesAnExistingTarget)
+{
+    writeFile(path("42/Anna/.keep"), QByteArray());
+    writeFile(path("42/Anna/Scans/a.pdf"), "a");
+    writeFile(path("42/Bob/.keep"), QByteArray());
+
+    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Bob")), AppException);
+    EXPECT_EQ(readFile(path("42/Anna/Scans/a.pdf")), QByteArray("a"));
+
+    DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"));
+    EXPECT_FALSE(QFileInfo::exists(path("42/Anna")));
+    EXPECT_EQ(entriesUnder(path("42/Carl")), (QStringList{".keep", "Scans", "Scans/a.pdf"}));
+}
+
+TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
+{
+    useBackend(StorageBackend::device);
+    putRecordTree(StorageBackend::device, QStringLiteral("42/Anna"));
+    const Immutable stuck(localPath(QStringLiteral("42/Anna/Scans/report.pdf")));
+    if (!stuck.isSet())
+        GTEST_SKIP() << "files cannot be made undeletable here";
+
+    const QString failure = failureOf(drive->deletePatients(QStringLiteral("42/Anna")));
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Exception: Could not delete 1 item(s): ")
+                                   + localPath(QStringLiteral("42/Anna/Scans/report.pdf"))))
+        << failure.toStdString();
+    EXPECT_FALSE(drive->isLoading());
+}
+
+class CloudTreeTest : public DriveTest {
+protected:
+    CloudTree tree{*storageClient};
+};
+
+TEST_F(CloudTreeTest, CopyReachesEveryObjectOfEveryPage)
+{
+    storage.setPageSize(3);
+    putRecordTree(StorageBackend::cloud, QStringLiteral("42/Anna"), Size::withLargeScan);
+    for (int i = 0; i < 7; ++i)
+        put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/page%1.txt").arg(i), QByteArray::number(i));
+    const Documents anna = documents(StorageBackend::cloud, QStringLiteral("42/Anna/"));
+
+    runTask(tree._copyFolderRecursiveCloud(QStringLiteral("42/Anna"), QStringLiteral("42/Copy")));
+
+    Documents expected;
+    for (const auto &[path, document] : anna)
+        expected[QStringLiteral("42/Copy") + path.mid(7)] = document;
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Copy/")), expected);
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")), anna);
+}
+
+TEST_F(CloudTreeTest, RefusesToCopyATreeIntoItself)
+{
+    putRecordTree(StorageBackend::cloud, QStringLiteral("42/Anna"));
+    const size_t requests = storage.requestCount();
+    for (const auto &[source, target] : {std::pair{"42/Anna", "42/Anna"}, std::pair{"42/Anna", "42/Anna/Anna"},
+                                         std::pair{"42/Anna/Scans", "42/Anna"}}) {
+        EXPECT_THROW(runTask(tree._copyFolderRecursiveCloud(QString::fromLatin1(source), QString::fromLatin1(target))),
+                     AppException);
+        EXPECT_THROW(runTask(tree.moveFolder(QString::fromLatin1(source), QString::fromLatin1(target))), AppException);
+    }
+    EXPECT_EQ(storage.requestCount(), requests);
+}
+
+TEST_F(CloudTreeTest, DeleteNamesWhatRemains)
+{
+    putRecordTree(StorageBackend::cloud, QStringLiteral("42/Anna"));
+    put(StorageBackend::cloud, QStringLiteral("42/Annabel/.keep"), QByteArray());
+    FakeFault fault;
+    fault.method = "DELETE";
+    fault.pathPattern = objectPattern("42/Anna/Scans/report.pdf");
+    fault.status = 500;
+    storage.addFault(fault);
+
+    const QString failure = failureOf(tree._deleteFolderRecursiveCloud(QStringLiteral("42/Anna")));
+
+    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 file(s): 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(documents(StorageBackend::cloud).size(), 2u);
+    EXPECT_TRUE(storage.contains("42/Anna/Scans/report.pdf"));
+    EXPECT_TRUE(storage.contains("42/Annabel/.keep"));
+}
+
+TEST_F(DriveTest, DeletePatientsPassesOnWhatRemainsInTheCloud)
+{
+    putRecordTree(StorageBackend::cloud, QStringLiteral("42/Anna"));
+    database.setValue("folders/42_Anna", nlohmann::ordered_json::parse(R"({"path":"42/Anna"})"));
+    FakeFault fault;
+    fault.method = "DELETE";
+    fault.pathPattern = objectPattern("42/Anna/data.csv");
+    fault.status = 403;
+    storage.addFault(fault);
+
+    EXPECT_EQ(failureOf(drive->deletePatients(QStringLiteral("42/Anna"))),
+              QStringLiteral("Exception: Could not delete 1 file(s): 42/Anna/data.csv"));
+    EXPECT_TRUE(storage.contains("42/Anna/data.csv"));
+    EXPECT_FALSE(drive->isLoading());
+}
+
+} // namespace

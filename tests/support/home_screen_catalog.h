@@ -1,0 +1,11 @@
+#pragma once
+
+#include "support/screen_catalog.h"
+
+#include <QList>
+
+// Adds the home page's pictures to `shots`: the record cards of each kind
+// (normal, narrow and hovered), the page wide and narrow over a seeded fake
+// server, a type filter with its empty state, a failed load, the filter and
+// "Create New" dialogs and the delete dialog.
+void addHomeScreens(QList<ScreenShot> &shots);

@@ -16,6 +16,7 @@
 #include "view/home/desktop_main_view.h"
 #include "view/init_screen/desktop_login.h"
 #include "view/init_screen/splash.h"
+#include "widgets/window_snack_bar_sink.h"
 
 #include <QVBoxLayout>
 
@@ -64,6 +65,7 @@ void MyApp::registerSharedObjects(PlatformRegistry *registry)
     m_scope.provideUnowned<NetworkRepository>([repository] { return repository; });
     provideFacility<FileDialogs>(m_scope, registry);
     provideFacility<FileOpener>(m_scope, registry);
+    m_scope.provide<SnackBarSink>([] { return std::make_unique<WindowSnackBarSink>(); });
     m_scope.provide<DriveProvider>([] { return std::make_unique<DriveProvider>(); });
     m_scope.provide<BackgroundTaskManager>([] { return std::make_unique<BackgroundTaskManager>(); });
     // Registered for the pages that may ask for them; nothing creates them.

@@ -92,7 +92,7 @@ void PrintTo(const ArrangementCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class HeaderArrangement : public MainViewServices, public ::testing::TestWithParam<ArrangementCase> {};
+class HeaderArrangement : public HomeServices, public ::testing::TestWithParam<ArrangementCase> {};
 
 TEST_P(HeaderArrangement, PlacesTheCardsByWidth)
 {

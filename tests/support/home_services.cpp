@@ -22,15 +22,14 @@ HomeServices::HomeServices()
     storage.start();
     database.start();
     doctorId = rest.addDoctor("doctor@example.org", "secret-pass", "Dr. Test");
-    // Never reached: nothing here signs out.
+    // Never reached: signing out needs no identity service.
     auto auth = std::make_shared<FirebaseRestAuth>(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"),
                                                    QStringLiteral("key"));
     identity = std::make_unique<IdentitySession>(auth, secrets);
     TokenStore::setInstance(std::make_unique<TokenStore>(secrets));
-    runTask(TokenStore::instance().setToken(QString::fromStdString(rest.issueToken(doctorId))));
-    setPrefs(std::make_unique<Preferences>(config.filePath(QStringLiteral("preferences.json"))));
-    prefs().setInt(QStringLiteral("doctorId"), doctorId);
-    prefs().setBool(QStringLiteral("logged_in"), true);
+    sessionToken = QString::fromStdString(rest.issueToken(doctorId));
+    runTask(TokenStore::instance().setToken(sessionToken));
+    usePreferencesAt(config.filePath(QStringLiteral("preferences.json")));
 
     DriveProvider::Services services;
     services.storage = storageClient.get();
@@ -53,6 +52,14 @@ HomeServices::~HomeServices()
     resetNetworking();
     TokenStore::setInstance(std::make_unique<TokenStore>(std::make_shared<MemorySecretStore>()));
     setPrefs(nullptr);
+}
+
+void HomeServices::usePreferencesAt(const QString &filePath)
+{
+    setPrefs(std::make_unique<Preferences>(filePath));
+    prefs().setInt(QStringLiteral("doctorId"), doctorId);
+    prefs().setBool(QStringLiteral("logged_in"), true);
+    prefs().setString(QStringLiteral("userName"), QStringLiteral("Dr. Test"));
 }
 
 qint64 HomeServices::addRecord(const Json &fields)

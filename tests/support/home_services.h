@@ -17,16 +17,20 @@
 #include <memory>
 #include <string>
 
-// What the home page and the delete dialog look up, over fakes on
-// 127.0.0.1: the REST server with one signed-in doctor and a session token
-// it issued, a DriveProvider on fresh cloud fakes with a temporary
-// application data folder, and temporary preferences.
+// What the main view, the home page and the delete dialog look up, over
+// fakes on 127.0.0.1: the REST server with one signed-in doctor and a
+// session token it issued (in a token store over an in-memory secure store),
+// a DriveProvider on fresh cloud fakes with a temporary application data
+// folder, and temporary preferences with the signed-in state.
 class HomeServices {
 public:
     using Json = nlohmann::ordered_json;
 
     HomeServices();
     ~HomeServices();
+
+    // The preferences in `filePath` instead, with the signed-in state.
+    void usePreferencesAt(const QString &filePath);
 
     // Adds a record of the doctor; `fields` as the add-record call takes them.
     qint64 addRecord(const Json &fields);
@@ -37,6 +41,7 @@ public:
     FakeStorageServer storage;
     FakeRealtimeDatabase database;
     qint64 doctorId = 0;
+    QString sessionToken;
     StaticCredentials credentials;
     std::unique_ptr<FirebaseStorageClient> storageClient;
     std::unique_ptr<FirebaseDatabaseClient> databaseClient;

@@ -28,6 +28,12 @@ FakeHttpServer::FakeHttpServer(int port)
     // Headers and body go out in separate writes: without this, Nagle's
     // algorithm and the client's delayed ACK hold every answer ~40 ms.
     m_server.set_tcp_nodelay(true);
+    // One request per connection, and a connection that brings no request
+    // is dropped after a second: a worker waiting on an idle connection holds
+    // stop() until that wait ends, and a client may open a connection it
+    // never uses (the client retries a request on a dropped connection).
+    m_server.set_keep_alive_max_count(1);
+    m_server.set_keep_alive_timeout(1);
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)
         throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));

@@ -6,6 +6,8 @@
 #include "services/auth/token_store.h"
 #include "support/run_task.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr const char *bucketName = "test-bucket";
 } // namespace
@@ -49,7 +51,14 @@ HomeServices::HomeServices()
 HomeServices::~HomeServices()
 {
     drive.reset();
+    repository.reset();
     resetNetworking();
+    storageClient.reset();
+    databaseClient.reset();
+    // The clients' connections close in deferred deletions; the fake servers
+    // stop only once no connection is left open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     TokenStore::setInstance(std::make_unique<TokenStore>(std::make_shared<MemorySecretStore>()));
     setPrefs(nullptr);
 }

@@ -42,7 +42,7 @@ constexpr std::array demoRecords{
 
 SeededDoctor seedDemoDoctor(LocalStack &stack)
 {
-    SeededDoctor doctor{"doctor@vandro.local", "vandro-demo", "Dr. Demo", 0};
+    SeededDoctor doctor{"doctor@vandro.test", "vandro-demo", "Dr. Demo", 0};
     doctor.id = stack.rest.addDoctor(doctor.email, doctor.password, doctor.name);
     const std::string id = std::to_string(doctor.id);
 

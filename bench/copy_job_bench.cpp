@@ -7,6 +7,7 @@
 // Each source (file or folder) is one job; the batch starts at once, so up
 // to three run side by side. The exit code is 1 when a job failed.
 
+#include "bench_support.h"
 #include "view/home/background_task_manager.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,7 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
-
-namespace {
-
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-} // namespace
+using BenchSupport::peakRssKib;
 
 int main(int argc, char **argv)
 {
@@ -47,7 +37,7 @@ int main(int argc, char **argv)
             app.quit();
     });
 
-    const long baselineKb = peakRssKb();
+    const long baselineKb = peakRssKib();
     QElapsedTimer clock;
     clock.start();
     manager.addDownloadTasks(args.first(), args.mid(1));
@@ -58,7 +48,7 @@ int main(int argc, char **argv)
     std::printf("notifications=%ld\n", notifications);
     std::printf("notifications_per_second=%.1f\n", seconds > 0 ? double(notifications) / seconds : 0.0);
     std::printf("baseline_rss_kb=%ld\n", baselineKb);
-    std::printf("peak_rss_kb=%ld\n", peakRssKb());
+    std::printf("peak_rss_kb=%ld\n", peakRssKib());
     int failed = 0;
     for (const BackgroundTask &task : manager.failedTasks()) {
         std::fprintf(stderr, "failed: %s: %s\n", qPrintable(task.name), qPrintable(task.error.value_or(QString())));

@@ -11,17 +11,11 @@
 // The object's bytes are generated while they are sent, so the store holds
 // none of them. The exit code is 1 when the download did not save the file.
 
-#include "controller/drive_provider.h"
+#include "bench_support.h"
 #include "framework/app_scope.h"
-#include "platform/firebase/firebase_database_client.h"
-#include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
-#include "services/auth/firebase_rest_auth.h"
-#include "services/auth/identity_session.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_file_opener.h"
 #include "support/fake_storage_server.h"
-#include "support/memory_secret_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,19 +26,11 @@
 #include <iostream>
 #include <string>
 
-#include <sys/resource.h>
-
 namespace {
 
-const char *const bucket = "bench-bucket";
-const char *const objectPath = "42/Bench/Scans/big.bin";
+using namespace BenchSupport;
 
-long peakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+const char *const objectPath = "42/Bench/Scans/big.bin";
 
 int serve(uint64_t size)
 {
@@ -64,13 +50,8 @@ int serve(uint64_t size)
 int fetch(const QString &origin, const QString &destination)
 {
     QTemporaryDir config;
-    setPrefs(std::make_unique<Preferences>(config.filePath(QStringLiteral("preferences.json"))));
-    prefs().setInt(QStringLiteral("doctorId"), 42);
+    useDoctorPreferences(config.filePath(QStringLiteral("preferences.json")));
 
-    FirebaseStorageClient storage{QUrl(origin), QString::fromLatin1(bucket), nullptr};
-    FirebaseDatabaseClient database{QUrl(origin), nullptr};
-    auto auth = std::make_shared<FirebaseRestAuth>(origin, origin, QStringLiteral("key"));
-    IdentitySession identity(auth, std::make_shared<MemorySecretStore>());
     FakeFileDialogs dialogs;
     dialogs.answer({destination});
     FakeFileOpener opener;
@@ -80,14 +61,10 @@ int fetch(const QString &origin, const QString &destination)
     scope.provideUnowned<FileDialogs>([pickers] { return pickers; });
     scope.provideUnowned<FileOpener>([launcher] { return launcher; });
 
-    DriveProvider::Services services;
-    services.storage = &storage;
-    services.database = &database;
-    services.auth = &identity;
-    services.appSupportDir = config.path();
-    DriveProvider drive(services);
+    BenchDrive rig(origin, origin, origin, config.path());
+    DriveProvider &drive = rig.drive;
 
-    const long baselineKb = peakRssKb();
+    const long baselineKb = peakRssKib();
     QElapsedTimer clock;
     clock.start();
     const FileTransfers::DownloadOutcome outcome = QCoro::waitFor(
@@ -95,7 +72,7 @@ int fetch(const QString &origin, const QString &destination)
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
 
     std::printf("seconds=%.3f\n", seconds);
-    std::printf("peak_rss_kb=%ld\n", peakRssKb());
+    std::printf("peak_rss_kb=%ld\n", peakRssKib());
     std::printf("baseline_rss_kb=%ld\n", baselineKb);
     if (outcome.status != FileTransfers::DownloadStatus::saved) {
         std::fprintf(stderr, "download_bench: not saved: %s\n", outcome.failure.toStdString().c_str());

@@ -5,32 +5,25 @@
 //
 //   drive_rename_bench [--small <count>] [--small-bytes <bytes>] [--big-mib <MiB>]
 
-#include "controller/drive_provider.h"
-#include "platform/firebase/firebase_database_client.h"
-#include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
-#include "services/auth/firebase_rest_auth.h"
-#include "services/auth/identity_session.h"
+#include "bench_support.h"
 #include "support/fake_realtime_database.h"
 #include "support/fake_storage_server.h"
-#include "support/memory_secret_store.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
-constexpr const char *bucket = "bench-bucket";
+using namespace BenchSupport;
+
 constexpr int folders = 10;
 
 struct Shape {
@@ -56,7 +49,7 @@ Shape parse(int argc, char **argv)
 }
 
 // The child: the fake servers with the record folder 42/Anna. Answers
-// "stats" with the figures the parent prints and ends on "quit" or EOF.
+// "stats" with the figures the parent prints and ends when its commands end.
 [[noreturn]] void serve(const Shape &shape, FILE *commands, FILE *answers)
 {
     FakeStorageServer storage(bucket);
@@ -107,50 +100,16 @@ Shape parse(int argc, char **argv)
     std::_Exit(0);
 }
 
-double peakRssMib()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-struct Ended {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Ended> settle(QCoro::Task<> task)
-{
-    Ended ended;
-    try {
-        co_await task;
-    } catch (...) {
-        ended.failure = std::current_exception();
-    }
-    co_return ended;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     const Shape shape = parse(argc, argv);
-    int toServer[2];
-    int fromServer[2];
-    if (pipe(toServer) != 0 || pipe(fromServer) != 0)
+    ServerProcess servers;
+    if (!servers.start([&shape](FILE *commands, FILE *answers) { serve(shape, commands, answers); }))
         return 1;
-    // Before any thread exists, so the child starts clean.
-    const pid_t child = fork();
-    if (child < 0)
-        return 1;
-    if (child == 0) {
-        close(toServer[1]);
-        close(fromServer[0]);
-        serve(shape, fdopen(toServer[0], "r"), fdopen(fromServer[1], "w"));
-    }
-    close(toServer[0]);
-    close(fromServer[1]);
-    FILE *commands = fdopen(toServer[1], "w");
-    FILE *answers = fdopen(fromServer[0], "r");
+    FILE *commands = servers.commands();
+    FILE *answers = servers.answers();
     int storagePort = 0;
     int databasePort = 0;
     if (std::fscanf(answers, "%d %d", &storagePort, &databasePort) != 2)
@@ -158,24 +117,16 @@ int main(int argc, char **argv)
 
     QCoreApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vandro.*.debug=false"));
-    setPrefs(std::make_unique<Preferences>());
-    prefs().setInt(QStringLiteral("doctorId"), 42);
+    useDoctorPreferences();
 
-    const QString host = QStringLiteral("http://127.0.0.1:%1");
-    FirebaseStorageClient storage(QUrl(host.arg(storagePort)), QString::fromLatin1(bucket), nullptr);
-    FirebaseDatabaseClient database(QUrl(host.arg(databasePort)), nullptr);
-    auto auth = std::make_shared<FirebaseRestAuth>(host.arg(9), host.arg(9), QStringLiteral("key"));
-    IdentitySession identity(auth, std::make_shared<MemorySecretStore>());
-    DriveProvider::Services services;
-    services.storage = &storage;
-    services.database = &database;
-    services.auth = &identity;
-    DriveProvider drive(services);
+    BenchDrive rig(localOrigin(storagePort), localOrigin(databasePort), unusedOrigin);
+    DriveProvider &drive = rig.drive;
 
     const double rssBefore = peakRssMib();
     QElapsedTimer timer;
     timer.start();
-    const Ended ended = QCoro::waitFor(settle(drive.renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))));
+    const std::exception_ptr failure =
+        exceptionOf(drive.renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double rssAfter = peakRssMib();
 
@@ -185,15 +136,13 @@ int main(int argc, char **argv)
     int bigIntact = 0, maxInFlight = 0;
     const int read = std::fscanf(answers, "%zu %zu %zu %zu %zu %zu %zu %d %d", &requests, &gets, &posts, &patches,
                                  &deletes, &atNew, &atOld, &bigIntact, &maxInFlight);
-    std::fputs("quit\n", commands);
-    std::fflush(commands);
-    waitpid(child, nullptr, 0);
+    servers.stop();
     if (read != 9)
         return 1;
 
     const int objects = shape.small + 2;
     std::printf("objects: %d (%d x %d B, 1 x %d MiB, 1 marker)\n", objects, shape.small, shape.smallBytes, shape.bigMib);
-    std::printf("outcome: %s\n", ended.failure ? "failed" : "renamed");
+    std::printf("outcome: %s\n", failure ? "failed" : "renamed");
     std::printf("objects at the new path: %zu\n", atNew);
     std::printf("objects left at the old path: %zu\n", atOld);
     std::printf("large object byte-identical: %s\n", bigIntact ? "yes" : "no");
@@ -209,5 +158,5 @@ int main(int argc, char **argv)
     std::printf("peak memory before: %.1f MiB\n", rssBefore);
     std::printf("peak memory after: %.1f MiB\n", rssAfter);
     std::printf("peak memory growth: %.1f MiB\n", rssAfter - rssBefore);
-    return ended.failure || atNew != size_t(objects) || atOld != 0 || !bigIntact ? 2 : 0;
+    return failure || atNew != size_t(objects) || atOld != 0 || !bigIntact ? 2 : 0;
 }

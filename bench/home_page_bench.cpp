@@ -1,10 +1,11 @@
 // The home page offscreen with 5,000 records from the fake REST server: the
 // time from the list answer (decoded) to the drawn grid, and the time from
 // one search keystroke until the grid is redrawn.
+#include "bench_support.h"
 #include "framework/page_route.h"
-#include "framework/test_window.h"
 #include "support/home_services.h"
 #include "support/run_task.h"
+#include "support/test_window.h"
 #include "view/home/desktop_home.h"
 #include "view/home/home_search_bar.h"
 #include "view/home/record_grid_view.h"
@@ -17,8 +18,6 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -29,13 +28,6 @@ namespace {
 
 constexpr int recordCount = 5000;
 constexpr int keystrokes = 50;
-
-double peakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -115,7 +107,7 @@ void BM_HomeAnswerToDrawnGrid(benchmark::State &state)
     state.counters["answer_to_drawn_ms_median"] = drawn.median;
     state.counters["answer_to_drawn_ms_worst"] = drawn.worst;
     state.counters["reload_ms_median"] = statsOf(reload).median;
-    state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["peak_rss_MB"] = BenchSupport::peakRssMib();
 }
 BENCHMARK(BM_HomeAnswerToDrawnGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -152,7 +144,7 @@ void BM_HomeSearchKeystroke(benchmark::State &state)
     state.counters["keystroke_ms_median"] = stats.median;
     state.counters["keystroke_ms_worst"] = stats.worst;
     state.counters["pooled_cards"] = page.home->grid()->pooledCards();
-    state.counters["peak_rss_MB"] = peakRssMb();
+    state.counters["peak_rss_MB"] = BenchSupport::peakRssMib();
 }
 BENCHMARK(BM_HomeSearchKeystroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

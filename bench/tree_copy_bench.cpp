@@ -5,14 +5,9 @@
 //
 //   tree_copy_bench [--records <count>] [--files <per record>] [--bytes <per file>]
 
-#include "controller/drive_provider.h"
-#include "platform/firebase/firebase_database_client.h"
-#include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
-#include "services/auth/firebase_rest_auth.h"
-#include "services/auth/identity_session.h"
+#include "bench_support.h"
 #include "support/fake_storage_server.h"
-#include "support/memory_secret_store.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -22,16 +17,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char *bucket = "bench-bucket";
+using namespace BenchSupport;
 
 struct Shape {
     int records = 50;
@@ -59,7 +51,7 @@ Shape parse(int argc, char **argv)
 
 // The child: the store with doctor 42's tree. Prints its port, then serves
 // until its parent closes the pipe.
-[[noreturn]] void serve(const Shape &shape, int commands, FILE *answers)
+[[noreturn]] void serve(const Shape &shape, FILE *commands, FILE *answers)
 {
     FakeStorageServer storage(bucket);
     const std::string content(size_t(shape.bytes), 'd');
@@ -74,17 +66,9 @@ Shape parse(int argc, char **argv)
     storage.start();
     std::fprintf(answers, "%d\n", storage.port());
     std::fflush(answers);
-    char ignored;
-    while (read(commands, &ignored, 1) > 0) {
+    while (std::fgetc(commands) != EOF) {
     }
     std::_Exit(0);
-}
-
-double peakRssMib()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 int filesUnder(const QString &directory)
@@ -98,76 +82,35 @@ int filesUnder(const QString &directory)
     return count;
 }
 
-// QCoro tasks cannot carry an exception_ptr as their value.
-struct Ended {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Ended> settle(QCoro::Task<> task)
-{
-    Ended ended;
-    try {
-        co_await task;
-    } catch (...) {
-        ended.failure = std::current_exception();
-    }
-    co_return ended;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     const Shape shape = parse(argc, argv);
-    int toServer[2];
-    int fromServer[2];
-    if (pipe(toServer) != 0 || pipe(fromServer) != 0)
+    ServerProcess store;
+    if (!store.start([&shape](FILE *commands, FILE *answers) { serve(shape, commands, answers); }))
         return 1;
-    // Before any thread exists, so the child starts clean.
-    const pid_t child = fork();
-    if (child < 0)
-        return 1;
-    if (child == 0) {
-        close(toServer[1]);
-        close(fromServer[0]);
-        serve(shape, toServer[0], fdopen(fromServer[1], "w"));
-    }
-    close(toServer[0]);
-    close(fromServer[1]);
-    FILE *answers = fdopen(fromServer[0], "r");
     int port = 0;
-    if (std::fscanf(answers, "%d", &port) != 1)
+    if (std::fscanf(store.answers(), "%d", &port) != 1)
         return 1;
 
     QCoreApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vandro.*.debug=false"));
-    setPrefs(std::make_unique<Preferences>());
-    prefs().setInt(QStringLiteral("doctorId"), 42);
+    useDoctorPreferences();
 
-    const QString host = QStringLiteral("http://127.0.0.1:%1");
-    FirebaseStorageClient storage(QUrl(host.arg(port)), QString::fromLatin1(bucket), nullptr);
-    // Never contacted by the copy.
-    FirebaseDatabaseClient database(QUrl(host.arg(9)), nullptr);
-    auto auth = std::make_shared<FirebaseRestAuth>(host.arg(9), host.arg(9), QStringLiteral("key"));
-    IdentitySession identity(auth, std::make_shared<MemorySecretStore>());
     QTemporaryDir appData;
-    DriveProvider::Services services;
-    services.storage = &storage;
-    services.database = &database;
-    services.auth = &identity;
-    services.appSupportDir = appData.path();
-    DriveProvider drive(services);
+    // The database is never contacted by the copy.
+    BenchDrive rig(localOrigin(port), unusedOrigin, unusedOrigin, appData.path());
+    DriveProvider &drive = rig.drive;
 
     QTemporaryDir target;
     const double rssBefore = peakRssMib();
     QElapsedTimer timer;
     timer.start();
-    const Ended ended = QCoro::waitFor(settle(drive.syncCloudTreeToDesktop(target.path())));
-    const bool failed = bool(ended.failure);
+    const bool failed = bool(exceptionOf(drive.syncCloudTreeToDesktop(target.path())));
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     const double rssAfter = peakRssMib();
-    close(toServer[1]);
-    waitpid(child, nullptr, 0);
+    store.stop();
 
     // The doctor root's own marker is not copied.
     const int expected = shape.objects();

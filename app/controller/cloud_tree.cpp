@@ -72,6 +72,19 @@ QCoro::Task<bool> CloudTree::folderExists(QString path)
     co_return !listing.items.isEmpty() || !listing.prefixes.isEmpty();
 }
 
+QCoro::Task<bool> CloudTree::objectExists(QString path)
+{
+    bool stored = true;
+    try {
+        co_await m_storage.getMetadata(path);
+    } catch (const HttpError &failure) {
+        if (failure.status() != 404)
+            throw;
+        stored = false;
+    }
+    co_return stored;
+}
+
 QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
 {
     QStringList objects;

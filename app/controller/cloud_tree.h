@@ -36,6 +36,9 @@ public:
     QCoro::Task<QStringList> moveFolder(QString source, QString target);
     // The folder holds at least one object or sub-folder.
     QCoro::Task<bool> folderExists(QString path);
+    // The object is stored; the store's 404 says it is not, any other
+    // failure is thrown.
+    QCoro::Task<bool> objectExists(QString path);
 
 private:
     struct CopyOutcome {

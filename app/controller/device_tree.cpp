@@ -1,11 +1,11 @@
 #include "controller/device_tree.h"
 
 #include "controller/drive_logging.h"
+#include "controller/local_file_copy.h"
 #include "controller/storage_layout.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <filesystem>
@@ -34,34 +34,6 @@ bool entryExists(const fs::path &path)
 {
     std::error_code error;
     return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
-}
-
-void copyFile(const fs::path &source, const fs::path &destination)
-{
-    std::error_code error;
-    fs::create_directories(destination.parent_path(), error);
-    if (error)
-        throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
-                               .arg(text(source), text(destination.parent_path()), errorText(error)));
-    const fs::path partial = destination.parent_path()
-        / ("." + destination.filename().native() + "."
-           + QString::number(QRandomGenerator::global()->generate64(), 36).toStdString() + ".part");
-    const auto fail = [&](const std::error_code &cause) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(source), errorText(cause)));
-    };
-    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
-    if (error)
-        fail(error);
-    const std::uintmax_t expected = fs::file_size(source, error);
-    if (error)
-        fail(error);
-    if (fs::file_size(partial, error) != expected || error)
-        fail(error ? error : std::make_error_code(std::errc::io_error));
-    fs::rename(partial, destination, error);
-    if (error)
-        fail(error);
 }
 
 // Deletes `path` and, for a directory, everything in it; adds what it could
@@ -125,23 +97,48 @@ bool DeviceTree::isSameEntry(const QString &first, const QString &second)
     return fs::equivalent(localPath(first), localPath(second), error) && !error;
 }
 
-void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)
+std::error_code DeviceTree::_forEachFile(const QString &directory, const FileVisit &visit)
 {
-    _ensureDir(target);
-    const fs::path from = localPath(source);
-    const fs::path to = localPath(target);
+    const fs::path root = localPath(directory);
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(from, error)))
-        return;
-    fs::recursive_directory_iterator entries(from, fs::directory_options::none, error);
+    if (!fs::is_directory(fs::symlink_status(root, error)))
+        return std::error_code();
+    fs::recursive_directory_iterator entries(root, fs::directory_options::none, error);
     for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
         const fs::file_status status = entries->symlink_status(error);
         if (error)
             break;
         if (!fs::is_regular_file(status))
             continue;
-        copyFile(entries->path(), to / entries->path().lexically_relative(from));
+        visit(*entries, error);
+        if (error)
+            break;
     }
+    return error;
+}
+
+void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)
+{
+    _ensureDir(target);
+    const fs::path from = localPath(source);
+    const fs::path to = localPath(target);
+    const auto copy = [&from, &to](const fs::directory_entry &file, std::error_code &) {
+        const fs::path destination = to / file.path().lexically_relative(from);
+        std::error_code error;
+        fs::create_directories(destination.parent_path(), error);
+        if (error)
+            throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
+                                   .arg(text(file.path()), text(destination.parent_path()), errorText(error)));
+        // The copy replaces a link in its place, never what the link points to.
+        if (fs::is_symlink(fs::symlink_status(destination, error)))
+            fs::remove(destination, error);
+        try {
+            LocalFileCopy::copy(text(file.path()), text(destination));
+        } catch (const AppException &failure) {
+            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(file.path()), failure.message()));
+        }
+    };
+    const std::error_code error = _forEachFile(source, copy);
     if (error)
         throw AppException(QStringLiteral("Cannot read %1: %2").arg(source, errorText(error)));
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
 // The tree routines of the device backend. Every call blocks: run it on a
 // worker (runBlocking). None follows a link: a link is copied as nothing,
 // moved or deleted as itself, never as what it points to.
@@ -17,6 +21,13 @@ public:
     // The two paths name the same directory or file (device and inode), as
     // with a change of letter case on a file system that ignores it.
     static bool isSameEntry(const QString &first, const QString &second);
+
+    // Calls `visit` with every regular file under `directory`, links not
+    // followed; nothing when `directory` is not a directory. `visit` may set
+    // the error to end the walk. Returns the error that ended it early, or
+    // none.
+    using FileVisit = std::function<void(const std::filesystem::directory_entry &file, std::error_code &error)>;
+    static std::error_code _forEachFile(const QString &directory, const FileVisit &visit);
 
     // Copies every regular file under `source` to the same relative path
     // under `target`, each through a temporary file renamed into place over

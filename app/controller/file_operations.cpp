@@ -1,6 +1,7 @@
 #include "controller/file_operations.h"
 
 #include "controller/blocking_job.h"
+#include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
@@ -8,7 +9,6 @@
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
@@ -79,15 +79,8 @@ QCoro::Task<bool> FileOperations::updateFileName(StorageSite site, QString oldPa
 QCoro::Task<> FileOperations::renameCloud(QString oldPath, QString newPath, QString newName)
 {
     const StorageObjectMetadata original = co_await m_storage.getMetadata(oldPath);
-    bool taken = true;
-    try {
-        co_await m_storage.getMetadata(newPath);
-    } catch (const HttpError &failure) {
-        if (failure.status() != 404)
-            throw;
-        taken = false;
-    }
-    if (taken)
+    CloudTree cloudTree(m_storage);
+    if (co_await cloudTree.objectExists(newPath))
         throw AppException(nameTakenText(newName, folderOf(oldPath)));
 
     // The object streams through a temporary file, whatever its size.

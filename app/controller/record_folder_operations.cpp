@@ -4,12 +4,12 @@
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
+#include "controller/folder_tree_deletion.h"
 #include "controller/meta_json_file.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
@@ -85,15 +85,7 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
 
     if (site.backend == StorageBackend::cloud) {
         const QString marker = StorageLayout::markerPath(folder);
-        bool missing = false;
-        try {
-            co_await m_storage.getMetadata(marker);
-        } catch (const HttpError &failure) {
-            if (failure.status() != 404)
-                throw;
-            missing = true;
-        }
-        if (missing)
+        if (!co_await m_cloudTree.objectExists(marker))
             co_await writeRecordMarker(folder);
         StorageCustomMetadata record;
         record.insert(QStringLiteral("patient_name"), patientName);
@@ -174,21 +166,6 @@ QCoro::Task<> RecordFolderOperations::renameDevice(QString root, bool move, QStr
 QCoro::Task<> RecordFolderOperations::deletePatients(StorageSite site, QString folderPath)
 {
     const QString folder = checkedRecordFolder(m_guard, folderPath);
-    if (site.backend == StorageBackend::cloud) {
-        co_await m_cloudTree._deleteFolderRecursiveCloud(folder);
-        const QString indexNode = QStringLiteral("folders/") + StorageLayout::_safeKey(folder);
-        co_await m_database.remove(indexNode);
-        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted patient (Cloud): %1").arg(folder);
-        co_return;
-    }
-
-    const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), folder);
-    auto remove = [directory] {
-        if (!DeviceTree::exists(directory))
-            return false;
-        DeviceTree::_deleteFolderRecursiveDevice(directory);
-        return true;
-    };
-    if (co_await runBlocking(remove))
-        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted patient (Device): %1").arg(directory);
+    FolderTreeDeletion deletion(m_cloudTree, m_database);
+    co_await deletion.deleteTree(site, folder, QStringLiteral("Deleted patient"));
 }

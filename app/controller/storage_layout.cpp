@@ -48,6 +48,11 @@ QString StorageLayout::_safeKey(const QString &path)
     return key;
 }
 
+QString StorageLayout::folderIndexNode(const QString &folderPath)
+{
+    return QStringLiteral("folders/") + _safeKey(folderPath);
+}
+
 QString StorageLayout::isoTime(const QDateTime &time, int microseconds)
 {
     QString text = time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));

@@ -33,6 +33,8 @@ public:
     // The index key of a storage path: "/", "\", ".", "#", "$", "[" and "]"
     // become "_".
     static QString _safeKey(const QString &path);
+    // The node of a folder's index record: "folders/<_safeKey(path)>".
+    static QString folderIndexNode(const QString &folderPath);
 
     // Local time without zone, "yyyy-MM-ddTHH:mm:ss.zzz", followed by three
     // more digits when `microseconds` (0–999, below the millisecond) is not 0.

@@ -1,11 +1,11 @@
 #include "controller/storage_quota.h"
 
 #include "controller/blocking_job.h"
+#include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -104,23 +104,13 @@ QList<QStringList> StorageQuota::_chunkList(const QStringList &list, qsizetype s
 
 qint64 StorageQuota::_dirSizeBytes(const QString &directory)
 {
-    const fs::path root(QFile::encodeName(directory).toStdString());
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(root, error)))
-        return 0;
     qint64 sum = 0;
-    fs::recursive_directory_iterator entries(root, fs::directory_options::none, error);
-    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        const fs::file_status status = entries->symlink_status(error);
-        if (error)
-            break;
-        if (!fs::is_regular_file(status))
-            continue;
-        const std::uintmax_t size = entries->file_size(error);
-        if (error)
-            break;
-        sum += qint64(size);
-    }
+    const auto add = [&sum](const fs::directory_entry &file, std::error_code &error) {
+        const std::uintmax_t size = file.file_size(error);
+        if (!error)
+            sum += qint64(size);
+    };
+    const std::error_code error = DeviceTree::_forEachFile(directory, add);
     if (error)
         qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1")
                                           .arg(QString::fromStdString(error.message()));

@@ -4,6 +4,7 @@
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
+#include "controller/folder_tree_deletion.h"
 #include "controller/meta_json_file.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
@@ -23,11 +24,6 @@ QString stripped(QString path)
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
-}
-
-QString indexNode(const QString &folderPath)
-{
-    return QStringLiteral("folders/") + StorageLayout::_safeKey(folderPath);
 }
 
 json indexRecord(const QString &path, const QString &name, const QString &parent, const QString &colour,
@@ -104,7 +100,7 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
     if (site.backend == StorageBackend::cloud) {
         co_await writeMarker(folderPath, colour, dateText);
         const json record = indexRecord(folderPath, name, parentPath, colour, dateText);
-        co_await m_database.set(indexNode(folderPath), record);
+        co_await m_database.set(StorageLayout::folderIndexNode(folderPath), record);
         qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Firebase): %1").arg(folderPath);
         co_return;
     }
@@ -142,39 +138,24 @@ QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date
         changes["date"] = dateText.toStdString();
         changes["modifiedTime"] = FirebaseDatabaseClient::serverTimestamp();
         changes["updatedAt"] = FirebaseDatabaseClient::serverTimestamp();
-        co_await m_database.update(indexNode(oldPath), changes);
+        co_await m_database.update(StorageLayout::folderIndexNode(oldPath), changes);
         co_return;
     }
 
-    // Merging into another folder would replace its files.
-    if (co_await m_cloudTree.folderExists(newPath))
-        throw AppException(folderExistsText(newPath));
-    // The old tree goes only once every object has arrived; otherwise it
+    // The move refuses a folder that exists, so it never merges into another
+    // one. The old tree goes only once every object has arrived; otherwise it
     // stays whole and the failure names what was not copied.
     co_await m_cloudTree.moveFolder(oldPath, newPath);
     co_await writeMarker(newPath, colour, dateText);
     json paths = json::object();
-    paths[indexNode(newPath).toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
-    paths[indexNode(oldPath).toStdString()] = nullptr;
+    paths[StorageLayout::folderIndexNode(newPath).toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
+    paths[StorageLayout::folderIndexNode(oldPath).toStdString()] = nullptr;
     co_await m_database.updateRoot(paths);
 }
 
 QCoro::Task<> SubFolderOperations::deleteFolder(StorageSite site, QString path)
 {
     m_guard.checkTreeRoot(path);
-    if (site.backend == StorageBackend::cloud) {
-        co_await m_cloudTree._deleteFolderRecursiveCloud(path);
-        co_await m_database.remove(indexNode(path));
-        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted Folder (Cloud): %1").arg(path);
-        co_return;
-    }
-    const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
-    auto remove = [directory] {
-        if (!DeviceTree::exists(directory))
-            return false;
-        DeviceTree::_deleteFolderRecursiveDevice(directory);
-        return true;
-    };
-    if (co_await runBlocking(remove))
-        qCDebug(lcDrive).noquote() << QStringLiteral("Deleted Folder (Device): %1").arg(directory);
+    FolderTreeDeletion deletion(m_cloudTree, m_database);
+    co_await deletion.deleteTree(site, path, QStringLiteral("Deleted Folder"));
 }

@@ -1,6 +1,7 @@
 #include "widgets/drop_down_list_layer.h"
 
 #include "framework/overlay_host.h"
+#include "utils/colors.h"
 #include "widgets/emphasis_animation.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr int rowHeight = 48;
 const QColor lineColor(0xE0, 0xE0, 0xE0);
 const QColor hintColor(0x9E, 0x9E, 0x9E);
-
-QColor inkAt(qreal opacity)
-{
-    QColor color = EmphasisAnimation::ink();
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 TextMontserrat *rowText(const QString &text, QWidget *parent)
 {
@@ -66,7 +60,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), m_fill);
         if (underMouse())
-            painter.fillRect(rect(), inkAt(0.04));
+            painter.fillRect(rect(), withOpacity(EmphasisAnimation::ink(), 0.04));
         if (m_separator)
             painter.fillRect(QRect(0, height() - 1, width(), 1), lineColor);
     }
@@ -102,7 +96,7 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Dis
     auto *shadow = new QGraphicsDropShadowEffect(m_panel);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 4);
-    shadow->setColor(inkAt(0.1));
+    shadow->setColor(withOpacity(EmphasisAnimation::ink(), 0.1));
     m_panel->setGraphicsEffect(shadow);
 
     auto *scroll = new QScrollArea(m_panel);
@@ -200,7 +194,7 @@ QWidget *DropDownListLayer::buildContent(const QString &search)
         column->addWidget(row);
     }
 
-    auto *create = new ListRow(inkAt(0.05), false, content);
+    auto *create = new ListRow(withOpacity(EmphasisAnimation::ink(), 0.05), false, content);
     create->setFixedHeight(rowHeight);
     auto *createLayout = new QHBoxLayout(create);
     createLayout->setContentsMargins(16, 0, 16, 0);

@@ -1,6 +1,7 @@
 #include "widgets/emphasis_animation.h"
 
 #include "framework/curves.h"
+#include "utils/colors.h"
 
 #include <QVariantAnimation>
 
@@ -8,14 +9,6 @@ namespace {
 constexpr int durationMs = 200;
 constexpr qreal restBorderWidth = 1.5;
 constexpr qreal activeBorderWidth = 2;
-
-QColor mix(const QColor &from, const QColor &to, qreal t)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
 } // namespace
 
 EmphasisAnimation::EmphasisAnimation(const QColor &restBorder, QObject *parent)
@@ -68,7 +61,7 @@ qreal EmphasisAnimation::borderWidth() const
 
 QColor EmphasisAnimation::borderColor() const
 {
-    return mix(m_restBorder, ink(), progress());
+    return blend(m_restBorder, ink(), progress());
 }
 
 qreal EmphasisAnimation::shadowStrength() const

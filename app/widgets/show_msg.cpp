@@ -1,35 +1,31 @@
 #include "widgets/show_msg.h"
 
+#include "utils/colors.h"
 #include "widgets/toast.h"
 
 namespace {
-const QColor toastText(0x04, 0x12, 0x27);
 
-QColor atNinetyPercent(QColor color)
+void presentToast(const QString &title, const QString &message, const QColor &fill, qreal radius,
+                  const QWidget *context)
 {
-    color.setAlphaF(0.9f);
-    return color;
+    ToastContent content;
+    content.title = title;
+    content.message = message;
+    content.fill = withOpacity(fill, 0.9);
+    content.radius = radius;
+    content.textColor = QColor(0x04, 0x12, 0x27);
+    Toast::present(content, context);
 }
+
 } // namespace
 
 void showMsg(const QString &message, const QWidget *context)
 {
-    ToastContent content;
-    content.title = QStringLiteral("   Successful");
-    content.message = QStringLiteral("    ") + message;
-    content.fill = atNinetyPercent(QColor(0x4B, 0xB5, 0x43));
-    content.radius = 36;
-    content.textColor = toastText;
-    Toast::present(content, context);
+    presentToast(QStringLiteral("   Successful"), QStringLiteral("    ") + message, QColor(0x4B, 0xB5, 0x43), 36,
+                 context);
 }
 
 void showErrorMsg(const QString &message, const QWidget *context)
 {
-    ToastContent content;
-    content.title = QStringLiteral("   Error");
-    content.message = QStringLiteral("   ") + message;
-    content.fill = atNinetyPercent(QColor(0xFF, 0x94, 0x94));
-    content.radius = 20;
-    content.textColor = toastText;
-    Toast::present(content, context);
+    presentToast(QStringLiteral("   Error"), QStringLiteral("   ") + message, QColor(0xFF, 0x94, 0x94), 20, context);
 }

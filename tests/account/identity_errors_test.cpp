@@ -1,5 +1,5 @@
 #include "services/auth/firebase_rest_auth_exception.h"
-#include "services/qstring_printer.h"
+#include "support/qstring_printer.h"
 #include "view/init_screen/password_reset_flow.h"
 #include "view/init_screen/sign_in_flow.h"
 #include "view/init_screen/sign_up_flow.h"

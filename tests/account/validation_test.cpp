@@ -1,4 +1,4 @@
-#include "services/qstring_printer.h"
+#include "support/qstring_printer.h"
 #include "view/init_screen/email_validation.h"
 #include "view/init_screen/login_form.h"
 #include "view/init_screen/sign_up_form.h"

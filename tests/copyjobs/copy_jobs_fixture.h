@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copyjobs/copy_gate.h"
+#include "support/qstring_printer.h"
 #include "view/home/background_task_manager.h"
 
 #include <QByteArray>
@@ -14,11 +15,6 @@
 inline void PrintTo(TaskStatus status, std::ostream *os)
 {
     *os << taskStatusText(status).toStdString();
-}
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
 }
 
 inline void PrintTo(const QByteArray &bytes, std::ostream *os)

@@ -1,5 +1,5 @@
 #include "copyjobs/copy_jobs_fixture.h"
-#include "framework/test_window.h"
+#include "support/test_window.h"
 
 #include "framework/app_scope.h"
 #include "framework/dialog_route.h"

@@ -319,16 +319,20 @@ TEST_P(CloudRenameFault, NoDocumentIsLost)
 INSTANTIATE_TEST_SUITE_P(
     Faults, CloudRenameFault,
     ::testing::Values(
-        CloudFault{"ObjectCannotBeRead", {.method = "GET", .pathPattern = objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
+        CloudFault{"ObjectCannotBeRead",
+                   {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
                    "42/Anna/Scans/report.pdf",
                    false},
         CloudFault{"DownloadCutShort",
-                   {.method = "GET", .pathPattern = objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
+                   {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv",
                    false},
         CloudFault{"LargeObjectCutShort",
-                   {.method = "GET", .pathPattern = objectPattern("42/Anna/Scans/scan.tiff"), .nth = 2, .cutAfterBytes = 4096},
+                   {.method = "GET",
+                    .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
+                    .nth = 2,
+                    .cutAfterBytes = 4096},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
                    "42/Anna/Scans/scan.tiff",
                    false},
@@ -339,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: ", false},
         CloudFault{"OldObjectCannotBeDeleted",
-                   {.method = "DELETE", .pathPattern = objectPattern("42/Anna/data.csv"), .status = 503},
+                   {.method = "DELETE", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .status = 503},
                    "Exception: The folder was copied to 42/Bob, but 1 old file(s) could not be deleted: 42/Anna/data.csv",
                    true}),
     [](const auto &info) { return std::string(info.param.name); });

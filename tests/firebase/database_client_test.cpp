@@ -1,8 +1,8 @@
-#include "support/run_task.h"
-#include "firebase/static_credentials.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/http/http_error.h"
 #include "support/fake_realtime_database.h"
+#include "support/run_task.h"
+#include "support/static_credentials.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

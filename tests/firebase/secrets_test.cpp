@@ -1,12 +1,12 @@
-#include "support/run_task.h"
-#include "firebase/static_credentials.h"
-#include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/firebase_database_client.h"
+#include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "support/fake_realtime_database.h"
 #include "support/fake_storage_server.h"
 #include "support/log_capture.h"
+#include "support/run_task.h"
+#include "support/static_credentials.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -25,18 +25,6 @@ void expectClean(const QString &text)
     EXPECT_EQ(text.indexOf(QLatin1String("auth=")), -1) << text.toStdString();
     EXPECT_EQ(text.indexOf(QLatin1String("token=")), -1) << text.toStdString();
     EXPECT_EQ(text.indexOf(QLatin1String("upload_id")), -1) << text.toStdString();
-}
-
-template <typename T>
-QString failureText(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const std::exception &failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    ADD_FAILURE() << "the operation succeeded";
-    return QString();
 }
 
 // An origin on 127.0.0.1 where nothing listens any more.
@@ -71,11 +59,11 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
         // Refused by the rules, refused mid-upload (the upload address holds
         // the session in its query) and refused downloads.
         storage.setTokenValidator([](const std::string &) { return false; });
-        texts << failureText(client.getMetadata(QStringLiteral("42/a.pdf")));
-        texts << failureText(client.downloadBytes(QStringLiteral("42/a.pdf"), 10));
+        texts << failureOf(client.getMetadata(QStringLiteral("42/a.pdf")));
+        texts << failureOf(client.downloadBytes(QStringLiteral("42/a.pdf"), 10));
         storage.setTokenValidator(nullptr);
         storage.addFault(FakeFault{.method = "POST", .nth = 2, .status = 500, .body = "{}"});
-        texts << failureText(client.uploadFile(QStringLiteral("42/up"), local, QString(), StorageCustomMetadata()));
+        texts << failureOf(client.uploadFile(QStringLiteral("42/up"), local, QString(), StorageCustomMetadata()));
         const QString url = runTask(client.downloadUrl(QStringLiteral("42/a.pdf")));
         EXPECT_NE(url.indexOf(QLatin1String("token=")), -1);
     }
@@ -84,8 +72,8 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
         database.start();
         FirebaseDatabaseClient client(QUrl(database.origin()), &credentials);
         database.setAuthValidator([](const std::string &) { return false; });
-        texts << failureText(client.get(QStringLiteral("folders")));
-        texts << failureText(client.remove(QStringLiteral("folders/x")));
+        texts << failureOf(client.get(QStringLiteral("folders")));
+        texts << failureOf(client.remove(QStringLiteral("folders/x")));
     }
     {
         // No server at all.
@@ -93,9 +81,9 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
         ASSERT_TRUE(closed.isValid());
         FirebaseStorageClient storage(closed, QStringLiteral("b"), &credentials);
         FirebaseDatabaseClient database(closed, &credentials);
-        texts << failureText(storage.list(QStringLiteral("42")));
-        texts << failureText(storage.downloadToFile(QStringLiteral("42/a.pdf"), dir.filePath(QStringLiteral("d"))));
-        texts << failureText(database.updateRoot(nlohmann::ordered_json::object()));
+        texts << failureOf(storage.list(QStringLiteral("42")));
+        texts << failureOf(storage.downloadToFile(QStringLiteral("42/a.pdf"), dir.filePath(QStringLiteral("d"))));
+        texts << failureOf(database.updateRoot(nlohmann::ordered_json::object()));
     }
 
     ASSERT_EQ(texts.size(), 8);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "firebase/static_credentials.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "support/fake_storage_server.h"
+#include "support/static_credentials.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "framework/test_window.h"
+#include "support/test_window.h"
 
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"

@@ -110,6 +110,8 @@ TEST(RecordCard, HoverChangesTheBorder)
 // application's loader caches by address.
 class AvatarServer : public FakeHttpServer {
 public:
+    ~AvatarServer() override { stop(); }
+
     AvatarServer()
     {
         QImage image(300, 200, QImage::Format_RGB32);

@@ -2,13 +2,12 @@
 
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
-#include "support/run_task.h"
 #include "support/log_capture.h"
+#include "support/run_task.h"
 #include "view/home/delete_patients.h"
 #include "widgets/loading_widget.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -28,22 +27,8 @@ protected:
         runTask(drive->initDeviceRoot(doctorId));
         record = addRecord({{"name_of_patient", "Anna"}});
         folder = QString::number(doctorId) + QStringLiteral("/Anna");
-        writeDocument(folder + QStringLiteral("/scan.pdf"));
-        writeDocument(QString::number(doctorId) + QStringLiteral("/Bob/keep.pdf"));
-    }
-
-    // The device tree keeps a storage path P at <device root>/P.
-    QString local(const QString &storagePath) const
-    {
-        return appSupport.filePath(QStringLiteral("vandro/%1/").arg(doctorId) + storagePath);
-    }
-
-    void writeDocument(const QString &storagePath) const
-    {
-        QDir().mkpath(QFileInfo(local(storagePath)).path());
-        QFile file(local(storagePath));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("%PDF");
+        put(StorageBackend::device, folder + QStringLiteral("/scan.pdf"), "%PDF");
+        put(StorageBackend::device, QString::number(doctorId) + QStringLiteral("/Bob/keep.pdf"), "%PDF");
     }
 
     DeletePatients *open(const QString &folderId, const QString &patientId)
@@ -54,7 +39,10 @@ protected:
         return dialog;
     }
 
-    bool documentsOf(const QString &name) const { return QFile::exists(local(QString::number(doctorId) + QLatin1Char('/') + name)); }
+    bool documentsOf(const QString &name) const
+    {
+        return QFile::exists(localPath(QString::number(doctorId) + QLatin1Char('/') + name));
+    }
 
     qint64 record = 0;
     QString folder;
@@ -81,6 +69,7 @@ TEST_F(DeleteDialog, DeletesTheFolderThenTheRecordAndClosesWithTrue)
     // A second press while it runs is ignored.
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
+    EXPECT_TRUE(dialog->failureMessage().isEmpty());
     EXPECT_FALSE(outcome->done()); // closes after its short wait
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 5000));
     EXPECT_EQ(outcome->result(), QVariant(true));
@@ -94,7 +83,6 @@ TEST_F(DeleteDialog, DeletesTheFolderThenTheRecordAndClosesWithTrue)
         }
     }
     EXPECT_FALSE(log.linesContaining(QStringLiteral("DELETED")).isEmpty());
-    EXPECT_TRUE(dialog->failureMessage().isEmpty());
 }
 
 TEST_F(DeleteDialog, TheFolderIsFoundByTheRuleThatNamedIt)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/test_window.h"
 #include "support/home_services.h"
+#include "support/test_window.h"
 
 #include <gtest/gtest.h>
 

@@ -90,7 +90,7 @@ TEST_F(Sidebar, HoverTintsTheIconAndLeavingRestoresIt)
     QCoreApplication::sendEvent(settings, &enter);
     QTRY_COMPARE(logout->shownLook().icon, MainViewStyle::destructiveRed);
     QTRY_COMPARE(settings->shownLook().icon, MainViewStyle::lightBlue);
-    EXPECT_EQ(logout->shownLook().background, MainViewStyle::withOpacity(Qt::white, 0.08));
+    EXPECT_EQ(logout->shownLook().background, withOpacity(Qt::white, 0.08));
     EXPECT_FALSE(logout->isSelected());
 
     QEvent leave(QEvent::Leave);
@@ -101,7 +101,7 @@ TEST_F(Sidebar, HoverTintsTheIconAndLeavingRestoresIt)
 TEST_F(Sidebar, SelectedItemLook)
 {
     const SidebarItem::Look selected = SidebarItem::lookFor(true, false, false);
-    EXPECT_EQ(selected.background, MainViewStyle::withOpacity(Qt::white, 0.15));
+    EXPECT_EQ(selected.background, withOpacity(Qt::white, 0.15));
     EXPECT_EQ(selected.icon, MainViewStyle::lightBlue);
     EXPECT_EQ(selected.labelWeight, 600);
     EXPECT_EQ(SidebarItem::lookFor(false, true, false).labelWeight, 500);

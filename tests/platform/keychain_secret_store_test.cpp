@@ -1,6 +1,7 @@
 #include "platform/keychain_secret_store.h"
 #include "services/auth/token_store.h"
-#include "services/settled.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,13 @@ TEST_F(KeychainRoundTrip, WritesReadsAndRemoves)
 {
     const QString key = QStringLiteral("round_trip");
     EXPECT_EQ(read(key), std::nullopt);
-    ASSERT_FALSE(failureOf(store.write(key, QStringLiteral("first value"))));
+    ASSERT_FALSE(exceptionOf(store.write(key, QStringLiteral("first value"))));
     EXPECT_EQ(read(key), QStringLiteral("first value"));
-    ASSERT_FALSE(failureOf(store.write(key, QStringLiteral("second"))));
+    ASSERT_FALSE(exceptionOf(store.write(key, QStringLiteral("second"))));
     EXPECT_EQ(read(key), QStringLiteral("second"));
-    ASSERT_FALSE(failureOf(store.remove(key)));
+    ASSERT_FALSE(exceptionOf(store.remove(key)));
     EXPECT_EQ(read(key), std::nullopt);
-    EXPECT_FALSE(failureOf(store.remove(key)));
+    EXPECT_FALSE(exceptionOf(store.remove(key)));
 }
 
 TEST_F(KeychainRoundTrip, TheSessionTokenSurvivesARestart)
@@ -41,16 +42,16 @@ TEST_F(KeychainRoundTrip, TheSessionTokenSurvivesARestart)
     const auto secrets = std::make_shared<KeychainSecretStore>(service);
     {
         TokenStore first(secrets);
-        ASSERT_FALSE(failureOf(first.setToken(QStringLiteral("eyJ.survives"))));
+        ASSERT_FALSE(exceptionOf(first.setToken(QStringLiteral("eyJ.survives"))));
     }
     TokenStore second(secrets);
-    failureOf(second.hydrate());
+    exceptionOf(second.hydrate());
     EXPECT_EQ(second.token(), QStringLiteral("eyJ.survives"));
     EXPECT_EQ(read(QString::fromLatin1(TokenStore::storageKey)), QStringLiteral("eyJ.survives"));
 
-    failureOf(second.clear());
+    exceptionOf(second.clear());
     TokenStore third(secrets);
-    failureOf(third.hydrate());
+    exceptionOf(third.hydrate());
     EXPECT_EQ(third.token(), std::nullopt);
 }
 

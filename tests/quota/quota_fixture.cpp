@@ -1,62 +1,11 @@
 #include "quota/quota_fixture.h"
 
-#include "platform/preferences.h"
-#include "services/auth/firebase_rest_auth.h"
-#include "support/memory_secret_store.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-QuotaFixture::QuotaFixture()
-    : storage(bucket)
-    , credentials(QStringLiteral("tok"))
-    , storageClient(QUrl(storage.origin()), QString::fromLatin1(bucket), &credentials)
-    , databaseClient(QUrl(database.origin()), &credentials)
-{
-    storage.start();
-    database.start();
-    // Never contacted: nothing here signs in or out.
-    auto auth = std::make_shared<FirebaseRestAuth>(QStringLiteral("http://127.0.0.1:9"),
-                                                   QStringLiteral("http://127.0.0.1:9"), QStringLiteral("key"));
-    identity = std::make_unique<IdentitySession>(auth, std::make_shared<MemorySecretStore>());
-    setPrefs(std::make_unique<Preferences>(config.filePath(QStringLiteral("preferences.json"))));
-    prefs().setInt(QStringLiteral("doctorId"), doctorId);
-
-    DriveProvider::Services services;
-    services.storage = &storageClient;
-    services.database = &databaseClient;
-    services.auth = identity.get();
-    services.appSupportDir = appSupport.path();
-    drive = std::make_unique<DriveProvider>(services);
-}
-
-QuotaFixture::~QuotaFixture()
-{
-    drive.reset();
-    setPrefs(nullptr);
-}
-
-QString QuotaFixture::deviceRoot() const
-{
-    return appSupport.filePath(QStringLiteral("vandro/42"));
-}
-
-QString QuotaFixture::devicePath(const QString &path) const
-{
-    return deviceRoot() + QLatin1Char('/') + path;
-}
-
-void QuotaFixture::writeFile(const QString &path, const QByteArray &bytes)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void QuotaFixture::writeSparseFile(const QString &path, qint64 size)
 {

@@ -78,18 +78,18 @@ const QuotaCase quotaCases[] = {
     {"DeviceEmptyTree", StorageBackend::device, [](QuotaFixture &) {}, "0.00", nullptr},
     {"DeviceNestedTree", StorageBackend::device,
      [](QuotaFixture &f) {
-         QuotaFixture::writeSparseFile(f.devicePath(QStringLiteral("42/Anna/video.mp4")), qint64(gib));
-         QuotaFixture::writeSparseFile(f.devicePath(QStringLiteral("42/Anna/Scans/scan.tiff")), qint64(512 * mib));
-         QuotaFixture::writeFile(f.devicePath(QStringLiteral("42/Anna/.keep")), QByteArray());
+         QuotaFixture::writeSparseFile(f.localPath(QStringLiteral("42/Anna/video.mp4")), qint64(gib));
+         QuotaFixture::writeSparseFile(f.localPath(QStringLiteral("42/Anna/Scans/scan.tiff")), qint64(512 * mib));
+         QuotaFixture::writeFile(f.localPath(QStringLiteral("42/Anna/.keep")), QByteArray());
          // A link adds nothing, whatever it points to.
          const QString outside = f.scratch.filePath(QStringLiteral("outside.bin"));
          QuotaFixture::writeSparseFile(outside, qint64(5 * gib));
-         ASSERT_TRUE(QFile::link(outside, f.devicePath(QStringLiteral("42/Anna/link.bin"))));
+         ASSERT_TRUE(QFile::link(outside, f.localPath(QStringLiteral("42/Anna/link.bin"))));
      },
      "1.50", "Device Storage - Total: 15.0 GB, Used: 1.50 GB, Left: 13.50 GB"},
     {"DeviceCountsTheSyncFolder", StorageBackend::device,
      [](QuotaFixture &f) {
-         QuotaFixture::writeSparseFile(f.devicePath(QStringLiteral("42/Anna/video.mp4")), qint64(gib));
+         QuotaFixture::writeSparseFile(f.localPath(QStringLiteral("42/Anna/video.mp4")), qint64(gib));
          const QString sync = f.scratch.filePath(QStringLiteral("sync"));
          QuotaFixture::writeSparseFile(sync + QStringLiteral("/Anna/scan.tiff"), qint64(gib + 512 * mib));
          prefs().setString(QStringLiteral("cloud_sync_path"), sync);
@@ -116,7 +116,7 @@ TEST_P(QuotaTable, GivesTheUsedAndTotalTexts)
         EXPECT_EQ(log.linesContaining(QString::fromLatin1(c.logLine)).size(), 1) << log.lines().join('\n').toStdString();
     }
     if (c.backend == StorageBackend::device) {
-        EXPECT_EQ(drive->deviceRoot(), deviceRoot());
+        EXPECT_EQ(drive->deviceRoot(), deviceRootPath());
     }
 }
 

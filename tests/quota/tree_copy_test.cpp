@@ -128,10 +128,10 @@ protected:
     void SetUp() override
     {
         runTask(drive->changeSwitch(true));
-        writeFile(devicePath(QStringLiteral("42/Anna/.keep")), "");
-        writeFile(devicePath(QStringLiteral("42/Anna/.meta.json")), R"({"patient_name":"Anna"})");
-        writeFile(devicePath(QStringLiteral("42/Anna/Scans/report.pdf")), "%PDF-1.4 report");
-        before = localTree(deviceRoot());
+        writeFile(localPath(QStringLiteral("42/Anna/.keep")), "");
+        writeFile(localPath(QStringLiteral("42/Anna/.meta.json")), R"({"patient_name":"Anna"})");
+        writeFile(localPath(QStringLiteral("42/Anna/Scans/report.pdf")), "%PDF-1.4 report");
+        before = localTree(deviceRootPath());
     }
 
     LocalTree before;
@@ -153,7 +153,7 @@ TEST_F(DeviceTreeCopyTest, CopiesTheDeviceRootWithTheDoctorLevel)
         };
         EXPECT_EQ(localTree(target), expected);
     }
-    EXPECT_EQ(localTree(deviceRoot()), before);
+    EXPECT_EQ(localTree(deviceRootPath()), before);
 }
 
 struct RefusedTarget {
@@ -177,7 +177,7 @@ TEST_P(DeviceTargetTest, TargetThatTheCopyWouldLandInIsRefused)
     const RefusedTarget &c = GetParam();
     const QString target = appSupport.filePath(QString::fromLatin1(c.path));
     if (c.link) {
-        ASSERT_TRUE(QFile::link(devicePath(QStringLiteral("42/Anna")), appSupport.filePath(QString::fromLatin1(c.link))));
+        ASSERT_TRUE(QFile::link(localPath(QStringLiteral("42/Anna")), appSupport.filePath(QString::fromLatin1(c.link))));
     }
     const LocalTree all = localTree(appSupport.path());
 

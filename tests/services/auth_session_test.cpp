@@ -1,6 +1,7 @@
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/log_capture.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +46,12 @@ TEST_F(AuthSessionTest, ABurstShowsTheSignInScreenOnceUntilItLeaves)
 
     // While the screen shows, a further 401 changes nothing.
     prefs().setInt(QStringLiteral("doctorId"), 43);
-    failureOf(AuthSession::handleUnauthorized());
+    exceptionOf(AuthSession::handleUnauthorized());
     EXPECT_EQ(navigator.timesShown(), 1);
     EXPECT_EQ(prefs().getInt(QStringLiteral("doctorId")), 43);
 
     navigator.leave();
-    EXPECT_FALSE(failureOf(std::move(first)));
+    EXPECT_FALSE(exceptionOf(std::move(first)));
     EXPECT_FALSE(AuthSession::isHandlingUnauthorized());
 
     // After a sign-in from that screen the next 401 shows it again.
@@ -58,13 +59,13 @@ TEST_F(AuthSessionTest, ABurstShowsTheSignInScreenOnceUntilItLeaves)
     EXPECT_EQ(navigator.timesShown(), 2);
     EXPECT_FALSE(prefs().contains(QStringLiteral("doctorId")));
     navigator.leave();
-    EXPECT_FALSE(failureOf(std::move(later)));
+    EXPECT_FALSE(exceptionOf(std::move(later)));
 }
 
 TEST_F(AuthSessionTest, WithoutANavigatorOnlyThePreferencesGo)
 {
     AuthSession::navigatorKey.clear();
-    EXPECT_FALSE(failureOf(AuthSession::handleUnauthorized()));
+    EXPECT_FALSE(exceptionOf(AuthSession::handleUnauthorized()));
     EXPECT_FALSE(AuthSession::isHandlingUnauthorized());
     expectSignInPreferencesRemoved();
 }
@@ -73,14 +74,14 @@ TEST_F(AuthSessionTest, AFailingNavigatorEndsTheRunAndIsLogged)
 {
     navigator.failNextShow();
     const LogCapture log;
-    EXPECT_FALSE(failureOf(AuthSession::handleUnauthorized()));
+    EXPECT_FALSE(exceptionOf(AuthSession::handleUnauthorized()));
     EXPECT_FALSE(AuthSession::isHandlingUnauthorized());
     EXPECT_EQ(log.linesContaining(QStringLiteral("Ending the session failed")).size(), 1);
 
     QCoro::Task<> retry = AuthSession::handleUnauthorized();
     EXPECT_EQ(navigator.timesShown(), 1);
     navigator.leave();
-    failureOf(std::move(retry));
+    exceptionOf(std::move(retry));
 }
 
 TEST_F(AuthSessionTest, AnUnwritablePreferencesFileEndsTheRunAndIsLogged)
@@ -93,7 +94,7 @@ TEST_F(AuthSessionTest, AnUnwritablePreferencesFileEndsTheRunAndIsLogged)
     blocker.close();
 
     const LogCapture log;
-    EXPECT_FALSE(failureOf(AuthSession::handleUnauthorized()));
+    EXPECT_FALSE(exceptionOf(AuthSession::handleUnauthorized()));
     EXPECT_FALSE(AuthSession::isHandlingUnauthorized());
     EXPECT_EQ(navigator.timesShown(), 0);
     EXPECT_EQ(log.linesContaining(QStringLiteral("Ending the session failed")).size(), 1);

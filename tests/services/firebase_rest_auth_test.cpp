@@ -3,8 +3,9 @@
 #include "platform/http/http_error.h"
 #include "services/auth/firebase_rest_auth.h"
 #include "services/auth/firebase_rest_auth_exception.h"
-#include "services/settled.h"
 #include "support/fake_identity_service.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(FirebaseRestAuthTest, WithoutAnApiKeyNothingIsSent)
     EXPECT_EQ(refusal->code(), QStringLiteral("NO_API_KEY"));
     EXPECT_EQ(refusal->message(), QStringLiteral("Firebase API key not configured for this platform."));
     EXPECT_NE(errorOf(settled(client(QString()).refresh(QStringLiteral("r")))), nullptr);
-    EXPECT_NE(failureOf(client(QString()).sendPasswordReset(email)), nullptr);
+    EXPECT_NE(exceptionOf(client(QString()).sendPasswordReset(email)), nullptr);
     EXPECT_EQ(identity.requestCount(), 0u);
 }
 
@@ -184,7 +185,7 @@ TEST_F(FirebaseRestAuthTest, ARevokedRefreshTokenIsRefused)
 
 TEST_F(FirebaseRestAuthTest, PasswordResetPostsItsRequest)
 {
-    EXPECT_EQ(failureOf(client().sendPasswordReset(email)), nullptr);
+    EXPECT_EQ(exceptionOf(client().sendPasswordReset(email)), nullptr);
     const RecordedRequest sent = identity.requests().back();
     EXPECT_EQ(sent.path, "/v1/accounts:sendOobCode");
     EXPECT_EQ(sent.body, R"({"requestType":"PASSWORD_RESET","email":"doc@example.com"})");

@@ -1,9 +1,10 @@
 #include "platform/http/http_error.h"
 #include "services/auth/identity_session.h"
 #include "services/auth/token_store.h"
-#include "services/settled.h"
 #include "support/fake_identity_service.h"
 #include "support/memory_secret_store.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 #include "utils/app_exception.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
 TEST_F(IdentitySessionTest, KeepsTheIdentityTokenInMemoryAndTheRefreshTokenInTheStore)
 {
     const IdentityCredentials credentials = signIn();
-    ASSERT_FALSE(failureOf(session->start(credentials)));
+    ASSERT_FALSE(exceptionOf(session->start(credentials)));
     EXPECT_EQ(secrets->value(key), credentials.refreshToken);
     EXPECT_FALSE(secrets->value(key)->contains(credentials.idToken));
 
@@ -66,7 +67,7 @@ TEST_F(IdentitySessionTest, KeepsTheIdentityTokenInMemoryAndTheRefreshTokenInThe
 TEST_F(IdentitySessionTest, RenewsOnceBeforeTheTokenExpires)
 {
     const IdentityCredentials credentials = signIn();
-    failureOf(session->start(credentials));
+    exceptionOf(session->start(credentials));
     now = now.addSecs(56 * 60); // less than five minutes left
 
     QCoro::Task<QString> first = session->idToken();
@@ -83,7 +84,7 @@ TEST_F(IdentitySessionTest, RenewsOnceBeforeTheTokenExpires)
 
 TEST_F(IdentitySessionTest, ALaterRunRenewsFromTheStoredRefreshToken)
 {
-    failureOf(session->start(signIn()));
+    exceptionOf(session->start(signIn()));
     const auto nextRun = newSession();
     const QString token = idToken(*nextRun);
     EXPECT_TRUE(identity.isValidIdToken(token.toStdString()));
@@ -100,8 +101,8 @@ TEST_F(IdentitySessionTest, NobodySignedInGivesNoTokenWithoutAsking)
 
 TEST_F(IdentitySessionTest, SignOutDropsBothTokens)
 {
-    failureOf(session->start(signIn()));
-    EXPECT_FALSE(failureOf(session->signOut()));
+    exceptionOf(session->start(signIn()));
+    EXPECT_FALSE(exceptionOf(session->signOut()));
     EXPECT_EQ(idToken(*session), QString());
     EXPECT_EQ(secrets->value(key), std::nullopt);
 }
@@ -110,15 +111,15 @@ TEST_F(IdentitySessionTest, EndsWithTheServerSession)
 {
     TokenStore tokens(std::make_shared<MemorySecretStore>());
     session->followServerSession(tokens);
-    failureOf(session->start(signIn()));
-    failureOf(tokens.clear());
+    exceptionOf(session->start(signIn()));
+    exceptionOf(tokens.clear());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !secrets->value(key); }, 5000));
     EXPECT_EQ(idToken(*session), QString());
 }
 
 TEST_F(IdentitySessionTest, ARefusedRenewalEndsTheSession)
 {
-    failureOf(session->start(signIn()));
+    exceptionOf(session->start(signIn()));
     identity.revokeTokens(email.toStdString());
     now = now.addSecs(3600);
     EXPECT_EQ(idToken(*session), QString());
@@ -128,7 +129,7 @@ TEST_F(IdentitySessionTest, ARefusedRenewalEndsTheSession)
 TEST_F(IdentitySessionTest, ARenewalThatFailsOnTheWayKeepsTheSession)
 {
     const IdentityCredentials credentials = signIn();
-    failureOf(session->start(credentials));
+    exceptionOf(session->start(credentials));
     now = now.addSecs(3600);
     FakeFault cut;
     cut.cutAfterBytes = 2;
@@ -143,7 +144,7 @@ TEST_F(IdentitySessionTest, ARenewalThatFailsOnTheWayKeepsTheSession)
 // A renewal that answers after a sign-out must not revive the session.
 TEST_F(IdentitySessionTest, ASignOutDuringARenewalWins)
 {
-    failureOf(session->start(signIn()));
+    exceptionOf(session->start(signIn()));
     now = now.addSecs(3600);
     FakeFault hold;
     hold.pathPattern = "/v1/token";
@@ -152,7 +153,7 @@ TEST_F(IdentitySessionTest, ASignOutDuringARenewalWins)
     QCoro::Task<QString> renewing = session->idToken();
     ASSERT_TRUE(QTest::qWaitFor([this] { return identity.heldCount() == 1; }, 5000));
 
-    failureOf(session->signOut());
+    exceptionOf(session->signOut());
     identity.releaseHeld();
 
     EXPECT_EQ(valueOrThrow(settled(std::move(renewing))), QString());
@@ -164,7 +165,7 @@ TEST_F(IdentitySessionTest, RefusesATokenUnfitForAHeader)
 {
     IdentityCredentials credentials = signIn();
     credentials.idToken += QStringLiteral("\r\nX-Evil: 1");
-    EXPECT_NE(errorAs<AppException>(failureOf(session->start(credentials))), nullptr);
+    EXPECT_NE(errorAs<AppException>(exceptionOf(session->start(credentials))), nullptr);
     EXPECT_EQ(secrets->value(key), std::nullopt);
 }
 

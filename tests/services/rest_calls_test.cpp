@@ -1,7 +1,8 @@
 #include "services/api/network_repository.h"
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/fake_http_server.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <functional>
 

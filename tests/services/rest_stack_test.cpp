@@ -3,8 +3,9 @@
 #include "services/api/network_repository.h"
 #include "services/redirect_loop_server.h"
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/fake_http_server.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <QTcpServer>
 
@@ -22,7 +23,7 @@ protected:
             FakeHttpServer::setJson(response, listAnswer);
         });
         server.start();
-        ASSERT_FALSE(failureOf(TokenStore::instance().setToken(QStringLiteral("t0k3n"))));
+        ASSERT_FALSE(exceptionOf(TokenStore::instance().setToken(QStringLiteral("t0k3n"))));
     }
 
     // The process's stack, made anew for `baseUrl`.
@@ -52,9 +53,9 @@ TEST_P(AuthorizationHeader, GoesOnlyWithANonEmptyToken)
 {
     const auto &[expected, token] = GetParam();
     if (token)
-        failureOf(TokenStore::instance().setToken(*token));
+        exceptionOf(TokenStore::instance().setToken(*token));
     else
-        failureOf(TokenStore::instance().clear());
+        exceptionOf(TokenStore::instance().clear());
     const auto repository = repositoryAt(base());
     ASSERT_TRUE(isSuccess(listPatients(*repository)));
     const RecordedRequest sent = server.requests().back();

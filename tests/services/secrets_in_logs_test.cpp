@@ -3,10 +3,11 @@
 #include "services/auth/firebase_rest_auth.h"
 #include "services/auth/identity_session.h"
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/fake_identity_service.h"
 #include "support/fake_rest_server.h"
 #include "support/log_capture.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 #include <QFile>
 
@@ -61,13 +62,13 @@ TEST_F(SecretsTest, NoSecretReachesTheLogOrAnErrorText)
 
     // The sign-in screen's way in.
     const IdentityCredentials credentials = valueOrThrow(settled(auth->signInCredentials(email, password)));
-    ASSERT_FALSE(failureOf(session.start(credentials)));
+    ASSERT_FALSE(exceptionOf(session.start(credentials)));
     WindowsLoginRequestBody login;
     login.id_token = credentials.idToken;
     const SignUpResponse answer = valueOrThrow(settled(repository.windowsSignInAPI(login)));
     ASSERT_TRUE(answer.data && answer.data->token);
     const QString serverToken = *answer.data->token;
-    ASSERT_FALSE(failureOf(TokenStore::instance().setToken(serverToken)));
+    ASSERT_FALSE(exceptionOf(TokenStore::instance().setToken(serverToken)));
     prefs().setInt(QStringLiteral("doctorId"), *answer.data->id);
     prefs().setBool(QStringLiteral("logged_in"), true);
 

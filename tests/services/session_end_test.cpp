@@ -2,9 +2,10 @@
 #include "services/api/network_repository.h"
 #include "services/auth/firebase_rest_auth.h"
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/fake_identity_service.h"
 #include "support/fake_rest_server.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         prefs().setString(QStringLiteral("userProfile"), QStringLiteral("p"));
         prefs().setString(QStringLiteral("cloud_sync_path"), QStringLiteral("/sync"));
         prefs().setBool(QStringLiteral("desktop_offline_mode"), false);
-        ASSERT_FALSE(failureOf(TokenStore::instance().setToken(QStringLiteral("not-issued"))));
+        ASSERT_FALSE(exceptionOf(TokenStore::instance().setToken(QStringLiteral("not-issued"))));
     }
 
     QCoro::Task<ListDiseasesResponse> listDiseases() const
@@ -49,7 +50,7 @@ protected:
         login.id_token = idToken;
         const SignUpResponse answer = valueOrThrow(settled(repository->windowsSignInAPI(login)));
         ASSERT_TRUE(answer.data && answer.data->token);
-        ASSERT_FALSE(failureOf(TokenStore::instance().setToken(*answer.data->token)));
+        ASSERT_FALSE(exceptionOf(TokenStore::instance().setToken(*answer.data->token)));
         prefs().setInt(QStringLiteral("doctorId"), *answer.data->id);
     }
 
@@ -110,7 +111,7 @@ TEST_F(SessionEndTest, A401WhileSignInShowsOnlyClearsTheToken)
     ASSERT_TRUE(QTest::qWaitFor([this] { return navigator.timesShown() == 1; }, 5000));
 
     // The sign-in screen is up; its own failing calls only drop the token.
-    failureOf(TokenStore::instance().setToken(QStringLiteral("also-not-issued")));
+    exceptionOf(TokenStore::instance().setToken(QStringLiteral("also-not-issued")));
     prefs().setInt(QStringLiteral("doctorId"), 1);
     EXPECT_EQ(status(errorOf(settled(listDiseases()))), 401);
     EXPECT_EQ(TokenStore::instance().token(), std::nullopt);

@@ -1,6 +1,7 @@
 #include "services/session_fixture.h"
-#include "services/settled.h"
 #include "support/log_capture.h"
+#include "support/qstring_printer.h"
+#include "support/run_task.h"
 #include "utils/app_exception.h"
 
 #include <QSignalSpy>
@@ -37,7 +38,7 @@ TEST_P(TokenStoreHydrate, LoadsTheStoredTokenOrNone)
     secrets->setUnavailable(c.unavailable);
     const LogCapture log;
 
-    EXPECT_FALSE(failureOf(tokens().hydrate()));
+    EXPECT_FALSE(exceptionOf(tokens().hydrate()));
 
     EXPECT_TRUE(tokens().isLoaded());
     EXPECT_EQ(tokens().token(), c.expected);
@@ -58,19 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TokenStoreTest, ReadsTheStoreOncePerRun)
 {
     secrets->put(key, QStringLiteral("first"));
-    failureOf(tokens().hydrate());
+    exceptionOf(tokens().hydrate());
     secrets->put(key, QStringLiteral("second"));
-    failureOf(tokens().hydrate());
+    exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), QStringLiteral("first"));
     EXPECT_EQ(secrets->callCount(), 1);
 }
 
 TEST_F(TokenStoreTest, SetTokenHoldsOverWhatTheStoreHolds)
 {
-    EXPECT_FALSE(failureOf(tokens().setToken(QStringLiteral("fresh"))));
+    EXPECT_FALSE(exceptionOf(tokens().setToken(QStringLiteral("fresh"))));
     EXPECT_EQ(secrets->value(key), QStringLiteral("fresh"));
     secrets->put(key, QStringLiteral("other"));
-    failureOf(tokens().hydrate());
+    exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), QStringLiteral("fresh"));
 }
 
@@ -78,8 +79,8 @@ TEST_F(TokenStoreTest, ClearThenHydrateLeavesNoToken)
 {
     secrets->put(key, QStringLiteral("old"));
     QSignalSpy cleared(&tokens(), &TokenStore::cleared);
-    EXPECT_FALSE(failureOf(tokens().clear()));
-    failureOf(tokens().hydrate());
+    EXPECT_FALSE(exceptionOf(tokens().clear()));
+    exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), std::nullopt);
     EXPECT_EQ(secrets->value(key), std::nullopt);
     EXPECT_EQ(cleared.count(), 1);
@@ -95,8 +96,8 @@ TEST_F(TokenStoreTest, AHydrateInFlightYieldsToLaterChanges)
     QCoro::Task<> setting = tokens().setToken(QStringLiteral("new"));
     EXPECT_EQ(tokens().token(), QStringLiteral("new")); // held in memory at once
     secrets->release();
-    EXPECT_FALSE(failureOf(std::move(hydrating)));
-    EXPECT_FALSE(failureOf(std::move(setting)));
+    EXPECT_FALSE(exceptionOf(std::move(hydrating)));
+    EXPECT_FALSE(exceptionOf(std::move(setting)));
     EXPECT_EQ(tokens().token(), QStringLiteral("new"));
     EXPECT_EQ(secrets->value(key), QStringLiteral("new"));
 }
@@ -105,8 +106,8 @@ class TokenStoreRefuses : public TokenStoreTest, public ::testing::WithParamInte
 
 TEST_P(TokenStoreRefuses, TokensUnfitForAHeader)
 {
-    failureOf(tokens().setToken(QStringLiteral("kept")));
-    const std::exception_ptr failure = failureOf(tokens().setToken(QString::fromUtf16(GetParam())));
+    exceptionOf(tokens().setToken(QStringLiteral("kept")));
+    const std::exception_ptr failure = exceptionOf(tokens().setToken(QString::fromUtf16(GetParam())));
     ASSERT_NE(errorAs<AppException>(failure), nullptr);
     EXPECT_EQ(tokens().token(), QStringLiteral("kept"));
     EXPECT_EQ(secrets->value(key), QStringLiteral("kept"));
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TokenStoreRefuses,
 TEST_F(TokenStoreTest, AcceptsTokenCharacters)
 {
     const QString jwt = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOjF9.Sfl-_KxwRJ~+/=");
-    EXPECT_FALSE(failureOf(tokens().setToken(jwt)));
+    EXPECT_FALSE(exceptionOf(tokens().setToken(jwt)));
     EXPECT_EQ(tokens().token(), jwt);
 }
 
@@ -129,9 +130,9 @@ TEST_F(TokenStoreTest, AnUnavailableStoreKeepsTheTokenForThisRunOnly)
 {
     secrets->setUnavailable(true);
     const LogCapture log;
-    EXPECT_FALSE(failureOf(tokens().setToken(QStringLiteral("secret-token"))));
+    EXPECT_FALSE(exceptionOf(tokens().setToken(QStringLiteral("secret-token"))));
     EXPECT_EQ(tokens().token(), QStringLiteral("secret-token"));
-    EXPECT_FALSE(failureOf(tokens().clear()));
+    EXPECT_FALSE(exceptionOf(tokens().clear()));
     EXPECT_EQ(tokens().token(), std::nullopt);
     EXPECT_EQ(log.linesContaining(QStringLiteral("vandro.session")).size(), 2);
     EXPECT_TRUE(log.linesContaining(QStringLiteral("secret-token")).isEmpty());

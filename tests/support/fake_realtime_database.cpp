@@ -28,6 +28,12 @@ FakeRealtimeDatabase::FakeRealtimeDatabase(int port)
         route(method, R"(/(.*)\.json)", handler);
 }
 
+FakeRealtimeDatabase::~FakeRealtimeDatabase()
+{
+    // The handlers use this object's members: stop them before those go.
+    stop();
+}
+
 void FakeRealtimeDatabase::setAuthValidator(std::function<bool(const std::string &)> validator)
 {
     std::lock_guard lock(dataMutex());

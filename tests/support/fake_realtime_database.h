@@ -16,6 +16,7 @@
 class FakeRealtimeDatabase : public FakeHttpServer {
 public:
     explicit FakeRealtimeDatabase(int port = 0);
+    ~FakeRealtimeDatabase() override;
 
     // When set, requests need an `auth` query parameter it accepts; others
     // get 401.

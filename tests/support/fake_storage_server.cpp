@@ -175,6 +175,12 @@ FakeStorageServer::FakeStorageServer(std::string bucket, int port)
                           const httplib::ContentReader &reader) { handleUpload(request, response, reader); });
 }
 
+FakeStorageServer::~FakeStorageServer()
+{
+    // The handlers use this object's members: stop them before those go.
+    stop();
+}
+
 void FakeStorageServer::setPageSize(size_t entries)
 {
     std::lock_guard lock(dataMutex());

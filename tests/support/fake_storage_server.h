@@ -42,6 +42,7 @@ public:
     static constexpr size_t defaultPageSize = 1000;
 
     explicit FakeStorageServer(std::string bucket = "vandro-local.appspot.com", int port = 0);
+    ~FakeStorageServer() override;
 
     const std::string &bucket() const { return m_bucket; }
     // Entries per listing page (prefixes and items together).

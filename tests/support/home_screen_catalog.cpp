@@ -67,17 +67,7 @@ void hoverFirstCard(QWidget *screen)
 // as the navigator.
 QWidget *homeOver(QWidget *window, bool failing)
 {
-    auto *services = new HomeServices;
-    const char *kinds[] = {"doctor", "personalPhotos", "research", "excel", "doctor"};
-    const char *names[] = {"Anna Lopez", "Bob Meyer", "Carla Novak", "David Okafor", "Elena Petrov", "Farid Quinn",
-                           "Greta Rossi", "Hugo Silva"};
-    for (int i = 0; i < 8; ++i) {
-        HomeServices::Json fields = {{"name_of_patient", names[i]}, {"useCase", kinds[i % 5]},
-                                     {"date_of_registration", "2024-05-0" + std::to_string(i + 1)}};
-        if (i % 2 == 0)
-            fields["phone_of_patient"] = "+49 30 55" + std::to_string(1000 + i);
-        services->addRecord(fields);
-    }
+    HomeServices *services = seededHomeServices();
     if (failing) {
         FakeFault fault;
         fault.pathPattern = ".*/list-patient/";
@@ -129,4 +119,20 @@ void addHomeScreens(QList<ScreenShot> &shots)
                       DesktopHome *home = homeIn(screen);
                       home->grid()->visibleCards().first()->menu()->action(CardMenu::remove)->trigger();
                   }});
+}
+
+HomeServices *seededHomeServices()
+{
+    auto *services = new HomeServices;
+    const char *kinds[] = {"doctor", "personalPhotos", "research", "excel", "doctor"};
+    const char *names[] = {"Anna Lopez", "Bob Meyer", "Carla Novak", "David Okafor", "Elena Petrov", "Farid Quinn",
+                           "Greta Rossi", "Hugo Silva"};
+    for (int i = 0; i < 8; ++i) {
+        HomeServices::Json fields = {{"name_of_patient", names[i]}, {"useCase", kinds[i % 5]},
+                                     {"date_of_registration", "2024-05-0" + std::to_string(i + 1)}};
+        if (i % 2 == 0)
+            fields["phone_of_patient"] = "+49 30 55" + std::to_string(1000 + i);
+        services->addRecord(fields);
+    }
+    return services;
 }

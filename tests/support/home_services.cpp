@@ -2,43 +2,34 @@
 
 #include "platform/preferences.h"
 #include "services/api/networking.h"
-#include "services/auth/firebase_rest_auth.h"
 #include "services/auth/token_store.h"
 #include "support/run_task.h"
 
-#include <QCoreApplication>
-
 namespace {
-constexpr const char *bucketName = "test-bucket";
+
+// Starts the server and seeds the signed-in doctor; gives the doctor's id.
+qint64 seedDoctor(FakeRestServer &rest)
+{
+    rest.start();
+    return rest.addDoctor("doctor@example.org", "secret-pass", "Dr. Test");
+}
+
 } // namespace
 
 HomeServices::HomeServices()
-    : storage(bucketName)
-    , credentials(QStringLiteral("tok"))
-    , storageClient(std::make_unique<FirebaseStorageClient>(QUrl(storage.origin()), QString::fromLatin1(bucketName),
-                                                            &credentials))
-    , databaseClient(std::make_unique<FirebaseDatabaseClient>(QUrl(database.origin()), &credentials))
-    , secrets(std::make_shared<MemorySecretStore>())
+    : HomeServices(std::make_unique<FakeRestServer>())
 {
-    rest.start();
-    storage.start();
-    database.start();
-    doctorId = rest.addDoctor("doctor@example.org", "secret-pass", "Dr. Test");
-    // Never reached: signing out needs no identity service.
-    auto auth = std::make_shared<FirebaseRestAuth>(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"),
-                                                   QStringLiteral("key"));
-    identity = std::make_unique<IdentitySession>(auth, secrets);
-    TokenStore::setInstance(std::make_unique<TokenStore>(secrets));
+}
+
+HomeServices::HomeServices(std::unique_ptr<FakeRestServer> server)
+    : DriveServices(seedDoctor(*server))
+    , m_rest(std::move(server))
+    , rest(*m_rest)
+{
     sessionToken = QString::fromStdString(rest.issueToken(doctorId));
     runTask(TokenStore::instance().setToken(sessionToken));
-    usePreferencesAt(config.filePath(QStringLiteral("preferences.json")));
+    markSignedIn();
 
-    DriveProvider::Services services;
-    services.storage = storageClient.get();
-    services.database = databaseClient.get();
-    services.auth = identity.get();
-    services.appSupportDir = appSupport.path();
-    drive = std::make_unique<DriveProvider>(services);
     DriveProvider *sharedDrive = drive.get();
     scope.provideUnowned<DriveProvider>([sharedDrive] { return sharedDrive; });
 
@@ -50,23 +41,20 @@ HomeServices::HomeServices()
 
 HomeServices::~HomeServices()
 {
-    drive.reset();
     repository.reset();
     resetNetworking();
-    storageClient.reset();
-    databaseClient.reset();
-    // The clients' connections close in deferred deletions; the fake servers
-    // stop only once no connection is left open.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    TokenStore::setInstance(std::make_unique<TokenStore>(std::make_shared<MemorySecretStore>()));
-    setPrefs(nullptr);
+    // The REST server stops before the drive services' servers.
+    closeConnections();
 }
 
 void HomeServices::usePreferencesAt(const QString &filePath)
 {
-    setPrefs(std::make_unique<Preferences>(filePath));
-    prefs().setInt(QStringLiteral("doctorId"), doctorId);
+    DriveServices::usePreferencesAt(filePath);
+    markSignedIn();
+}
+
+void HomeServices::markSignedIn()
+{
     prefs().setBool(QStringLiteral("logged_in"), true);
     prefs().setString(QStringLiteral("userName"), QStringLiteral("Dr. Test"));
 }

@@ -225,7 +225,7 @@ TEST(CloudSubFolderTest, AnIncompleteRenameKeepsTheOldFolder)
     fixture.put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/report.pdf"), "%PDF");
     FakeFault fault;
     fault.method = "GET";
-    fault.pathPattern = objectPattern("42/Anna/Scans/report.pdf");
+    fault.pathPattern = TransfersFixture::objectPattern("42/Anna/Scans/report.pdf");
     fault.status = 500;
     fixture.storage.addFault(fault);
 

@@ -1,4 +1,4 @@
-#include "framework/test_window.h"
+#include "support/test_window.h"
 
 #include "platform/qt_file_dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "framework/test_window.h"
+#include "support/test_window.h"
 
 #include "widgets/snack_bar.h"
 #include "widgets/window_snack_bar_sink.h"

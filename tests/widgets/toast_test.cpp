@@ -1,4 +1,4 @@
-#include "framework/test_window.h"
+#include "support/test_window.h"
 
 #include "widgets/show_msg.h"
 #include "widgets/toast.h"

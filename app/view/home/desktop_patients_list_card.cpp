@@ -1,6 +1,7 @@
 #include "view/home/desktop_patients_list_card.h"
 
 #include "model/response/list_patients_response_datum.h"
+#include "utils/colors.h"
 #include "view/home/avatar_loader.h"
 #include "view/home/card_menu.h"
 #include "view/home/card_shadow.h"
@@ -38,18 +39,6 @@ constexpr int wrapGap = 6;
 constexpr int chipGap = 8;
 constexpr int chipIconGap = 6;
 constexpr qreal shadowOffsetY = 6;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
-QColor mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
-}
 
 QFont pixelFont(const QFont &base, int px, QFont::Weight weight, qreal letterSpacing = 0)
 {
@@ -272,7 +261,7 @@ bool DesktopPatientsListCard::showsPicture() const
 
 QColor DesktopPatientsListCard::borderColor() const
 {
-    return mix(borderRest, borderHover, m_hover);
+    return blend(borderRest, borderHover, m_hover);
 }
 
 QSize DesktopPatientsListCard::sizeHint() const
@@ -332,7 +321,7 @@ void DesktopPatientsListCard::paintEvent(QPaintEvent *)
     for (int i = 0; i < l.titleLines.size(); ++i)
         p.drawText(QPointF(l.titleOrigin.x(), l.titleOrigin.y() + i * l.titleLineHeight + titleAscent), l.titleLines.at(i));
 
-    paintPill(p, l.badge, withAlpha(m_model.accent, 0.10), Qt::transparent, l.badge.height() / 2);
+    paintPill(p, l.badge, withOpacity(m_model.accent, 0.10), Qt::transparent, l.badge.height() / 2);
     p.setPen(m_model.accent);
     p.setFont(l.badgeFont);
     p.drawText(l.badge, Qt::AlignCenter, m_model.badge);
@@ -366,7 +355,7 @@ void DesktopPatientsListCard::paintAvatar(QPainter &p, const QRect &box) const
     const Metrics &m = metrics();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box), m.avatarRadius, m.avatarRadius);
-    p.fillPath(shape, withAlpha(m_model.accent, 0.12));
+    p.fillPath(shape, withOpacity(m_model.accent, 0.12));
     if (!m_picture.isNull()) {
         p.save();
         p.setClipPath(shape);

@@ -2,8 +2,8 @@
 
 #include "framework/route.h"
 #include "view/home/dialog_action_button.h"
-#include "view/home/icon_badge.h"
 #include "view/home/main_view_style.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ LogoutDialog::LogoutDialog(QWidget *parent)
                                       {MainViewStyle::destructiveRed, Qt::transparent, Qt::white}))
 {
     setFixedWidth(boxWidth);
-    auto *badge = new IconBadge(MainViewStyle::icon(QStringLiteral("logout")),
+    auto *badge = new IconTile(MainViewStyle::icon(QStringLiteral("logout")),
                                 {.size = 64,
                                  .iconSize = 30,
                                  .radius = 32,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/colors.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -8,8 +10,8 @@
 namespace MainViewStyle {
 inline const QColor shellBackground{0xF3, 0xF5, 0xF9};
 inline const QColor navy{0x29, 0x32, 0x41};
-inline const QColor brandBlue{0x3D, 0x5A, 0x80};
-inline const QColor lightBlue{0x98, 0xC1, 0xD9};
+inline const QColor &brandBlue = AppColors::black;
+inline const QColor &lightBlue = AppColors::lightBlue;
 inline const QColor destructiveRed{0xEF, 0x53, 0x50};
 inline const QColor destructiveTint{0xFF, 0xEB, 0xEE};
 inline const QColor ink{0x1F, 0x29, 0x37};
@@ -21,13 +23,6 @@ inline const QColor offlineOrange{0xFB, 0x8C, 0x00};
 inline const QColor offlineTint{0xFF, 0xF3, 0xE0};
 inline const QColor onlineGreen{0x43, 0xA0, 0x47};
 inline const QColor onlineTint{0xE8, 0xF5, 0xE9};
-
-// `color` with `alpha` (0 to 1) as its opacity.
-inline QColor withOpacity(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 // One of the main view's symbols, by its file name without ".svg".
 inline QIcon icon(const QString &name)

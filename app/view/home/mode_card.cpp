@@ -1,8 +1,8 @@
 #include "view/home/mode_card.h"
 
-#include "view/home/icon_badge.h"
 #include "view/home/main_view_style.h"
 #include "view/home/mode_switch.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 ModeCard::ModeCard(QWidget *parent)
     : HeaderCard(parent)
-    , m_tile(new IconBadge(QIcon(), {}, this))
+    , m_tile(new IconTile(QIcon(), {}, this))
     , m_title(new TextMontserrat(QString(), {}, this))
     , m_line(new TextMontserrat(QString(), {}, this))
     , m_switch(new ModeSwitch(this))

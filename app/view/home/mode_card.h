@@ -2,7 +2,7 @@
 
 #include "view/home/header_card.h"
 
-class IconBadge;
+class IconTile;
 class ModeSwitch;
 class TextMontserrat;
 
@@ -24,7 +24,7 @@ public:
 
     TextMontserrat *titleText() const { return m_title; }
     TextMontserrat *lineText() const { return m_line; }
-    IconBadge *tile() const { return m_tile; }
+    IconTile *tile() const { return m_tile; }
     ModeSwitch *modeSwitch() const { return m_switch; }
 
 signals:
@@ -35,7 +35,7 @@ private:
 
     bool m_compact = false;
     bool m_offline = false;
-    IconBadge *m_tile;
+    IconTile *m_tile;
     TextMontserrat *m_title;
     TextMontserrat *m_line;
     ModeSwitch *m_switch;

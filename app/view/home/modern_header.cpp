@@ -4,29 +4,24 @@
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
-#include "view/home/icon_badge.h"
 #include "view/home/main_view_logging.h"
 #include "view/home/main_view_style.h"
 #include "view/home/mode_card.h"
 #include "view/home/storage_card.h"
+#include "widgets/icon_tile.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-IconBadge::Look _buildProfileAvatar(bool compact)
+IconTile::Look _buildProfileAvatar(bool compact)
 {
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0, MainViewStyle::brandBlue);
-    gradient.setColorAt(1, MainViewStyle::lightBlue);
     return {.size = compact ? 48 : 56,
             .iconSize = compact ? 24 : 28,
             .radius = compact ? 14.0 : 16.0,
-            .fill = QBrush(gradient),
+            .fill = IconTile::diagonalGradient(MainViewStyle::brandBlue, MainViewStyle::lightBlue),
             .iconColor = Qt::white};
 }
 
@@ -38,7 +33,7 @@ ModernHeader::ModernHeader(QWidget *parent)
     , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
     , m_storage(new StorageCard(this))
     , m_mode(new ModeCard(this))
-    , m_profile(new IconBadge(MainViewStyle::icon(QStringLiteral("person")), _buildProfileAvatar(false), this))
+    , m_profile(new IconTile(MainViewStyle::icon(QStringLiteral("person")), _buildProfileAvatar(false), this))
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(m_mode, &ModeCard::toggleRequested, this, [this](bool offline) { QCoro::Task<> task = changeSwitch(offline); });

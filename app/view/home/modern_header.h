@@ -7,7 +7,7 @@
 
 class DeferredRefresh;
 class DriveProvider;
-class IconBadge;
+class IconTile;
 class ModeCard;
 class StorageCard;
 
@@ -22,7 +22,7 @@ public:
 
     StorageCard *storageCard() const { return m_storage; }
     ModeCard *modeCard() const { return m_mode; }
-    IconBadge *profileTile() const { return m_profile; }
+    IconTile *profileTile() const { return m_profile; }
     const HeaderLayout &arrangement() const { return m_layout; }
 
 protected:
@@ -37,7 +37,7 @@ private:
     DeferredRefresh *m_refresh;
     StorageCard *m_storage;
     ModeCard *m_mode;
-    IconBadge *m_profile;
+    IconTile *m_profile;
     HeaderLayout m_layout;
     bool m_arranged = false;
 };

@@ -7,12 +7,12 @@
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
-#include "view/home/icon_badge.h"
 #include "view/home/logout_dialog.h"
 #include "view/home/main_view_logging.h"
 #include "view/home/main_view_style.h"
 #include "view/home/session_logout.h"
 #include "view/home/sidebar_item.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -51,21 +51,17 @@ QWidget *divider()
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, MainViewStyle::withOpacity(Qt::white, 0.12));
+    palette.setColor(QPalette::Window, withOpacity(Qt::white, 0.12));
     line->setPalette(palette);
     return line;
 }
 
-IconBadge::Look brandLook(const SidebarMetrics &metrics)
+IconTile::Look brandLook(const SidebarMetrics &metrics)
 {
-    QLinearGradient gradient(0, 0, 1, 1);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0, MainViewStyle::lightBlue);
-    gradient.setColorAt(1, MainViewStyle::brandBlue);
     return {.size = metrics.brandTile,
             .iconSize = metrics.brandIcon,
             .radius = metrics.brandTile * 0.28,
-            .fill = QBrush(gradient),
+            .fill = IconTile::diagonalGradient(MainViewStyle::lightBlue, MainViewStyle::brandBlue),
             .iconColor = Qt::white};
 }
 
@@ -84,7 +80,7 @@ ModernSidebar::ModernSidebar(bool isExpanded, std::function<void()> onToggle, QW
     , m_column(new QVBoxLayout(this))
     , m_brandRow(new QHBoxLayout)
     , m_toggleRow(new QHBoxLayout)
-    , m_brandTile(new IconBadge(MainViewStyle::icon(QStringLiteral("folder")), brandLook(m_metrics)))
+    , m_brandTile(new IconTile(MainViewStyle::icon(QStringLiteral("folder")), brandLook(m_metrics)))
     , m_brandText(new TextMontserrat(QStringLiteral("Vandro"), {.size = 24, .color = Qt::white, .weight = 700}))
     , m_toggle(new QToolButton)
 {

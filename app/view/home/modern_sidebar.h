@@ -10,7 +10,7 @@
 
 class DeferredRefresh;
 class DriveProvider;
-class IconBadge;
+class IconTile;
 class QAbstractButton;
 class QHBoxLayout;
 class QToolButton;
@@ -69,7 +69,7 @@ private:
     QVBoxLayout *m_column;
     QHBoxLayout *m_brandRow;
     QHBoxLayout *m_toggleRow;
-    IconBadge *m_brandTile;
+    IconTile *m_brandTile;
     TextMontserrat *m_brandText;
     QToolButton *m_toggle;
     QList<SidebarItem *> m_items;

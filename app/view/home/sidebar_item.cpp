@@ -1,6 +1,7 @@
 #include "view/home/sidebar_item.h"
 
 #include "framework/curves.h"
+#include "utils/colors.h"
 #include "view/home/main_view_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -18,13 +19,6 @@ constexpr int verticalPadding = 14;
 constexpr int labelGap = 14;
 constexpr qreal labelSize = 14;
 constexpr qreal radius = 12;
-
-QColor blend(const QColor &from, const QColor &to, qreal t)
-{
-    const auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
-    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()),
-                            mix(from.alphaF(), to.alphaF()));
-}
 
 } // namespace
 
@@ -66,10 +60,10 @@ SidebarItem::Look SidebarItem::lookFor(bool selected, bool hovered, bool destruc
 {
     const QColor accent = destructive ? MainViewStyle::destructiveRed : MainViewStyle::lightBlue;
     if (selected)
-        return {MainViewStyle::withOpacity(Qt::white, 0.15), accent, Qt::white, 600};
+        return {withOpacity(Qt::white, 0.15), accent, Qt::white, 600};
     if (hovered)
-        return {MainViewStyle::withOpacity(Qt::white, 0.08), accent, Qt::white, 500};
-    return {Qt::transparent, MainViewStyle::withOpacity(Qt::white, 0.6), MainViewStyle::withOpacity(Qt::white, 0.7), 500};
+        return {withOpacity(Qt::white, 0.08), accent, Qt::white, 500};
+    return {Qt::transparent, withOpacity(Qt::white, 0.6), withOpacity(Qt::white, 0.7), 500};
 }
 
 SidebarItem::Look SidebarItem::targetLook() const

@@ -1,8 +1,8 @@
 #include "view/home/storage_card.h"
 
-#include "view/home/icon_badge.h"
 #include "view/home/main_view_style.h"
 #include "view/home/storage_bar.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int fullBarColumn = 200;
 
-IconBadge::Look tileLook(bool compact)
+IconTile::Look tileLook(bool compact)
 {
     const int size = compact ? 42 : 48;
     return {.size = size,
@@ -26,7 +26,7 @@ IconBadge::Look tileLook(bool compact)
 
 StorageCard::StorageCard(QWidget *parent)
     : HeaderCard(parent)
-    , m_tile(new IconBadge(MainViewStyle::icon(QStringLiteral("cloud")), tileLook(false), this))
+    , m_tile(new IconTile(MainViewStyle::icon(QStringLiteral("cloud")), tileLook(false), this))
     , m_caption(new TextMontserrat(QStringLiteral("Storage"), {}, this))
     , m_amount(new TextMontserrat(QString(), {}, this))
     , m_bar(new StorageBar(this))

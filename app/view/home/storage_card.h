@@ -3,7 +3,7 @@
 #include "view/home/header_card.h"
 #include "view/home/storage_usage.h"
 
-class IconBadge;
+class IconTile;
 class StorageBar;
 class TextMontserrat;
 
@@ -29,7 +29,7 @@ private:
 
     bool m_compact = false;
     StorageUsage m_usage;
-    IconBadge *m_tile;
+    IconTile *m_tile;
     TextMontserrat *m_caption;
     TextMontserrat *m_amount;
     StorageBar *m_bar;

@@ -1,5 +1,6 @@
 #include "view/home/task_item_widget.h"
 
+#include "utils/colors.h"
 #include "view/home/task_elided_label.h"
 #include "view/home/task_icon_label.h"
 #include "view/home/task_label.h"
@@ -142,7 +143,7 @@ void TaskItemWidget::setTask(const BackgroundTask &task)
 
 QColor TaskItemWidget::borderColor() const
 {
-    return m_task.status == TaskStatus::inProgress ? TaskPanelPalette::tint(TaskPanelPalette::indigo, 0x80)
+    return m_task.status == TaskStatus::inProgress ? withAlpha(TaskPanelPalette::indigo, 0x80)
                                                    : TaskPanelPalette::outline;
 }
 
@@ -155,6 +156,6 @@ void TaskItemWidget::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TaskPanelPalette::tint(TaskStatusStyle::of(m_task.status).color, 0x26));
+    painter.setBrush(withAlpha(TaskStatusStyle::of(m_task.status).color, 0x26));
     painter.drawRoundedRect(QRectF(m_direction->geometry()), 10, 10);
 }

@@ -16,11 +16,4 @@ inline const QColor surface{0xFF, 0xFF, 0xFF, 0x0D};
 inline const QColor outline{0xFF, 0xFF, 0xFF, 0x14};
 inline const QColor track{0xFF, 0xFF, 0xFF, 0x1A};
 
-// `color` at `alpha` (0 to 255), for tinted boxes.
-inline QColor tint(const QColor &color, int alpha)
-{
-    QColor tinted = color;
-    tinted.setAlpha(alpha);
-    return tinted;
-}
 } // namespace TaskPanelPalette

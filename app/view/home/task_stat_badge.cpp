@@ -1,5 +1,6 @@
 #include "view/home/task_stat_badge.h"
 
+#include "utils/colors.h"
 #include "view/home/task_label.h"
 #include "view/home/task_panel_palette.h"
 
@@ -41,7 +42,7 @@ void TaskStatBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(TaskPanelPalette::tint(m_color, 0x40), 1));
-    painter.setBrush(TaskPanelPalette::tint(m_color, 0x1F));
+    painter.setPen(QPen(withAlpha(m_color, 0x40), 1));
+    painter.setBrush(withAlpha(m_color, 0x1F));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "utils/colors.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
 
 // The look the account screens share: their colours and their symbols.
 namespace AccountStyle {
-inline const QColor brandBlue{0x3D, 0x5A, 0x80};
-inline const QColor lightBlue{0x98, 0xC1, 0xD9};
+inline const QColor &brandBlue = AppColors::black;
+inline const QColor &lightBlue = AppColors::lightBlue;
 inline const QColor ink{0x04, 0x12, 0x27};
 inline const QColor muted{0x64, 0x74, 0x8B};
 inline const QColor hintGrey{0x94, 0xA3, 0xB8};
@@ -20,13 +22,6 @@ inline const QColor successGreen{0x10, 0xB9, 0x81};
 inline const QColor cardTint{0xF1, 0xF5, 0xF9};
 inline const QColor panelTop{0x04, 0x12, 0x27};
 inline const QColor panelBottom{0x0A, 0x1F, 0x3D};
-
-// `color` with `alpha` (0 to 1) as its opacity.
-inline QColor withOpacity(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 // One of the account screens' symbols, by its file name without ".svg".
 inline QIcon icon(const QString &name)

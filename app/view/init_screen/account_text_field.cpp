@@ -1,12 +1,12 @@
 #include "view/init_screen/account_text_field.h"
 
 #include "view/init_screen/account_style.h"
+#include "view/init_screen/form_parts.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,10 +29,7 @@ AccountTextField::AccountTextField(const QString &hint, const QString &iconName,
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(10);
 
-    auto *icon = new QLabel(m_box);
-    icon->setFixedSize(iconSize, iconSize);
-    icon->setPixmap(tintedPixmap(AccountStyle::icon(iconName), AccountStyle::hintGrey, iconSize, 2.0));
-    row->addWidget(icon);
+    row->addWidget(FormParts::symbol(iconName, AccountStyle::hintGrey, iconSize));
 
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(hint);

@@ -44,7 +44,7 @@ BrandingPanel::BrandingPanel(BrandingCopy copy, QWidget *parent)
     , m_tagline(new TaglinePill(QStringLiteral("Data Management Tool"), normalSizes.tagline))
     , m_headline(new TextMontserrat(m_copy.headline, {.color = Qt::white, .weight = 600, .lineHeight = 1.3}))
     , m_paragraph(new TextMontserrat(m_copy.paragraph,
-                                     {.color = AccountStyle::withOpacity(Qt::white, 0.7), .lineHeight = 1.7}))
+                                     {.color = withOpacity(Qt::white, 0.7), .lineHeight = 1.7}))
     , m_gapBelowPill(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     , m_gapBelowHeadline(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     , m_gapBeforeFeatures(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))

@@ -1,8 +1,8 @@
 #include "view/init_screen/error_box.h"
 
 #include "view/init_screen/account_style.h"
+#include "view/init_screen/form_parts.h"
 #include "widgets/text_montserrat.h"
-#include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +17,7 @@ ErrorBox::ErrorBox(QWidget *parent)
     : TintedBox(AccountStyle::errorTint, radius, AccountStyle::errorOutline, parent)
     , m_text(new TextMontserrat(QString(), {.size = 13, .color = textRed, .weight = 500}, this))
 {
-    auto *icon = new QLabel(this);
-    icon->setFixedSize(iconSize, iconSize);
-    icon->setPixmap(tintedPixmap(AccountStyle::icon(QStringLiteral("error")), AccountStyle::errorRed, iconSize, 2.0));
+    QLabel *icon = FormParts::symbol(QStringLiteral("error"), AccountStyle::errorRed, iconSize);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);

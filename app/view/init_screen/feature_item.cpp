@@ -1,7 +1,7 @@
 #include "view/init_screen/feature_item.h"
 
 #include "view/init_screen/account_style.h"
-#include "view/init_screen/icon_tile.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>
@@ -14,16 +14,16 @@ FeatureItem::FeatureItem(const BrandingCopy::Feature &feature, BrandingCopy::Row
     const IconTile::Look look{.size = 48,
                               .iconSize = 24,
                               .radius = 12,
-                              .fill = AccountStyle::withOpacity(Qt::white, 0.1),
+                              .fill = withOpacity(Qt::white, 0.1),
                               .iconColor = AccountStyle::lightBlue};
-    auto *tile = new IconTile(feature.iconName, look, this);
+    auto *tile = new IconTile(AccountStyle::icon(feature.iconName), look, this);
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
     texts->addWidget(new TextMontserrat(feature.title, {.size = 15, .color = Qt::white, .weight = 600}));
     texts->addWidget(
-        new TextMontserrat(feature.description, {.size = 13, .color = AccountStyle::withOpacity(Qt::white, 0.6)}));
+        new TextMontserrat(feature.description, {.size = 13, .color = withOpacity(Qt::white, 0.6)}));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -10,15 +10,13 @@
 #include "view/init_screen/email_validation.h"
 #include "view/init_screen/error_box.h"
 #include "view/init_screen/form_parts.h"
-#include "view/init_screen/icon_tile.h"
 #include "view/init_screen/link_label.h"
 #include "view/init_screen/logo_row.h"
 #include "view/init_screen/password_reset_flow.h"
 #include "view/init_screen/reset_email_sent_view.h"
-#include "widgets/tinted_pixmap.h"
+#include "widgets/icon_tile.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -34,11 +32,8 @@ QWidget *backLinkLine(LinkLabel *link)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *arrow = new QLabel;
-    arrow->setFixedSize(16, 16);
-    arrow->setPixmap(tintedPixmap(AccountStyle::icon(QStringLiteral("arrow_back")), AccountStyle::brandBlue, 16, 2.0));
     row->addStretch(1);
-    row->addWidget(arrow);
+    row->addWidget(FormParts::symbol(QStringLiteral("arrow_back"), AccountStyle::brandBlue, 16));
     row->addWidget(link);
     row->addStretch(1);
     return line;
@@ -71,7 +66,7 @@ ForgotPasswordForm::ForgotPasswordForm(QWidget *parent)
     const IconTile::Look emblemLook{.size = 64,
                                     .iconSize = 32,
                                     .radius = 16,
-                                    .fill = AccountStyle::withOpacity(AccountStyle::brandBlue, 0.1),
+                                    .fill = withOpacity(AccountStyle::brandBlue, 0.1),
                                     .iconColor = AccountStyle::brandBlue};
 
     auto *form = new QVBoxLayout(m_formView);
@@ -79,7 +74,7 @@ ForgotPasswordForm::ForgotPasswordForm(QWidget *parent)
     form->setSpacing(0);
     form->addLayout(topRow);
     form->addSpacing(40);
-    form->addWidget(new IconTile(QStringLiteral("lock_reset"), emblemLook), 0, Qt::AlignLeft);
+    form->addWidget(new IconTile(AccountStyle::icon(QStringLiteral("lock_reset")), emblemLook), 0, Qt::AlignLeft);
     form->addSpacing(24);
     form->addWidget(FormParts::headline(QStringLiteral("Forgot password?"), 32));
     form->addSpacing(8);

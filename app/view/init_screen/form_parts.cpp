@@ -4,8 +4,10 @@
 #include "view/init_screen/error_box.h"
 #include "view/init_screen/link_label.h"
 #include "widgets/text_montserrat.h"
+#include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace FormParts {
@@ -71,6 +73,14 @@ void resize(TextMontserrat *text, qreal size)
     TextMontserrat::Style style = text->style();
     style.size = size;
     text->setStyle(style);
+}
+
+QLabel *symbol(const QString &iconName, const QColor &color, int size)
+{
+    auto *label = new QLabel;
+    label->setFixedSize(size, size);
+    label->setPixmap(tintedPixmap(AccountStyle::icon(iconName), color, size, 2.0));
+    return label;
 }
 
 } // namespace FormParts

@@ -4,6 +4,8 @@
 
 class ErrorBox;
 class LinkLabel;
+class QColor;
+class QLabel;
 class QLayout;
 class QVBoxLayout;
 class QWidget;
@@ -24,6 +26,8 @@ void addLabelledField(QVBoxLayout *column, const QString &label, QWidget *field)
 // Lays `form` and `panel` out in `screen` side by side, each on half of
 // the width, the form on the left.
 void besidePanel(QWidget *screen, QWidget *form, QWidget *panel);
+// One of the account screens' symbols, `size` px square, in `color`.
+QLabel *symbol(const QString &iconName, const QColor &color, int size);
 // Sets the pixel size of `text`.
 void resize(TextMontserrat *text, qreal size);
 } // namespace FormParts

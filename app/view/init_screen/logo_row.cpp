@@ -1,7 +1,7 @@
 #include "view/init_screen/logo_row.h"
 
 #include "view/init_screen/account_style.h"
-#include "view/init_screen/icon_tile.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,10 @@
 
 LogoRow::LogoRow(qreal nameSize, QWidget *parent)
     : QWidget(parent)
-    , m_tile(new IconTile(QStringLiteral("folder"), {.fill = IconTile::logoGradient(), .iconColor = Qt::white}, this))
+    , m_tile(new IconTile(AccountStyle::icon(QStringLiteral("folder")),
+                          {.fill = IconTile::diagonalGradient(AccountStyle::brandBlue, AccountStyle::lightBlue),
+                           .iconColor = Qt::white},
+                          this))
     , m_name(new TextMontserrat(QStringLiteral("Vandro"), {.color = AccountStyle::ink, .weight = 700}, this))
 {
     auto *row = new QHBoxLayout(this);
@@ -28,5 +31,9 @@ void LogoRow::setNameSize(qreal nameSize)
     style.size = nameSize;
     m_name->setStyle(style);
     const int tile = int(std::lround(nameSize * 1.6));
-    m_tile->setSizes(tile, int(std::lround(tile * 0.55)), tile / 4.0);
+    IconTile::Look look = m_tile->look();
+    look.size = tile;
+    look.iconSize = int(std::lround(tile * 0.55));
+    look.radius = tile / 4.0;
+    m_tile->setLook(look);
 }

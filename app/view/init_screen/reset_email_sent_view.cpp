@@ -3,11 +3,10 @@
 #include "view/init_screen/account_style.h"
 #include "view/init_screen/busy_button.h"
 #include "view/init_screen/form_parts.h"
-#include "view/init_screen/icon_tile.h"
 #include "view/init_screen/link_label.h"
 #include "view/init_screen/tinted_box.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
-#include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +19,7 @@ constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
 QLabel *symbol(const QString &name, const QColor &color)
 {
-    auto *label = new QLabel;
-    label->setFixedSize(iconSize, iconSize);
-    label->setPixmap(tintedPixmap(AccountStyle::icon(name), color, iconSize, 2.0));
-    return label;
+    return FormParts::symbol(name, color, iconSize);
 }
 
 } // namespace
@@ -41,9 +37,9 @@ ResetEmailSentView::ResetEmailSentView(QWidget *parent)
     const IconTile::Look emblemLook{.size = 88,
                                     .iconSize = 44,
                                     .radius = 44,
-                                    .fill = AccountStyle::withOpacity(AccountStyle::successGreen, 0.1),
+                                    .fill = withOpacity(AccountStyle::successGreen, 0.1),
                                     .iconColor = AccountStyle::successGreen};
-    auto *emblem = new IconTile(QStringLiteral("mark_email_read"), emblemLook);
+    auto *emblem = new IconTile(AccountStyle::icon(QStringLiteral("mark_email_read")), emblemLook);
 
     auto *chip = new TintedBox(AccountStyle::cardTint, 12);
     auto *chipRow = new QHBoxLayout(chip);
@@ -52,7 +48,7 @@ ResetEmailSentView::ResetEmailSentView(QWidget *parent)
     chipRow->addWidget(symbol(QStringLiteral("mail"), AccountStyle::brandBlue));
     chipRow->addWidget(m_email, 1);
 
-    auto *hint = new TintedBox(AccountStyle::withOpacity(AccountStyle::brandBlue, 0.06), 12);
+    auto *hint = new TintedBox(withOpacity(AccountStyle::brandBlue, 0.06), 12);
     auto *hintRow = new QHBoxLayout(hint);
     hintRow->setContentsMargins(16, 14, 16, 14);
     hintRow->setSpacing(10);

@@ -3,13 +3,12 @@
 #include "framework/route.h"
 #include "view/init_screen/account_style.h"
 #include "view/init_screen/busy_button.h"
-#include "view/init_screen/icon_tile.h"
+#include "view/init_screen/form_parts.h"
 #include "view/init_screen/tinted_box.h"
+#include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
-#include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -32,18 +31,15 @@ SignUpSuccessDialog::SignUpSuccessDialog(const QString &email, QWidget *parent)
     const IconTile::Look checkLook{.size = 72,
                                    .iconSize = 36,
                                    .radius = 36,
-                                   .fill = AccountStyle::withOpacity(AccountStyle::successGreen, 0.1),
+                                   .fill = withOpacity(AccountStyle::successGreen, 0.1),
                                    .iconColor = AccountStyle::successGreen};
-    auto *check = new IconTile(QStringLiteral("check"), checkLook);
+    auto *check = new IconTile(AccountStyle::icon(QStringLiteral("check")), checkLook);
 
     auto *addressBox = new TintedBox(AccountStyle::cardTint, 12);
     auto *addressRow = new QHBoxLayout(addressBox);
     addressRow->setContentsMargins(14, 12, 14, 12);
     addressRow->setSpacing(10);
-    auto *envelope = new QLabel;
-    envelope->setFixedSize(iconSize, iconSize);
-    envelope->setPixmap(tintedPixmap(AccountStyle::icon(QStringLiteral("mail")), AccountStyle::brandBlue, iconSize, 2.0));
-    addressRow->addWidget(envelope);
+    addressRow->addWidget(FormParts::symbol(QStringLiteral("mail"), AccountStyle::brandBlue, iconSize));
     addressRow->addWidget(m_email, 1);
 
     auto *column = new QVBoxLayout(this);

@@ -7,7 +7,7 @@
 
 // A square tile (a circle when its radius is half its side) filled with a
 // colour or a gradient, holding one tinted symbol in the middle.
-class IconBadge : public QWidget {
+class IconTile : public QWidget {
     Q_OBJECT
 public:
     struct Look {
@@ -19,11 +19,15 @@ public:
         QColor iconColor{};
     };
 
-    IconBadge(const QIcon &icon, const Look &look, QWidget *parent = nullptr);
+    IconTile(const QIcon &icon, const Look &look, QWidget *parent = nullptr);
 
     void setIcon(const QIcon &icon);
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
+
+    // A fill running from `from` at the top left corner to `to` at the
+    // bottom right one.
+    static QBrush diagonalGradient(const QColor &from, const QColor &to);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

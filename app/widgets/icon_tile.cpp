@@ -1,35 +1,37 @@
-#include "view/init_screen/icon_tile.h"
+#include "widgets/icon_tile.h"
 
-#include "view/init_screen/account_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-IconTile::IconTile(const QString &iconName, const Look &look, QWidget *parent)
+IconTile::IconTile(const QIcon &icon, const Look &look, QWidget *parent)
     : QWidget(parent)
-    , m_icon(AccountStyle::icon(iconName))
+    , m_icon(icon)
 {
-    setSizes(look.size, look.iconSize, look.radius);
-    m_look = look;
+    setLook(look);
 }
 
-void IconTile::setSizes(int size, int iconSize, qreal radius)
+void IconTile::setIcon(const QIcon &icon)
 {
-    m_look.size = size;
-    m_look.iconSize = iconSize;
-    m_look.radius = radius;
-    setFixedSize(size, size);
+    m_icon = icon;
     update();
 }
 
-QBrush IconTile::logoGradient()
+void IconTile::setLook(const Look &look)
+{
+    m_look = look;
+    setFixedSize(look.size, look.size);
+    update();
+}
+
+QBrush IconTile::diagonalGradient(const QColor &from, const QColor &to)
 {
     QLinearGradient gradient(0, 0, 1, 1);
     gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0, AccountStyle::brandBlue);
-    gradient.setColorAt(1, AccountStyle::lightBlue);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
     return QBrush(gradient);
 }
 

@@ -165,16 +165,24 @@ QCoro::Task<CloudTree::Transfer> CloudTree::copyThroughFile(QString source, QStr
     co_return transfer;
 }
 
+QCoro::Task<> CloudTree::deleteObjectIfStored(QString path)
+{
+    try {
+        co_await m_storage.deleteObject(path);
+    } catch (const HttpError &failure) {
+        // Already gone is what a delete asks for.
+        if (failure.status() != 404)
+            throw;
+    }
+}
+
 QCoro::Task<QStringList> CloudTree::deleteObjects(QStringList paths)
 {
     QStringList remaining;
     for (const QString &path : std::as_const(paths)) {
         try {
-            co_await m_storage.deleteObject(path);
+            co_await deleteObjectIfStored(path);
         } catch (const HttpError &failure) {
-            // Already gone is what a delete asks for.
-            if (failure.status() == 404)
-                continue;
             qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2").arg(path, failure.text());
             remaining.append(path);
         } catch (const std::exception &failure) {

@@ -39,6 +39,8 @@ public:
     // The object is stored; the store's 404 says it is not, any other
     // failure is thrown.
     QCoro::Task<bool> objectExists(QString path);
+    // Deletes one object; one that is gone already counts as deleted.
+    QCoro::Task<> deleteObjectIfStored(QString path);
 
 private:
     struct CopyOutcome {

@@ -52,6 +52,7 @@ QCoro::Task<bool> FileOperations::updateFileName(StorageSite site, QString oldPa
 {
     m_guard.checkTreeRoot(oldPath);
     StoragePathGuard::checkName(newName);
+    StorageLayout::checkDocumentName(newName);
     const QString folder = folderOf(oldPath);
     const QString newPath = folder + QLatin1Char('/') + newName;
     m_guard.checkPath(newPath);
@@ -129,14 +130,17 @@ void FileOperations::renameDevice(const QString &oldLocal, const QString &newLoc
     if (DeviceTree::exists(newLocal))
         throw AppException(taken);
     LocalFileCopy::copy(oldLocal, newLocal);
-    QFile::remove(oldLocal);
+    QFile old(oldLocal);
+    if (!old.remove())
+        throw AppException(QStringLiteral("Renamed to %1, but could not remove %2: %3").arg(newLocal, oldLocal, old.errorString()));
 }
 
 QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
 {
     m_guard.checkTreeRoot(path);
     if (site.backend == StorageBackend::cloud) {
-        co_await m_storage.deleteObject(path);
+        CloudTree cloudTree(m_storage);
+        co_await cloudTree.deleteObjectIfStored(path);
         co_await m_database.remove(QStringLiteral("files/") + StorageLayout::_safeKey(path));
     } else {
         const QString local = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);

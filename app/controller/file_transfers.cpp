@@ -101,6 +101,7 @@ QCoro::Task<> FileTransfers::uploadOne(StorageSite site, QString folderPath, QSt
 {
     const QString name = QFileInfo(localFile).fileName();
     StoragePathGuard::checkName(name);
+    StorageLayout::checkDocumentName(name);
     const QString target = folderPath + QLatin1Char('/') + name;
     m_guard.checkPath(target);
 
@@ -159,8 +160,11 @@ QCoro::Task<QString> FileTransfers::saveDownload(StorageSite site, QString fileN
         if (!scratch->isValid())
             throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch->errorString()));
         fetched = scratch->filePath(QStringLiteral("download"));
-        co_await m_storage.downloadToFile(path, fetched);
-        co_await m_storage.getMetadata(path);
+        const qint64 received = co_await m_storage.downloadToFile(path, fetched);
+        const StorageObjectMetadata stored = co_await m_storage.getMetadata(path);
+        // A body that ends early without a length would pass as the whole file.
+        if (received != stored.size)
+            throw AppException(QStringLiteral("The download of %1 is incomplete").arg(fileName));
     } else {
         fetched = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
         auto present = [fetched] { return isRegularFile(fetched); };

@@ -1,5 +1,7 @@
 #include "controller/storage_layout.h"
 
+#include "utils/app_exception.h"
+
 #include <chrono>
 
 StorageLayout::Marker StorageLayout::marker(MarkerKind kind)
@@ -12,6 +14,12 @@ StorageLayout::Marker StorageLayout::marker(MarkerKind kind)
         return {QByteArray(1, '\0'), QStringLiteral("text/plain")};
     }
     return {};
+}
+
+void StorageLayout::checkDocumentName(const QString &name)
+{
+    if (name == QLatin1String(markerName) || name == QLatin1String(metaFileName))
+        throw AppException(QStringLiteral("The name %1 is kept for the folder's own data").arg(name));
 }
 
 QString StorageLayout::recordFolderName(const QString &name)

@@ -12,6 +12,10 @@ public:
     static constexpr const char *markerName = ".keep";
     static constexpr const char *metaFileName = ".meta.json";
 
+    // Refuses the names of the folder's own data (marker, metadata file) for
+    // a document, which would replace that data.
+    static void checkDocumentName(const QString &name);
+
     // Every folder holds a ".keep" marker; its content and type tell the level.
     enum class MarkerKind { doctorRoot, recordFolder, subFolder };
     struct Marker {

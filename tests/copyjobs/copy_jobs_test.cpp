@@ -372,6 +372,12 @@ TEST_F(Fixture, RetryActsOnTheNewestJobWithTheIdAndVanishedIdsDoNothing)
     EXPECT_EQ(manager.tasks().first().sourcePath, newer) << "a retried job keeps its place";
     EXPECT_EQ(read(path("out/scan.pdf")), "newer");
 
+    // Now the failed one is the job the id finds; the completed one stays.
+    manager.retryTask(failed[0].id);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(statusOf(older), TaskStatus::completed);
+    EXPECT_EQ(read(path("out/scan.pdf")), "older");
+
     manager.clearCompleted();
     EXPECT_TRUE(manager.tasks().isEmpty()) << "failed jobs are cleared too";
     QSignalSpy changes(&manager, &ChangeNotifier::changed);

@@ -78,6 +78,27 @@ TEST_P(FileTest, UploadStoresEachPickedFileAndReportsThoseThatFailed)
     EXPECT_FALSE(drive->isLoading());
 }
 
+TEST_P(FileTest, UploadRefusesTheNamesOfTheFolderData)
+{
+    put(backend(), QStringLiteral("42/Anna/Scans/.keep"), "marker");
+    put(backend(), QStringLiteral("42/Anna/Scans/.meta.json"), "{}");
+    const QString marker = outsideFile(QStringLiteral(".keep"), "user bytes");
+    QTemporaryDir other;
+    const QString meta = other.filePath(QStringLiteral(".meta.json"));
+    QFile file(meta);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("user bytes") == 10);
+    file.close();
+    dialogs.answer({marker, meta});
+
+    const FileTransfers::UploadOutcome outcome = runTask(drive->desktopUploadAnyTypeData(QStringLiteral("42/Anna/Scans")));
+
+    EXPECT_TRUE(outcome.uploaded.isEmpty());
+    ASSERT_EQ(outcome.failed.size(), 2);
+    EXPECT_EQ(outcome.failed[0].failure, QStringLiteral("Exception: The name .keep is kept for the folder's own data"));
+    EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Scans/.keep")), QByteArray("marker"));
+    EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Scans/.meta.json")), QByteArray("{}"));
+}
+
 TEST_P(FileTest, CancelledUploadChangesNothing)
 {
     dialogs.cancel();
@@ -245,7 +266,8 @@ TEST_P(FileTest, RenameRefusesNamesThatLeaveTheFolder)
     storage.clearRequests();
 
     for (const QString &name : {QStringLiteral("../x.pdf"), QStringLiteral("a/b.pdf"), QStringLiteral("/abs.pdf"),
-                                QStringLiteral(".."), QString(), QStringLiteral("a\\b.pdf")}) {
+                                QStringLiteral(".."), QString(), QStringLiteral("a\\b.pdf"), QStringLiteral(".keep"),
+                                QStringLiteral(".meta.json")}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(failureOf(drive->updateFileName(QStringLiteral("42/Anna/Scans/scan.pdf"), name)).isEmpty());
     }
@@ -272,10 +294,9 @@ TEST_P(FileTest, DeleteRemovesTheFileAndItsIndexNode)
         const auto deletes = requestsOf(database, "DELETE");
         ASSERT_EQ(deletes.size(), 1u);
         EXPECT_EQ(deletes[0].path, "/files/42_Anna_Scans_scan_pdf.json");
-    } else {
-        // A file that is gone already is no failure on the device.
-        runTask(drive->deleteFileByPath(QStringLiteral("42/Anna/Scans/scan.pdf")));
     }
+    // A file that is gone already is no failure.
+    runTask(drive->deleteFileByPath(QStringLiteral("42/Anna/Scans/scan.pdf")));
     EXPECT_FALSE(drive->isLoading());
 }
 

@@ -95,7 +95,9 @@ void BackgroundTaskManager::addTasks(TaskType type, const QString &destinationFo
 void BackgroundTaskManager::retryTask(const QString &id)
 {
     for (const JobPointer &job : std::as_const(m_tasks)) {
-        if (job->task.id != id)
+        // Only a failed job is retried: restarting a running one would copy
+        // onto the same destination twice at once.
+        if (job->task.id != id || job->task.status != TaskStatus::failed)
             continue;
         ++job->attempt;
         job->task.status = TaskStatus::pending;

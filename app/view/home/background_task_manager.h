@@ -31,7 +31,7 @@ public:
     // at the head of the list.
     void addUploadTasks(const QString &destinationFolder, const QStringList &sourcePaths);
     void addDownloadTasks(const QString &destinationFolder, const QStringList &sourcePaths);
-    // Queues the first job with `id` again; nothing when none has it.
+    // Queues the first failed job with `id` again; nothing when none has it.
     void retryTask(const QString &id);
     // Removes the completed and failed jobs.
     void clearCompleted();

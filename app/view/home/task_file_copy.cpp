@@ -187,7 +187,10 @@ QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, 
         if (progress)
             progress(written);
     }
-    if (temporary.close() != 0) {
+    if (S_ISREG(sourceStat.st_mode) && written != sourceStat.st_size)
+        return QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(": the file changed while it was copied");
+    // The old document is only replaced by bytes that are on the disk.
+    if ((replacing && ::fsync(temporary.fd()) != 0) || temporary.close() != 0) {
         const int error = errno;
         return failure(QStringLiteral("Cannot write ") + destinationText, error);
     }

@@ -1,0 +1,98 @@
+#include "wifi_sync/staged_file.h"
+
+#include "utils/app_exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+AppException cannotWrite(const QString &destination, const QString &reason)
+{
+    return AppException(QStringLiteral("Cannot write %1: %2").arg(destination, reason));
+}
+
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+StagedFile::StagedFile(QString destination)
+    : m_destination(std::move(destination))
+{
+    const QString folder = QFileInfo(m_destination).path();
+    // A short name of our own: the destination's name may already be as
+    // long as the file system allows.
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        m_temporary = folder + QStringLiteral("/.wifisync-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                                         QLatin1Char('0'));
+        // Created as any new file is (the umask applies), not private like
+        // a temporary file.
+        m_fd = ::open(QFile::encodeName(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+        throw cannotWrite(m_destination, systemError());
+}
+
+StagedFile::~StagedFile()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    }
+}
+
+void StagedFile::write(const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(m_fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw cannotWrite(m_destination, systemError());
+        data += written;
+        size -= written;
+    }
+}
+
+void StagedFile::commit(bool durable)
+{
+    if (durable && ::fdatasync(m_fd) != 0)
+        throw cannotWrite(m_destination, systemError());
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const QString error = systemError();
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        throw cannotWrite(m_destination, error);
+    }
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_destination).constData()) != 0) {
+        const QString error = systemError();
+        ::unlink(QFile::encodeName(m_temporary).constData());
+        throw cannotWrite(m_destination, error);
+    }
+    if (durable && !syncFolder(QFileInfo(m_destination).path()))
+        throw cannotWrite(m_destination, systemError());
+}

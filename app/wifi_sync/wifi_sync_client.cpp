@@ -1,0 +1,426 @@
+#include "wifi_sync/wifi_sync_client.h"
+
+#include "utils/app_exception.h"
+#include "wifi_sync/local_sync_path.h"
+#include "wifi_sync/peer_transport.h"
+#include "wifi_sync/staged_file.h"
+#include "wifi_sync/wifi_sync_logging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSet>
+
+#include <exception>
+
+namespace {
+
+const char *const handshakePath = "/api/handshake";
+const char *const patientsPath = "/api/patients";
+const char *const treePath = "/api/tree";
+const char *const confirmPath = "/api/confirm";
+
+QString textOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+bool isAbsent(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+// The array under `key`: absent or null is empty; another type throws.
+QJsonArray arrayMember(const QJsonObject &object, QLatin1String key, const QString &what)
+{
+    const QJsonValue value = object.value(key);
+    if (isAbsent(value))
+        return QJsonArray();
+    if (!value.isArray())
+        throw AppException(QStringLiteral("%1 is not a list").arg(what));
+    return value.toArray();
+}
+
+QUrl checkedUrl(const QString &baseUrl, const char *path)
+{
+    const QUrl url = WifiSyncProtocol::requestUrl(baseUrl, path);
+    if (!url.isValid())
+        throw AppException(QStringLiteral("Invalid address %1").arg(baseUrl));
+    return url;
+}
+
+// A body shorter or longer than announced is not the file.
+void requireLength(const std::optional<qint64> &expected, qint64 received)
+{
+    if (expected && *expected != received)
+        throw AppException(QStringLiteral("Incomplete download: %1 of %2 bytes").arg(received).arg(*expected));
+}
+
+} // namespace
+
+// Writes a download to its staged file, creating its folders on the first
+// byte of a 200 answer, and reports the progress per chunk.
+class WifiSyncClient::FileSink final : public DownloadSink {
+public:
+    FileSink(const WifiSyncClient &client, const FileJob &job)
+        : m_client(client)
+        , m_job(job)
+        , m_name(job.remotePath.section(QLatin1Char('/'), -1))
+    {
+    }
+
+    void begin(std::optional<qint64> contentLength) override
+    {
+        m_expected = contentLength.value_or(0);
+        const QString folder = QFileInfo(m_job.localPath).path();
+        if (!QDir().mkpath(folder))
+            throw AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
+        if (!m_job.destination.isEmpty())
+            LocalSyncPath::checkFolderInside(m_job.destination, m_job.localPath);
+        m_file.emplace(m_job.localPath);
+    }
+
+    void write(const QByteArray &chunk) override
+    {
+        m_file->write(chunk.constData(), chunk.size());
+        m_received += chunk.size();
+        if (m_client.onFileProgress)
+            m_client.onFileProgress(m_name, m_received, m_expected);
+    }
+
+    void commit(bool durable) { m_file->commit(durable); }
+
+private:
+    const WifiSyncClient &m_client;
+    const FileJob &m_job;
+    QString m_name;
+    qint64 m_expected = 0;
+    qint64 m_received = 0;
+    std::optional<StagedFile> m_file;
+};
+
+std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeouts timeouts)
+{
+    return std::shared_ptr<WifiSyncClient>(new WifiSyncClient(port, timeouts));
+}
+
+WifiSyncClient::WifiSyncClient(int port, WifiSyncTimeouts timeouts)
+    : m_port(port)
+    , m_timeouts(timeouts)
+    , m_transport(std::make_unique<PeerTransport>())
+{
+}
+
+WifiSyncClient::~WifiSyncClient() = default;
+
+QCoro::Task<bool> WifiSyncClient::connect(QString host)
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    const quint64 attempt = ++m_generation;
+    const QString base = WifiSyncProtocol::baseUrl(host, m_port);
+    m_baseUrl = base;
+    status(QStringLiteral("Connecting to %1...").arg(base));
+
+    PeerTransport::JsonAnswer answer;
+    QString failure;
+    try {
+        if (!WifiSyncProtocol::isValidHost(host))
+            throw AppException(QStringLiteral("\"%1\" is not an IPv4 address or a host name").arg(host));
+        const QUrl url = checkedUrl(base, handshakePath);
+        answer = co_await m_transport->getJson(url, m_timeouts.handshake, Duration::zero());
+        if (answer.status == 200 && !answer.json.isObject())
+            throw AppException(QStringLiteral("The handshake answer is not a JSON object"));
+    } catch (const std::exception &error) {
+        failure = textOf(error);
+    }
+    // A later attempt or a disconnect decides the state now.
+    if (attempt != m_generation)
+        co_return false;
+
+    if (!failure.isEmpty() || answer.status != 200) {
+        m_isConnected = false;
+        m_deviceInfo.reset();
+        if (!failure.isEmpty())
+            qCDebug(lcWifiSync).noquote() << "❌ Connection failed:" << failure;
+        status(QStringLiteral("Connection failed: %1").arg(failure.isEmpty() ? QString::number(answer.status) : failure));
+        co_return false;
+    }
+    m_deviceInfo = answer.json.object();
+    m_isConnected = true;
+    const QJsonValue platform = m_deviceInfo->value(QLatin1String("platform"));
+    status(QStringLiteral("Connected to %1 device")
+               .arg(platform.isString() ? platform.toString() : QStringLiteral("an unknown")));
+    qCDebug(lcWifiSync).noquote() << "✅ Connected to" << base;
+    co_return true;
+}
+
+void WifiSyncClient::disconnect()
+{
+    ++m_generation;
+    m_isConnected = false;
+    m_baseUrl.reset();
+    m_deviceInfo.reset();
+    status(QStringLiteral("Disconnected"));
+}
+
+QCoro::Task<QList<WifiPatient>> WifiSyncClient::listPatients()
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    const Session session = requireSession();
+    QList<WifiPatient> patients;
+    std::exception_ptr failure;
+    try {
+        const QUrl url = checkedUrl(session.baseUrl, patientsPath);
+        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        if (answer.status != 200)
+            throw AppException(QStringLiteral("Failed to list patients: %1").arg(answer.status));
+        if (!answer.json.isObject())
+            throw AppException(QStringLiteral("The patient list is not a JSON object"));
+        const QJsonArray list = arrayMember(answer.json.object(), QLatin1String("patients"), QStringLiteral("\"patients\""));
+        for (const QJsonValue &entry : list)
+            patients.append(WifiPatient::fromJson(entry));
+    } catch (const std::exception &error) {
+        qCDebug(lcWifiSync).noquote() << "Error listing patients:" << textOf(error);
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return patients;
+}
+
+QCoro::Task<QJsonObject> WifiSyncClient::getTree()
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    const Session session = requireSession();
+    QJsonObject tree;
+    std::exception_ptr failure;
+    try {
+        const QUrl url = checkedUrl(session.baseUrl, treePath);
+        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        if (answer.status != 200)
+            throw AppException(QStringLiteral("Failed to get tree: %1").arg(answer.status));
+        if (!answer.json.isObject())
+            throw AppException(QStringLiteral("The tree answer is not a JSON object"));
+        const QJsonValue root = answer.json.object().value(QLatin1String("tree"));
+        if (!isAbsent(root) && !root.isObject())
+            throw AppException(QStringLiteral("\"tree\" is not an object"));
+        tree = root.toObject();
+    } catch (const std::exception &error) {
+        qCDebug(lcWifiSync).noquote() << "Error getting tree:" << textOf(error);
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return tree;
+}
+
+QCoro::Task<SyncResult> WifiSyncClient::syncToLocal(bool deleteAfterSync, QString destination, QStringList names)
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    const Session session = requireSession();
+    SyncResult result;
+    std::optional<QString> stoppedBy;
+    try {
+        co_await syncFiles(session, deleteAfterSync, destination, names, result);
+    } catch (const std::exception &error) {
+        stoppedBy = textOf(error);
+    }
+    if (stoppedBy) {
+        result.success = false;
+        result.error = stoppedBy;
+        status(QStringLiteral("Sync failed: %1").arg(*stoppedBy));
+    } else {
+        result.success = result.failedFiles == 0;
+        status(QStringLiteral("Sync complete: %1/%2 files").arg(result.downloadedFiles).arg(result.totalFiles));
+    }
+    co_return result;
+}
+
+QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSync, QString destination,
+                                            QStringList names, SyncResult &result)
+{
+    status(QStringLiteral("Fetching folder structure..."));
+    const QJsonObject tree = co_await getTree();
+    QList<QJsonObject> files;
+    _collectFiles(tree, files, names);
+    result.totalFiles = int(files.size());
+    status(QStringLiteral("Downloading %1 files...").arg(result.totalFiles));
+
+    // With deletion on, a second file landing on a path already written in
+    // this sync would replace a copy whose original the phone has deleted.
+    QSet<QString> written;
+    for (int number = 1; number <= result.totalFiles; ++number) {
+        requireSameSession(session);
+        const QJsonObject &file = files[number - 1];
+        const QJsonValue pathValue = file.value(QLatin1String("path"));
+        if (!pathValue.isString())
+            throw AppException(QStringLiteral("A file in the tree has no text \"path\""));
+        const QString remotePath = pathValue.toString();
+        const QJsonValue sizeValue = file.value(QLatin1String("size"));
+        const std::optional<qint64> size = WifiSyncProtocol::integerValue(sizeValue);
+
+        bool done = false;
+        QString localPath;
+        try {
+            localPath = LocalSyncPath::resolve(destination, remotePath, file.value(QLatin1String("patientId")));
+        } catch (const AppException &) {
+            // Refused without a request; it counts as failed below.
+        }
+        if (!localPath.isEmpty() && deleteAfterSync && written.contains(localPath)) {
+            qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << remotePath << "-"
+                                          << QStringLiteral("%1 was already written in this sync").arg(localPath);
+        } else if (!localPath.isEmpty()) {
+            const FileJob job{remotePath, localPath, destination, size};
+            done = co_await fetchFile(session, deleteAfterSync, job);
+        }
+
+        if (done) {
+            ++result.downloadedFiles;
+            written.insert(localPath);
+            if (!size && !isAbsent(sizeValue))
+                throw AppException(QStringLiteral("The size of %1 is not an integer").arg(remotePath));
+            result.totalBytes += size.value_or(0);
+        } else {
+            ++result.failedFiles;
+            result.failedPaths.append(remotePath);
+        }
+        if (onProgress)
+            onProgress(number, result.totalFiles);
+    }
+}
+
+QCoro::Task<bool> WifiSyncClient::downloadFile(bool deleteAfterSync, QString localPath, QString remotePath)
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    const Session session = requireSession();
+    const FileJob job{remotePath, localPath, QString(), std::nullopt};
+    co_return co_await fetchFile(session, deleteAfterSync, job);
+}
+
+QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSync, FileJob job)
+{
+    FileSink sink(*this, job);
+    bool confirmable = false;
+    QString failure;
+    try {
+        const QUrl url = WifiSyncProtocol::downloadUrl(session.baseUrl, job.remotePath);
+        if (!url.isValid())
+            throw AppException(QStringLiteral("Invalid address %1").arg(session.baseUrl));
+        const PeerTransport::DownloadAnswer answer = co_await m_transport->download(url, sink, m_timeouts.inactivity);
+        if (answer.status != 200)
+            throw AppException(QStringLiteral("Download failed: %1").arg(answer.status));
+        requireLength(answer.contentLength, answer.received);
+        requireLength(job.size, answer.received);
+        // Without a length the end of the stream proves nothing: a peer that
+        // drops the connection early looks the same.
+        confirmable = deleteAfterSync && (answer.contentLength || job.size);
+        sink.commit(confirmable);
+    } catch (const std::exception &error) {
+        failure = textOf(error);
+    }
+    if (!failure.isEmpty()) {
+        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << job.remotePath << "-" << failure;
+        co_return false;
+    }
+    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << job.remotePath << "->" << job.localPath;
+    if (confirmable)
+        co_await confirm(session, job.remotePath);
+    else if (deleteAfterSync)
+        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << job.remotePath << "- its size is unknown, so it stays on the phone";
+    co_return true;
+}
+
+QCoro::Task<void> WifiSyncClient::confirmReceipt(QString remotePath)
+{
+    const std::shared_ptr<WifiSyncClient> self = shared_from_this();
+    if (!m_isConnected || !m_baseUrl)
+        co_return;
+    const Session session{*m_baseUrl, m_generation};
+    co_await confirm(session, remotePath);
+}
+
+QCoro::Task<void> WifiSyncClient::confirm(Session session, QString remotePath)
+{
+    // Only the phone that sent the file may be told to delete it.
+    if (!isCurrent(session))
+        co_return;
+    try {
+        const QUrl url = checkedUrl(session.baseUrl, confirmPath);
+        const QByteArray body = WifiSyncProtocol::confirmBody(remotePath);
+        co_await m_transport->post(url, "application/json; charset=utf-8", body, m_timeouts.confirm);
+    } catch (const std::exception &error) {
+        qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
+    }
+}
+
+void WifiSyncClient::_collectFiles(const QJsonObject &node, QList<QJsonObject> &files, const QStringList &names)
+{
+    const QJsonValue pathValue = node.value(QLatin1String("path"));
+    if (!isAbsent(pathValue) && !pathValue.isString())
+        throw AppException(QStringLiteral("A folder in the tree has a \"path\" that is not text"));
+    const QStringList segments = pathValue.toString().split(QLatin1Char('/'));
+    if (segments.size() >= 2) {
+        const QString folder = segments[1].toLower();
+        bool selected = false;
+        for (const QString &name : names)
+            selected = selected || folder.contains(name.toLower());
+        if (!selected)
+            return;
+    }
+    for (const QJsonValue &file : arrayMember(node, QLatin1String("files"), QStringLiteral("\"files\""))) {
+        if (!file.isObject())
+            throw AppException(QStringLiteral("A file in the tree is not an object"));
+        files.append(file.toObject());
+    }
+    for (const QJsonValue &child : arrayMember(node, QLatin1String("subfolders"), QStringLiteral("\"subfolders\""))) {
+        if (!child.isObject())
+            throw AppException(QStringLiteral("A folder in the tree is not an object"));
+        _collectFiles(child.toObject(), files, names);
+    }
+}
+
+QCoro::Task<QStringList> WifiSyncClient::discoverDevices(WifiDiscoveryOptions options)
+{
+    auto transport = std::make_shared<PeerTransport>();
+    const int port = options.port;
+    const Duration limit = options.probeLimit;
+    PeerDiscovery::Prober prober = [transport, port, limit](QString address) {
+        return _checkDevice(transport, address, port, limit);
+    };
+    co_return co_await PeerDiscovery::run(options.addresses, prober);
+}
+
+QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+                                               Duration limit)
+{
+    const QUrl url = WifiSyncProtocol::requestUrl(WifiSyncProtocol::baseUrl(address, port), handshakePath);
+    if (!url.isValid())
+        co_return false;
+    co_return co_await transport->probe(url, limit) == 200;
+}
+
+WifiSyncClient::Session WifiSyncClient::requireSession() const
+{
+    if (!m_isConnected || !m_baseUrl)
+        throw AppException(QStringLiteral("Not connected"));
+    return Session{*m_baseUrl, m_generation};
+}
+
+void WifiSyncClient::requireSameSession(const Session &session) const
+{
+    if (!m_isConnected)
+        throw AppException(QStringLiteral("Not connected"));
+    if (session.generation != m_generation)
+        throw AppException(QStringLiteral("The connection to the phone changed during the sync"));
+}
+
+bool WifiSyncClient::isCurrent(const Session &session) const
+{
+    return m_isConnected && session.generation == m_generation;
+}
+
+void WifiSyncClient::status(const QString &text) const
+{
+    if (onStatus)
+        onStatus(text);
+}

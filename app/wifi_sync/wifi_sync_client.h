@@ -1,0 +1,131 @@
+#pragma once
+
+#include "wifi_sync/peer_discovery.h"
+#include "wifi_sync/sync_result.h"
+#include "wifi_sync/wifi_patient.h"
+#include "wifi_sync/wifi_sync_protocol.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PeerTransport;
+
+struct WifiSyncTimeouts {
+    std::chrono::milliseconds handshake{10000};   // the whole handshake when connecting
+    std::chrono::milliseconds inactivity{30000};  // silence on the list, tree and downloads
+    std::chrono::milliseconds confirm{10000};     // silence on a receipt confirmation
+};
+
+struct WifiDiscoveryOptions {
+    int port = WifiSyncProtocol::defaultPort;
+    std::chrono::milliseconds probeLimit{3000};
+    PeerDiscovery::AddressSource addresses = PeerDiscovery::machineAddresses;
+};
+
+// The desktop side of the Wi-Fi sync: connects to one phone's transfer
+// server, lists its patient folders, and copies the files of the selected
+// ones into a local folder, one after another, optionally confirming each so
+// that the phone deletes it. Also finds phones on the local networks.
+//
+// Made through create(): a running operation keeps the client alive, so
+// whoever holds it may let it go at any time. The callbacks may still be
+// called until that operation ends; their receiver guards itself.
+class WifiSyncClient : public std::enable_shared_from_this<WifiSyncClient> {
+public:
+    using Duration = std::chrono::milliseconds;
+
+    static std::shared_ptr<WifiSyncClient> create(int port = WifiSyncProtocol::defaultPort, WifiSyncTimeouts timeouts = WifiSyncTimeouts());
+    ~WifiSyncClient();
+    WifiSyncClient(const WifiSyncClient &) = delete;
+    WifiSyncClient &operator=(const WifiSyncClient &) = delete;
+
+    // "http://<host>:<port>" of the last connection attempt; none after
+    // disconnect().
+    const std::optional<QString> &baseUrl() const { return m_baseUrl; }
+    bool isConnected() const { return m_isConnected; }
+    // The handshake answer of the connected phone.
+    const std::optional<QJsonObject> &deviceInfo() const { return m_deviceInfo; }
+
+    std::function<void(const QString &text)> onStatus;
+    std::function<void(const QString &fileName, qint64 received, qint64 expected)> onFileProgress;
+    std::function<void(int done, int total)> onProgress;
+
+    // True when the phone at `host` accepted the handshake. A later connect
+    // or a disconnect while this one waits makes its outcome void (false,
+    // nothing changed).
+    QCoro::Task<bool> connect(QString host);
+    // Immediate; sends nothing. A running sync stops before its next file.
+    void disconnect();
+    // Throw AppException ("Not connected", "Failed to ...: <status>") or
+    // HttpError.
+    QCoro::Task<QList<WifiPatient>> listPatients();
+    QCoro::Task<QJsonObject> getTree();
+    // Copies the files of the patient folders whose names contain one of
+    // `names` (any case) into `destination`. Throws only "Not connected";
+    // everything else ends in the result. The sync stays on the connection
+    // it started with: a disconnect or another connect stops it before the
+    // next file.
+    QCoro::Task<SyncResult> syncToLocal(bool deleteAfterSync, QString destination, QStringList names);
+    // True when the file was written completely to `localPath`.
+    QCoro::Task<bool> downloadFile(bool deleteAfterSync, QString localPath, QString remotePath);
+    // Asks the phone to delete the file; never fails.
+    QCoro::Task<void> confirmReceipt(QString remotePath);
+
+    // Appends the file objects of `node` and of its sub-folders, depth first,
+    // a folder's own files first, skipping patient folders whose name
+    // contains none of `names`. Throws AppException for an entry of the
+    // wrong type.
+    static void _collectFiles(const QJsonObject &node, QList<QJsonObject> &files, const QStringList &names);
+
+    // The addresses that answered a handshake, in the order they answered.
+    static QCoro::Task<QStringList> discoverDevices(WifiDiscoveryOptions options = WifiDiscoveryOptions());
+    // True when `address` answers the handshake with 200 within `limit`.
+    static QCoro::Task<bool> _checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+                                          Duration limit);
+
+private:
+    // The connection a request or a sync belongs to.
+    struct Session {
+        QString baseUrl;
+        quint64 generation = 0;
+    };
+
+    struct FileJob {
+        QString remotePath;
+        QString localPath;
+        QString destination;          // the folder it must stay in; empty: none
+        std::optional<qint64> size;   // the tree's "size"
+    };
+
+    class FileSink;
+
+    WifiSyncClient(int port, WifiSyncTimeouts timeouts);
+
+    Session requireSession() const;
+    void requireSameSession(const Session &session) const;
+    bool isCurrent(const Session &session) const;
+    void status(const QString &text) const;
+
+    QCoro::Task<void> syncFiles(Session session, bool deleteAfterSync, QString destination, QStringList names,
+                                SyncResult &result);
+    QCoro::Task<bool> fetchFile(Session session, bool deleteAfterSync, FileJob job);
+    QCoro::Task<void> confirm(Session session, QString remotePath);
+
+    int m_port;
+    WifiSyncTimeouts m_timeouts;
+    std::unique_ptr<PeerTransport> m_transport;
+    std::optional<QString> m_baseUrl;
+    bool m_isConnected = false;
+    std::optional<QJsonObject> m_deviceInfo;
+    // Grows with every connect and disconnect.
+    quint64 m_generation = 0;
+};

@@ -30,7 +30,10 @@ bool isPrivateNetwork(const QHostAddress &address)
 
 QCoro::Task<void> probeOne(PeerDiscovery::Prober prober, QString address, std::shared_ptr<QStringList> found)
 {
-    if (co_await prober(address))
+    // Named: g++ 12 mishandles some temporaries inside co_await.
+    QCoro::Task<bool> probe = prober(address);
+    const bool answered = co_await probe;
+    if (answered)
         found->append(address);
 }
 

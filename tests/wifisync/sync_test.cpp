@@ -1,0 +1,555 @@
+#include "wifisync/wifi_sync_fixture.h"
+
+#include "support/fake_storage_server.h"
+#include "wifi_sync/local_sync_path.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+QJsonObject parsed(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QStringList paths(const QList<QJsonObject> &files)
+{
+    QStringList collected;
+    for (const QJsonObject &file : files)
+        collected.append(file.value(QLatin1String("path")).toString());
+    return collected;
+}
+
+TEST(CollectFiles, TakesTheSelectedPatientFoldersDepthFirst)
+{
+    const QJsonObject tree = parsed(R"({"path":"patients","files":[{"path":"patients/root.txt"}],"subfolders":[
+        {"path":"patients/Case 1","files":[{"path":"patients/Case 1/a"}],
+         "subfolders":[{"path":"patients/Case 1/scans","files":[{"path":"patients/Case 1/scans/b"}]}]},
+        {"path":"patients/Case 12","files":[{"path":"patients/Case 12/c"}]},
+        {"path":"patients/CASE 1","files":[{"path":"patients/CASE 1/d"}]},
+        {"path":"patients/Other","files":[{"path":"patients/Other/e"}]}]})");
+    const struct {
+        const char *name;
+        QStringList names;
+        QStringList collected;
+    } cases[] = {
+        {"a name takes every folder containing it, in any case", {QStringLiteral("Case 1")},
+         {"patients/root.txt", "patients/Case 1/a", "patients/Case 1/scans/b", "patients/Case 12/c", "patients/CASE 1/d"}},
+        {"lower-case selection", {QStringLiteral("case 12")}, {"patients/root.txt", "patients/Case 12/c"}},
+        {"an empty name takes all", {QString()},
+         {"patients/root.txt", "patients/Case 1/a", "patients/Case 1/scans/b", "patients/Case 12/c", "patients/CASE 1/d",
+          "patients/Other/e"}},
+        {"no selection keeps only the root's files", {}, {"patients/root.txt"}},
+        {"several names", {QStringLiteral("other"), QStringLiteral("12")},
+         {"patients/root.txt", "patients/Case 12/c", "patients/Other/e"}},
+    };
+    for (const auto &c : cases) {
+        QList<QJsonObject> files;
+        WifiSyncClient::_collectFiles(tree, files, c.names);
+        EXPECT_EQ(paths(files), c.collected) << c.name;
+    }
+}
+
+TEST_F(WifiSyncTest, SyncCopiesTheSelectedFilesAndReportsEachStep)
+{
+    LogCapture log;
+    phone.addFile("patients/Case 12/scans/a.jpg", "scan bytes");
+    phone.addSyntheticFile("patients/Case 12/b.bin", 3 * 1024 * 1024);
+    phone.addFile("patients/Other/c.txt", "not selected");
+    phone.useTreeOfFiles({{"Case 12", 7}});
+    connectToPhone();
+
+    const SyncResult result = sync(false, {QStringLiteral("case 12")});
+
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.totalFiles, 2);
+    EXPECT_EQ(result.downloadedFiles, 2);
+    EXPECT_EQ(result.failedFiles, 0);
+    EXPECT_EQ(result.totalBytes, 10 + 3 * 1024 * 1024);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.summary(), QStringLiteral("Downloaded 2 of 2 files (3.0 MB)"));
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("Fetching folder structure..."),
+                                     QStringLiteral("Downloading 2 files..."),
+                                     QStringLiteral("Sync complete: 2/2 files")}));
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(writtenFiles(), QStringList({"Case 12-7", "Case 12-7/b.bin", "Case 12-7/scans", "Case 12-7/scans/a.jpg"}));
+    EXPECT_EQ(readLocalFile(local(QStringLiteral("Case 12-7/scans/a.jpg"))), QByteArray("scan bytes"));
+    EXPECT_TRUE(readLocalFile(local(QStringLiteral("Case 12-7/b.bin")))
+                == QByteArray::fromStdString(FakeStorageServer::syntheticBytes(0, 3 * 1024 * 1024)));
+    // Per chunk, each file up to its whole size.
+    qint64 bigReceived = 0;
+    for (const FileProgress &step : fileProgress) {
+        if (step.name != QLatin1String("b.bin"))
+            continue;
+        EXPECT_GT(step.received, bigReceived);
+        EXPECT_EQ(step.expected, 3 * 1024 * 1024);
+        bigReceived = step.received;
+    }
+    EXPECT_EQ(bigReceived, 3 * 1024 * 1024);
+    ASSERT_FALSE(fileProgress.empty());
+    EXPECT_EQ(fileProgress.back().name, QStringLiteral("a.jpg"));
+    EXPECT_EQ(fileProgress.back().received, 10);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("✅ Downloaded: patients/Case 12/scans/a.jpg -> %1")
+                                      .arg(local(QStringLiteral("Case 12-7/scans/a.jpg"))))
+                  .size(),
+              1);
+    EXPECT_EQ(phone.requests()[1].target, "/api/tree");
+    EXPECT_EQ(transferLog(), (Strings{"download patients/Case 12/b.bin", "download patients/Case 12/scans/a.jpg"}));
+    EXPECT_EQ(phone.files().size(), 3u);
+}
+
+TEST_F(WifiSyncTest, AnEmptyTreeIsACompleteSync)
+{
+    for (const char *tree : {R"({"tree":null})", "{}", R"({"tree":{"path":"patients","subfolders":[{"path":"patients/A"}]}})"}) {
+        phone.setTree(tree);
+        connectToPhone();
+        const SyncResult result = sync(true);
+        EXPECT_TRUE(result.success) << tree;
+        EXPECT_EQ(result.totalFiles, 0);
+        EXPECT_EQ(statuses.last(), QStringLiteral("Sync complete: 0/0 files"));
+        EXPECT_EQ(result.summary(), QStringLiteral("Downloaded 0 of 0 files (0.0 MB)"));
+    }
+    EXPECT_TRUE(downloads().empty());
+}
+
+TEST_F(WifiSyncTest, ConfirmationsAreExactAndFollowEachDownload)
+{
+    const std::string first = "patients/Case 12/\xC3\xA4 \"q\".jpg";
+    phone.addFile(first, "two");
+    phone.addFile("patients/Case 12/z.txt", "one");
+    phone.useTreeOfFiles({{"Case 12", 7}});
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(transferLog(), (Strings{"download patients/Case 12/z.txt", "confirm patients/Case 12/z.txt",
+                                      "download " + first, "confirm " + first}));
+    const TransferRequest download = downloads()[1];
+    EXPECT_EQ(download.target, "/api/download?path=patients%2FCase+12%2F%C3%A4+%22q%22.jpg");
+    EXPECT_TRUE(download.body.empty());
+    for (const char *header : {"Content-Type", "Content-Length", "Authorization", "Cookie"})
+        EXPECT_FALSE(download.hasHeader(header)) << header;
+    const TransferRequest confirm = confirms()[1];
+    EXPECT_EQ(confirm.target, "/api/confirm");
+    EXPECT_EQ(confirm.header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(confirm.body, "{\"path\":\"patients/Case 12/\xC3\xA4 \\\"q\\\".jpg\",\"delete\":true}");
+    EXPECT_EQ(confirm.header("Content-Length"), std::to_string(confirm.body.size()));
+    // The phone deleted what it was told to.
+    EXPECT_TRUE(phone.files().empty());
+}
+
+TEST_F(WifiSyncTest, WithDeletionOffNothingIsConfirmed)
+{
+    phone.addFile("patients/A/a.txt", "a");
+    phone.addFile("patients/A/b.txt", "b");
+    phone.useTreeOfFiles();
+    connectToPhone();
+
+    EXPECT_TRUE(sync(false).success);
+
+    EXPECT_EQ(downloads().size(), 2u);
+    EXPECT_TRUE(confirms().empty());
+    EXPECT_EQ(phone.files().size(), 2u);
+}
+
+TEST_F(WifiSyncTest, AConfirmationThatFailsKeepsTheFileDownloaded)
+{
+    LogCapture log;
+    WifiSyncTimeouts timeouts = quickTimeouts();
+    timeouts.confirm = 300ms;
+    client = makeClient(timeouts);
+    phone.addFile("patients/A/a.txt", "a");
+    phone.useTreeOfFiles();
+    TransferAnswer unanswered;
+    unanswered.holdBeforeAnswer = true;
+    phone.script("POST", "/api/confirm", unanswered);
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+    phone.releaseHeld();
+
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.downloadedFiles, 1);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Confirm receipt error: HttpError: POST http://127.0.0.1:%1/api/confirm "
+                                                 "failed: timed out")
+                                      .arg(phone.port()))
+                  .size(),
+              1);
+}
+
+// One file of the table lands on the phone and its answer is scripted.
+struct HostilePath {
+    const char *name;
+    std::string remotePath;
+    const char *patientId;                      // JSON text; null: none
+    std::function<void(const QString &dest, const QString &outside)> prepare;
+    const char *written;                        // below the destination; null: refused without a request
+    bool requested = false;                     // refused only after its request
+};
+
+void PrintTo(const HostilePath &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class HostilePaths : public WifiSyncTest, public ::testing::WithParamInterface<HostilePath> {};
+
+TEST_P(HostilePaths, NeverLeaveTheDestination)
+{
+    const HostilePath &c = GetParam();
+    const QString outside = parent.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    QDir().mkpath(destination());
+    if (c.prepare)
+        c.prepare(destination(), outside);
+    const QStringList besideBefore = entriesBesideDestination();
+    nlohmann::ordered_json file = {{"path", c.remotePath}, {"size", 5}};
+    if (c.patientId)
+        file["patientId"] = nlohmann::ordered_json::parse(c.patientId);
+    phone.setTree(nlohmann::ordered_json{{"tree", {{"path", "patients"}, {"files", {file}}}}}.dump());
+    phone.addFile(c.remotePath, "bytes");
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(entriesBesideDestination(), besideBefore);
+    EXPECT_TRUE(entriesBelow(outside).isEmpty()) << entriesBelow(outside).join(' ').toStdString();
+    if (c.written) {
+        EXPECT_EQ(result.downloadedFiles, 1);
+        EXPECT_EQ(readLocalFile(local(QString::fromUtf8(c.written))), QByteArray("bytes"));
+        EXPECT_EQ(confirms().size(), 1u);
+    } else {
+        EXPECT_EQ(result.failedFiles, 1);
+        EXPECT_EQ(result.failedPaths, QStringList({QString::fromStdString(c.remotePath)}));
+        EXPECT_EQ(downloads().size(), c.requested ? 1u : 0u);
+        EXPECT_TRUE(confirms().empty());
+        EXPECT_TRUE(phone.hasFile(c.remotePath));
+    }
+}
+
+void linkOut(const QString &dest, const QString &outside)
+{
+    ASSERT_TRUE(QFile::link(outside, dest + QStringLiteral("/C-1")));
+}
+
+void linkDeepOut(const QString &dest, const QString &outside)
+{
+    QDir().mkpath(dest + QStringLiteral("/C-1"));
+    ASSERT_TRUE(QFile::link(outside, dest + QStringLiteral("/C-1/scans")));
+}
+
+void fileAsFolder(const QString &dest, const QString &)
+{
+    writeLocalFile(dest + QStringLiteral("/C-1"), "a file, not a folder");
+}
+
+const std::string longPath = "patients/C/" + std::string(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Sync, HostilePaths,
+    ::testing::Values(
+        HostilePath{"DotDot", "..", nullptr, {}, nullptr},
+        HostilePath{"DotDotOfThePatientFolder", "patients/x/..", "1", {}, nullptr},
+        HostilePath{"ClimbsAboveTheDestination", "patients/C/../../../x", "1", {}, nullptr},
+        HostilePath{"PatientIdClimbsOut", "patients/C/a", "\"/../../x\"", {}, nullptr},
+        HostilePath{"AbsolutePath", "/etc/x", "1", {}, nullptr},
+        HostilePath{"EmptyPath", "", nullptr, {}, nullptr},
+        HostilePath{"NulCharacter", std::string("patients/C/a\0b", 14), "1", {}, nullptr},
+        HostilePath{"NewlineInName", "patients/C/a\nb", "1", {}, nullptr},
+        HostilePath{"ControlCharacterInPatientId", "patients/C/a", "\"x\\u0007\"", {}, nullptr},
+        HostilePath{"LinkInsideLeadsOut", "patients/C/f.txt", "1", linkOut, nullptr},
+        HostilePath{"DeeperLinkLeadsOut", "patients/C/scans/f.txt", "1", linkDeepOut, nullptr},
+        HostilePath{"ParentIsAFile", "patients/C/f.txt", "1", fileAsFolder, nullptr, true},
+        HostilePath{"NameTooLong", longPath, "1", {}, nullptr, true},
+        HostilePath{"PatientIdWithSlashNests", "patients/C/f.txt", "\"a/b\"", {}, "C-a/b/f.txt"},
+        HostilePath{"DotDotThatStaysInside", "patients/C/f.txt", "\"../../x\"", {}, "x/f.txt"},
+        HostilePath{"EmptyPatientFolder", "patients//a", "3", {}, "-3/a"},
+        HostilePath{"SingleSegment", "notes.txt", nullptr, {}, "notes.txt"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// File A's download is scripted; B after it is sound. An earlier good copy
+// of A is in place.
+struct CutDownload {
+    const char *name;
+    TransferAnswer answer;
+    bool treeHasSize;
+    bool downloaded;   // A counts as downloaded
+    bool confirmed;    // and was confirmed
+};
+
+void PrintTo(const CutDownload &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CutDownloads : public WifiSyncTest, public ::testing::WithParamInterface<CutDownload> {};
+
+TEST_P(CutDownloads, KeepTheGoodCopyAndTheFileOnThePhone)
+{
+    const CutDownload &c = GetParam();
+    WifiSyncTimeouts timeouts = quickTimeouts();
+    timeouts.inactivity = 400ms;
+    client = makeClient(timeouts);
+    const std::string body(1000, 'x');
+    const std::string a = "patients/A/a.bin";
+    nlohmann::ordered_json fileA = {{"path", a}};
+    if (c.treeHasSize)
+        fileA["size"] = body.size();
+    const nlohmann::ordered_json fileB = {{"path", "patients/A/b.txt"}, {"size", 1}};
+    phone.setTree(nlohmann::ordered_json{{"tree", {{"path", "patients/A"}, {"files", {fileA, fileB}}}}}.dump());
+    phone.addFile(a, body);
+    phone.addFile("patients/A/b.txt", "b");
+    TransferAnswer answer = c.answer;
+    answer.body = body;
+    answer.contentType = "application/octet-stream";
+    phone.script("GET", "/api/download", answer, 0, a);
+    const QString localA = local(QStringLiteral("A-%1/a.bin").arg(LocalSyncPath::fallbackId(QStringLiteral("A"))));
+    writeLocalFile(localA, "the good old copy");
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+    phone.releaseHeld();
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.downloadedFiles, c.downloaded ? 2 : 1);
+    EXPECT_EQ(result.failedPaths, c.downloaded ? QStringList() : QStringList({QString::fromStdString(a)}));
+    EXPECT_EQ(phone.hasFile(a), !c.confirmed);
+    EXPECT_FALSE(phone.hasFile("patients/A/b.txt"));
+    if (!c.downloaded)
+        EXPECT_EQ(readLocalFile(localA), QByteArray("the good old copy"));
+    else
+        EXPECT_EQ(readLocalFile(localA).size(), 1000);
+    // No temporary file stays behind.
+    EXPECT_EQ(entriesBelow(QFileInfo(localA).path()), QStringList({"a.bin", "b.txt"}));
+}
+
+TransferAnswer framed(TransferAnswer::Framing framing, std::optional<uint64_t> closeAfter = std::nullopt,
+                      std::optional<uint64_t> announced = std::nullopt)
+{
+    TransferAnswer answer;
+    answer.framing = framing;
+    answer.closeAfter = closeAfter;
+    answer.announcedLength = announced;
+    return answer;
+}
+
+TransferAnswer stalled()
+{
+    TransferAnswer answer;
+    answer.stallAfterHeaders = true;
+    return answer;
+}
+
+TransferAnswer failing(int status)
+{
+    TransferAnswer answer;
+    answer.status = status;
+    answer.headers = {{"Location", "http://127.0.0.1:9/elsewhere"}};
+    return answer;
+}
+
+using Framing = TransferAnswer::Framing;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sync, CutDownloads,
+    ::testing::Values(
+        CutDownload{"Complete", framed(Framing::length), true, true, true},
+        CutDownload{"CompleteWithoutSizeInTheTree", framed(Framing::length), false, true, true},
+        CutDownload{"ClosedBeforeContentLength", framed(Framing::length, 400), true, false, false},
+        CutDownload{"ClosedBeforeContentLengthWithoutSize", framed(Framing::length, 400), false, false, false},
+        CutDownload{"ContentLengthAboveTheBody", framed(Framing::length, std::nullopt, 1500), true, false, false},
+        CutDownload{"ContentLengthBelowTheBody", framed(Framing::length, std::nullopt, 400), true, false, false},
+        CutDownload{"NoLengthClosedEarly", framed(Framing::none, 400), true, false, false},
+        CutDownload{"NoLengthComplete", framed(Framing::none), true, true, true},
+        CutDownload{"NoLengthAnywhereIsNotConfirmed", framed(Framing::none), false, true, false},
+        CutDownload{"ChunkedCut", framed(Framing::chunked, 400), true, false, false},
+        CutDownload{"ChunkedComplete", framed(Framing::chunked), true, true, true},
+        CutDownload{"SilentAfterHeaders", stalled(), true, false, false},
+        CutDownload{"NotFound", failing(404), true, false, false},
+        CutDownload{"RedirectIsNotFollowed", failing(302), true, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WifiSyncTest, AnAnswerWithoutLengthReportsZeroExpected)
+{
+    phone.addFile("patients/A/a.txt", "abc");
+    phone.useTreeOfFiles();
+    TransferAnswer unframed = framed(Framing::none);
+    unframed.body = "abc";
+    phone.script("GET", "/api/download", unframed);
+    connectToPhone();
+
+    EXPECT_TRUE(sync(true).success);
+
+    ASSERT_FALSE(fileProgress.empty());
+    for (const FileProgress &step : fileProgress)
+        EXPECT_EQ(step.expected, 0);
+    EXPECT_EQ(fileProgress.back().received, 3);
+    EXPECT_EQ(confirms().size(), 1u);
+}
+
+struct BadTree {
+    const char *name;
+    const char *tree;
+    const char *error;
+    Strings transfers;  // what was sent before the sync stopped
+    int downloaded;
+};
+
+void PrintTo(const BadTree &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BadTrees : public WifiSyncTest, public ::testing::WithParamInterface<BadTree> {};
+
+TEST_P(BadTrees, StopTheSyncWhereTheEntryIsMet)
+{
+    const BadTree &c = GetParam();
+    for (const char *path : {"patients/A/a", "patients/A/b", "patients/A/c"})
+        phone.addFile(path, "x");
+    phone.setTree(c.tree);
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.error, QString::fromUtf8(c.error));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Sync failed: ") + QString::fromUtf8(c.error));
+    EXPECT_EQ(transferLog(), c.transfers);
+    EXPECT_EQ(result.downloadedFiles, c.downloaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sync, BadTrees,
+    ::testing::Values(
+        BadTree{"FileEntryNotAnObject", R"({"tree":{"path":"patients/A","files":[{"path":"patients/A/a"},"patients/A/b"]}})",
+                "Exception: A file in the tree is not an object", {}, 0},
+        BadTree{"SubfolderEntryNotAnObject",
+                R"({"tree":{"path":"patients","files":[{"path":"patients/A/a"}],"subfolders":[5]}})",
+                "Exception: A folder in the tree is not an object", {}, 0},
+        BadTree{"FilesNotAList", R"({"tree":{"path":"patients","subfolders":[{"path":"patients/A","files":5}]}})",
+                "Exception: \"files\" is not a list", {}, 0},
+        BadTree{"FolderPathNotText", R"({"tree":{"path":7,"files":[{"path":"patients/A/a"}]}})",
+                "Exception: A folder in the tree has a \"path\" that is not text", {}, 0},
+        BadTree{"FileWithoutPath",
+                R"({"tree":{"path":"patients/A","files":[{"path":"patients/A/a"},{"size":1},{"path":"patients/A/c"}]}})",
+                "Exception: A file in the tree has no text \"path\"",
+                {"download patients/A/a", "confirm patients/A/a"}, 1},
+        BadTree{"SizeNotAnInteger",
+                R"({"tree":{"path":"patients/A","files":[{"path":"patients/A/a","size":"1"},{"path":"patients/A/b"}]}})",
+                "Exception: The size of patients/A/a is not an integer",
+                {"download patients/A/a", "confirm patients/A/a"}, 1},
+        BadTree{"SizeAFraction",
+                R"({"tree":{"path":"patients/A","files":[{"path":"patients/A/a","size":1.5},{"path":"patients/A/b"}]}})",
+                "Exception: The size of patients/A/a is not an integer",
+                {"download patients/A/a", "confirm patients/A/a"}, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WifiSyncTest, TwoFilesOnOneLocalPath)
+{
+    // Both land on <dest>/C-1/x.txt.
+    const char *tree = R"({"tree":{"path":"","files":[{"path":"patients/C/x.txt","patientId":1},
+                                                      {"path":"other/C/x.txt","patientId":1}]}})";
+    phone.setTree(tree);
+    phone.addFile("patients/C/x.txt", "first");
+    phone.addFile("other/C/x.txt", "second");
+    connectToPhone();
+
+    // Without deletion the later replaces the earlier; the phone keeps both.
+    const SyncResult kept = sync(false);
+    EXPECT_EQ(kept.downloadedFiles, 2);
+    EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("second"));
+
+    // With deletion the later one is not fetched, so it stays on the phone
+    // and the earlier copy, whose original is gone, stays here.
+    const SyncResult deleted = sync(true);
+    EXPECT_EQ(deleted.downloadedFiles, 1);
+    EXPECT_EQ(deleted.failedPaths, QStringList({QStringLiteral("other/C/x.txt")}));
+    EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("first"));
+    EXPECT_EQ(phone.files(), Strings({"other/C/x.txt"}));
+    EXPECT_EQ(confirms().size(), 1u);
+}
+
+// A sync whose first download is held at the phone while the test acts.
+class InterruptedSync : public WifiSyncTest {
+protected:
+    void SetUp() override
+    {
+        phone.addFile("patients/A/a.txt", "a");
+        phone.addFile("patients/A/b.txt", "b");
+        phone.useTreeOfFiles();
+        TransferAnswer held;
+        held.contentType = "application/octet-stream";
+        held.body = "a";
+        held.holdBeforeAnswer = true;
+        phone.script("GET", "/api/download", held, 1);
+        connectToPhone();
+    }
+
+    // Starts the sync, runs `act` once the first download waits, then lets
+    // it go on.
+    SyncResult syncInterruptedBy(const std::function<void()> &act)
+    {
+        QCoro::Task<SyncResult> running = client->syncToLocal(true, destination(), {QString()});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return phone.heldCount() == 1; }, 5000));
+        act();
+        phone.releaseHeld();
+        return runTask(std::move(running));
+    }
+};
+
+TEST_F(InterruptedSync, ADisconnectLetsTheCurrentFileFinishUnconfirmed)
+{
+    const SyncResult result = syncInterruptedBy([&] { client->disconnect(); });
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.error, QStringLiteral("Exception: Not connected"));
+    EXPECT_EQ(result.downloadedFiles, 1);
+    EXPECT_EQ(result.totalFiles, 2);
+    EXPECT_EQ(statuses.last(), QStringLiteral("Sync failed: Exception: Not connected"));
+    EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt"}));
+    EXPECT_EQ(phone.files().size(), 2u);
+}
+
+TEST_F(InterruptedSync, AConnectToAnotherPhoneStopsItBeforeTheNextFile)
+{
+    FakeTransferServer other("127.0.0.2", phone.port());
+    other.addFile("patients/A/b.txt", "the other phone's b");
+    other.start();
+
+    const SyncResult result = syncInterruptedBy([&] { EXPECT_TRUE(runTask(client->connect(other.hostText()))); });
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.error, QStringLiteral("Exception: The connection to the phone changed during the sync"));
+    EXPECT_EQ(result.downloadedFiles, 1);
+    // Nothing of the sync went to the other phone, and the first phone was
+    // not told to delete a file once the connection had moved on.
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0].path, "/api/handshake");
+    EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt"}));
+    EXPECT_TRUE(client->isConnected());
+}
+
+TEST_F(InterruptedSync, TheClientOutlivesItsOwnerDuringASync)
+{
+    QCoro::Task<SyncResult> running = client->syncToLocal(true, destination(), {QString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.heldCount() == 1; }, 5000));
+    client->disconnect();
+    client.reset();
+    phone.releaseHeld();
+
+    const SyncResult result = runTask(std::move(running));
+
+    EXPECT_EQ(result.error, QStringLiteral("Exception: Not connected"));
+    EXPECT_EQ(result.downloadedFiles, 1);
+}
+
+} // namespace

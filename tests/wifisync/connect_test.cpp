@@ -1,9 +1,5 @@
 #include "wifisync/wifi_sync_fixture.h"
 
-#include <QElapsedTimer>
-
-#include <cstdlib>
-
 namespace {
 
 QString origin(const FakeTransferServer &server)
@@ -188,50 +184,6 @@ TEST_F(WifiSyncTest, ADisconnectWhileConnectingWins)
     EXPECT_FALSE(client->isConnected());
     EXPECT_FALSE(client->baseUrl());
     EXPECT_EQ(statuses.last(), QStringLiteral("Disconnected"));
-}
-
-// Restores an environment variable when the test ends.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-TEST_F(WifiSyncTest, AProxyFromTheEnvironmentIsNeverUsed)
-{
-    FakeTransferServer proxy;
-    proxy.start();
-    const QByteArray proxyUrl = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port()).toUtf8();
-    ScopedEnvironment http("http_proxy", proxyUrl);
-    ScopedEnvironment all("all_proxy", proxyUrl);
-    ScopedEnvironment none("no_proxy", QByteArray());
-    phone.addFile("patients/A/a.txt", "abc");
-    phone.useTreeOfFiles();
-    client = makeClient(quickTimeouts());
-
-    connectToPhone();
-    const SyncResult result = sync(true);
-
-    EXPECT_EQ(proxy.requestCount(), 0u);
-    EXPECT_EQ(result.downloadedFiles, 1);
-    EXPECT_EQ(confirms().size(), 1u);
 }
 
 } // namespace

@@ -1,208 +1,136 @@
 #include "wifi_sync/peer_transport.h"
 
-#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "wifi_sync/wifi_sync_protocol.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
 #include <exception>
-#include <memory>
 
 namespace {
 
-// How much of a download Qt may hold before it stops reading the socket.
-constexpr qint64 readBufferSize = 1024 * 1024;
-
-// Deletes a reply from the event loop: the coroutine that awaited it may
-// resume inside the reply's own signal.
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const
+// Keeps a JSON answer's body, up to the cap.
+class JsonReceiver final : public PeerHttp::Receiver {
+public:
+    void head(const PeerHttp::Head &head) override
     {
-        if (reply)
-            reply->deleteLater();
+        m_status = head.status;
+        m_contentType = head.header("Content-Type");
     }
+
+    void data(const char *bytes, qsizetype size) override
+    {
+        if (m_status != 200)
+            return;
+        if (m_body.size() + size > WifiSyncProtocol::maxJsonBytes)
+            throw AppException(QStringLiteral("The answer is larger than %1 MiB")
+                                   .arg(WifiSyncProtocol::maxJsonBytes / (1024 * 1024)));
+        m_body.append(bytes, size);
+    }
+
+    int status() const { return m_status; }
+    const QByteArray &body() const { return m_body; }
+    const QByteArray &contentType() const { return m_contentType; }
+
+private:
+    int m_status = 0;
+    QByteArray m_contentType;
+    QByteArray m_body;
 };
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-int statusOf(const QNetworkReply *reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
+class DiscardingReceiver final : public PeerHttp::Receiver {
+public:
+    void head(const PeerHttp::Head &) override {}
+    void data(const char *, qsizetype) override {}
+};
 
-// Aborting from inside one of the reply's signals, or from a timer the
-// resumed coroutine may delete, is not safe; the event loop does it.
-void abortLater(QNetworkReply *reply)
-{
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-}
+// Hands a 200 answer's body to the sink; any other body is dropped.
+class SinkReceiver final : public PeerHttp::Receiver {
+public:
+    SinkReceiver(DownloadSink &sink, PeerTransport::DownloadAnswer &answer)
+        : m_sink(sink)
+        , m_answer(answer)
+    {
+    }
 
-QNetworkRequest peerRequest(const QUrl &url, PeerTransport::Duration inactivity)
-{
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(int(inactivity.count()));
-    return request;
-}
+    void head(const PeerHttp::Head &head) override
+    {
+        m_answer.status = head.status;
+        if (head.status != 200)
+            return;
+        m_answer.contentLength = head.contentLength;
+        m_sink.begin(head.contentLength);
+    }
 
-// Aborts the reply when `deadline` passes; `expired` tells whether it did.
-// The timer is the reply's child, so it ends with it.
-void armDeadline(QNetworkReply *reply, PeerTransport::Duration deadline, std::shared_ptr<bool> expired)
-{
-    if (deadline.count() <= 0)
-        return;
-    auto *timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, expired] {
-        *expired = true;
-        abortLater(reply);
-    });
-    timer->start(deadline);
-}
+    void data(const char *bytes, qsizetype size) override
+    {
+        if (m_answer.status != 200)
+            return;
+        m_answer.received += size;
+        m_sink.write(QByteArray::fromRawData(bytes, size));
+    }
 
-// Throws HttpError when the exchange did not bring a complete answer: no
-// connection, a body that broke off, a time-out. Qt's other errors are its
-// readings of the status, which the caller judges.
-void checkTransport(const QNetworkReply *reply, const char *verb, bool expired)
-{
-    const QString method = QString::fromLatin1(verb);
-    const QNetworkReply::NetworkError error = reply->error();
-    // The inactivity limit ends a transfer as a cancellation.
-    if (expired || error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        throw HttpError(method, reply->url(), QNetworkReply::TimeoutError);
-    if (error == QNetworkReply::NoError)
-        return;
-    if (statusOf(reply) == 0 || error < QNetworkReply::ContentAccessDenied
-        || error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure)
-        throw HttpError(method, reply->url(), error);
-}
+private:
+    DownloadSink &m_sink;
+    PeerTransport::DownloadAnswer &m_answer;
+};
 
 } // namespace
 
-PeerTransport::PeerTransport()
-{
-    // Patient files must never travel through a proxy named by http_proxy.
-    m_network.setProxy(QNetworkProxy::NoProxy);
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
-
 QCoro::Task<PeerTransport::JsonAnswer> PeerTransport::getJson(QUrl url, Duration deadline, Duration inactivity)
 {
-    ReplyPtr reply(m_network.get(peerRequest(url, inactivity)));
-    QNetworkReply *raw = reply.get();
-    auto expired = std::make_shared<bool>(false);
-    armDeadline(raw, deadline, expired);
-
-    QByteArray body;
-    bool tooLarge = false;
-    auto take = [&] {
-        const QByteArray data = raw->readAll();
-        if (tooLarge || statusOf(raw) != 200)
-            return;
-        if (body.size() + data.size() > WifiSyncProtocol::maxJsonBytes) {
-            tooLarge = true;
-            body.clear();
-            abortLater(raw);
-            return;
-        }
-        body += data;
-    };
-    const QMetaObject::Connection reading = QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
-    co_await raw;
-    take();
-    QObject::disconnect(reading);
-
-    if (tooLarge)
-        throw AppException(QStringLiteral("The answer is larger than %1 MiB")
-                               .arg(WifiSyncProtocol::maxJsonBytes / (1024 * 1024)));
-    checkTransport(raw, "GET", *expired);
+    PeerHttp::Request request;
+    request.url = url;
+    PeerHttp::Limits limits;
+    limits.deadline = deadline;
+    limits.inactivity = inactivity;
+    JsonReceiver receiver;
+    co_await m_http.send(request, limits, receiver);
     JsonAnswer answer;
-    answer.status = statusOf(raw);
+    answer.status = receiver.status();
     if (answer.status == 200)
-        answer.json = WifiSyncProtocol::decodeJson(body, raw->rawHeader("Content-Type"));
+        answer.json = WifiSyncProtocol::decodeJson(receiver.body(), receiver.contentType());
     co_return answer;
 }
 
 QCoro::Task<int> PeerTransport::probe(QUrl url, Duration deadline)
 {
-    ReplyPtr reply(m_network.get(peerRequest(url, Duration::zero())));
-    QNetworkReply *raw = reply.get();
-    auto expired = std::make_shared<bool>(false);
-    armDeadline(raw, deadline, expired);
-
-    int seen = 0;
-    auto headersIn = [&] {
-        if (seen != 0 || *expired)
-            return;
-        seen = statusOf(raw);
-        if (seen != 0)
-            abortLater(raw);
-    };
-    const QMetaObject::Connection watching = QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, headersIn);
-    co_await raw;
-    QObject::disconnect(watching);
-    co_return seen;
+    PeerHttp::Request request;
+    request.url = url;
+    PeerHttp::Limits limits;
+    limits.deadline = deadline;
+    limits.headOnly = true;
+    DiscardingReceiver receiver;
+    int status = 0;
+    try {
+        const PeerHttp::Head head = co_await m_http.send(request, limits, receiver);
+        status = head.status;
+    } catch (const std::exception &) {
+        // No answer in time: nothing there.
+    }
+    co_return status;
 }
 
 QCoro::Task<PeerTransport::DownloadAnswer> PeerTransport::download(QUrl url, DownloadSink &sink, Duration inactivity)
 {
-    QNetworkRequest request = peerRequest(url, inactivity);
-    // The bytes must arrive as sent, so they can be counted against the length.
-    request.setRawHeader("Accept-Encoding", "identity");
-    ReplyPtr reply(m_network.get(request));
-    QNetworkReply *raw = reply.get();
-    raw->setReadBufferSize(readBufferSize);
-
+    PeerHttp::Request request;
+    request.url = url;
+    PeerHttp::Limits limits;
+    limits.inactivity = inactivity;
     DownloadAnswer answer;
-    bool begun = false;
-    std::exception_ptr failure;
-    auto begin = [&] {
-        begun = true;
-        const QVariant length = raw->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            answer.contentLength = length.toLongLong();
-        sink.begin(answer.contentLength);
-    };
-    auto take = [&] {
-        const QByteArray data = raw->readAll();
-        if (failure || statusOf(raw) != 200)
-            return;
-        try {
-            if (!begun)
-                begin();
-            if (!data.isEmpty()) {
-                answer.received += data.size();
-                sink.write(data);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-            abortLater(raw);
-        }
-    };
-    const QMetaObject::Connection reading = QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
-    co_await raw;
-    take();
-    QObject::disconnect(reading);
-
-    if (failure)
-        std::rethrow_exception(failure);
-    checkTransport(raw, "GET", false);
-    answer.status = statusOf(raw);
-    if (answer.status == 200 && !begun)
-        begin();
+    SinkReceiver receiver(sink, answer);
+    co_await m_http.send(request, limits, receiver);
     co_return answer;
 }
 
 QCoro::Task<int> PeerTransport::post(QUrl url, QByteArray contentType, QByteArray body, Duration inactivity)
 {
-    QNetworkRequest request = peerRequest(url, inactivity);
-    request.setRawHeader("Content-Type", contentType);
-    ReplyPtr reply(m_network.post(request, body));
-    co_await reply.get();
-    checkTransport(reply.get(), "POST", false);
-    co_return statusOf(reply.get());
+    PeerHttp::Request request;
+    request.method = "POST";
+    request.url = url;
+    request.contentType = contentType;
+    request.body = body;
+    PeerHttp::Limits limits;
+    limits.inactivity = inactivity;
+    DiscardingReceiver receiver;
+    const PeerHttp::Head head = co_await m_http.send(request, limits, receiver);
+    co_return head.status;
 }

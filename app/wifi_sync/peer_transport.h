@@ -1,8 +1,9 @@
 #pragma once
 
+#include "wifi_sync/peer_http.h"
+
 #include <QByteArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -20,10 +21,9 @@ public:
     virtual void write(const QByteArray &chunk) = 0;
 };
 
-// The HTTP exchanges with a phone's transfer server. The peer is reached
-// directly (never through a proxy from the environment), redirects are not
-// followed, and every request has a time-out. Transport failures throw
-// HttpError; the caller judges the status.
+// The exchanges with a phone's transfer server, each with its time-out:
+// JSON answers, probes, streamed downloads and posts. Transport failures
+// throw HttpError; the caller judges the status.
 class PeerTransport {
 public:
     using Duration = std::chrono::milliseconds;
@@ -39,8 +39,6 @@ public:
         std::optional<qint64> contentLength;  // of a 200 answer
     };
 
-    PeerTransport();
-
     // GET of a JSON answer of at most WifiSyncProtocol::maxJsonBytes.
     // `deadline` bounds the whole exchange (zero: none), `inactivity` the
     // silence between two pieces of it (zero: none).
@@ -54,5 +52,5 @@ public:
     QCoro::Task<int> post(QUrl url, QByteArray contentType, QByteArray body, Duration inactivity);
 
 private:
-    QNetworkAccessManager m_network;
+    PeerHttp m_http;
 };

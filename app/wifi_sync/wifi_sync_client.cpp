@@ -396,7 +396,8 @@ QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<PeerTransport> tr
     const QUrl url = WifiSyncProtocol::requestUrl(WifiSyncProtocol::baseUrl(address, port), handshakePath);
     if (!url.isValid())
         co_return false;
-    co_return co_await transport->probe(url, limit) == 200;
+    const int status = co_await transport->probe(url, limit);
+    co_return status == 200;
 }
 
 WifiSyncClient::Session WifiSyncClient::requireSession() const

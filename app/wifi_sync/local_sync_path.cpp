@@ -29,6 +29,13 @@ QString patientIdText(const QString &folder, const QJsonValue &patientId)
     return QString::number(LocalSyncPath::fallbackId(folder));
 }
 
+// `inner` lies strictly below `outer` (both clean, absolute).
+bool isBelow(const QString &inner, const QString &outer)
+{
+    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
+    return inner.startsWith(base) && inner.size() > base.size();
+}
+
 AppException refused(const QString &remotePath, const QString &why)
 {
     const QString shown = hasControlCharacter(remotePath) ? QStringLiteral("(with control characters)") : remotePath;
@@ -36,6 +43,11 @@ AppException refused(const QString &remotePath, const QString &why)
 }
 
 } // namespace
+
+LocalSyncPath::LocalSyncPath(const QString &destination)
+    : m_root(QDir::cleanPath(QFileInfo(destination).absoluteFilePath()))
+{
+}
 
 QString LocalSyncPath::relativePath(const QString &remotePath, const QJsonValue &patientId)
 {
@@ -61,26 +73,38 @@ quint64 LocalSyncPath::fallbackId(const QString &folder)
     return hash & 0x7fffffffffffffffull;
 }
 
-QString LocalSyncPath::resolve(const QString &destination, const QString &remotePath, const QJsonValue &patientId)
+QString LocalSyncPath::resolve(const QString &remotePath, const QJsonValue &patientId) const
 {
     if (remotePath.startsWith(QLatin1Char('/')))
         throw refused(remotePath, QStringLiteral("the path is not relative"));
     const QString relative = relativePath(remotePath, patientId);
     if (hasControlCharacter(relative))
         throw refused(remotePath, QStringLiteral("the path holds control characters"));
-    const QString root = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    const QString local = QDir::cleanPath(m_root + QLatin1Char('/') + relative);
+    if (!isBelow(local, m_root))
+        throw refused(remotePath, QStringLiteral("the path leads out of the destination folder"));
+    if (m_soundFolders.contains(QFileInfo(local).path()))
+        return local;
     try {
-        return QDir::cleanPath(StoragePathGuard::deviceLocation(root, relative));
+        // Also through the links on the way.
+        StoragePathGuard::deviceLocation(m_root, relative);
     } catch (const AppException &) {
         throw refused(remotePath, QStringLiteral("the path leads out of the destination folder"));
     }
+    return local;
 }
 
-void LocalSyncPath::checkFolderInside(const QString &destination, const QString &localPath)
+void LocalSyncPath::prepareFolder(const QString &localPath)
 {
-    const QString resolvedRoot = QFileInfo(destination).canonicalFilePath();
-    const QString resolved = QFileInfo(QFileInfo(localPath).path()).canonicalFilePath();
-    const QString below = resolvedRoot.endsWith(QLatin1Char('/')) ? resolvedRoot : resolvedRoot + QLatin1Char('/');
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || (resolved != resolvedRoot && !resolved.startsWith(below)))
-        throw AppException(QStringLiteral("The folder of %1 resolves outside the destination folder").arg(localPath));
+    const QString folder = QFileInfo(localPath).path();
+    if (m_soundFolders.contains(folder))
+        return;
+    if (!QDir().mkpath(folder))
+        throw AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
+    // A link put in place since the path was resolved must not lead out either.
+    const QString resolvedRoot = QFileInfo(m_root).canonicalFilePath();
+    const QString resolved = QFileInfo(folder).canonicalFilePath();
+    if (resolvedRoot.isEmpty() || resolved.isEmpty() || (resolved != resolvedRoot && !isBelow(resolved, resolvedRoot)))
+        throw AppException(QStringLiteral("The folder %1 resolves outside the destination folder").arg(folder));
+    m_soundFolders.insert(folder);
 }

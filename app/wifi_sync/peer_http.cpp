@@ -351,7 +351,9 @@ QCoro::Task<PeerHttp::Head> PeerHttp::send(Request request, Limits limits, Recei
         try {
             if (!reused)
                 co_await connectTo(*socket, waiter, request, limits.inactivity);
+            // Out at once rather than from the next turn of the event loop.
             socket->write(bytes);
+            socket->flush();
             answer = co_await reader.read(receiver, limits.headOnly);
         } catch (...) {
             failure = std::current_exception();

@@ -72,11 +72,13 @@ public:
     void begin(std::optional<qint64> contentLength) override
     {
         m_expected = contentLength.value_or(0);
-        const QString folder = QFileInfo(m_job.localPath).path();
-        if (!QDir().mkpath(folder))
-            throw AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
-        if (!m_job.destination.isEmpty())
-            LocalSyncPath::checkFolderInside(m_job.destination, m_job.localPath);
+        if (m_job.paths) {
+            m_job.paths->prepareFolder(m_job.localPath);
+        } else {
+            const QString folder = QFileInfo(m_job.localPath).path();
+            if (!QDir().mkpath(folder))
+                throw AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
+        }
         m_file.emplace(m_job.localPath);
     }
 
@@ -249,6 +251,7 @@ QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
     // With deletion on, a second file landing on a path already written in
     // this sync would replace a copy whose original the phone has deleted.
     QSet<QString> written;
+    LocalSyncPath paths(destination);
     for (int number = 1; number <= result.totalFiles; ++number) {
         requireSameSession(session);
         const QJsonObject &file = files[number - 1];
@@ -262,7 +265,7 @@ QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
         bool done = false;
         QString localPath;
         try {
-            localPath = LocalSyncPath::resolve(destination, remotePath, file.value(QLatin1String("patientId")));
+            localPath = paths.resolve(remotePath, file.value(QLatin1String("patientId")));
         } catch (const AppException &) {
             // Refused without a request; it counts as failed below.
         }
@@ -270,7 +273,7 @@ QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
             qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << remotePath << "-"
                                           << QStringLiteral("%1 was already written in this sync").arg(localPath);
         } else if (!localPath.isEmpty()) {
-            const FileJob job{remotePath, localPath, destination, size};
+            const FileJob job{remotePath, localPath, &paths, size};
             done = co_await fetchFile(session, deleteAfterSync, job);
         }
 
@@ -293,7 +296,7 @@ QCoro::Task<bool> WifiSyncClient::downloadFile(bool deleteAfterSync, QString loc
 {
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const Session session = requireSession();
-    const FileJob job{remotePath, localPath, QString(), std::nullopt};
+    const FileJob job{remotePath, localPath, nullptr, std::nullopt};
     co_return co_await fetchFile(session, deleteAfterSync, job);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class LocalSyncPath;
 class PeerTransport;
 
 struct WifiSyncTimeouts {
@@ -102,8 +103,8 @@ private:
     struct FileJob {
         QString remotePath;
         QString localPath;
-        QString destination;          // the folder it must stay in; empty: none
-        std::optional<qint64> size;   // the tree's "size"
+        LocalSyncPath *paths = nullptr; // the sync's destination; none for a single download
+        std::optional<qint64> size;     // the tree's "size"
     };
 
     class FileSink;

@@ -430,7 +430,7 @@ void FakeTransferServer::serve(int fd)
         const TransferAnswer answer = answerFor(request);
         if (answer.holdBeforeAnswer)
             waitForRelease();
-        if (m_stopping || !send(fd, answer) || clientCloses)
+        if (m_stopping || answer.dropWithoutAnswer || !send(fd, answer) || clientCloses)
             return;
     }
 }

@@ -102,6 +102,13 @@ TransferAnswer held()
     return answer;
 }
 
+TransferAnswer dropped()
+{
+    TransferAnswer answer;
+    answer.dropWithoutAnswer = true;
+    return answer;
+}
+
 TransferAnswer stalledBody()
 {
     TransferAnswer answer;
@@ -118,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Exception: The handshake answer is not a JSON object", true},
                       RefusedHandshake{"NotJson", status(200, "hello"),
                                        "Exception: The answer is not JSON: illegal value", true},
+                      RefusedHandshake{"Dropped", dropped(),
+                                       "HttpError: GET %1/api/handshake failed: the server closed the connection", true},
                       RefusedHandshake{"NoAnswer", held(), "HttpError: GET %1/api/handshake failed: timed out", true},
                       RefusedHandshake{"BodyNeverEnds", stalledBody(),
                                        "HttpError: GET %1/api/handshake failed: timed out", true}),
@@ -169,6 +178,16 @@ TEST_F(WifiSyncTest, ALateAnswerOfAnEarlierConnectIsDropped)
     EXPECT_EQ(client->baseUrl(), origin(other));
     EXPECT_FALSE(statuses.contains(QStringLiteral("Connected to Android device"))) << statuses.join('|').toStdString();
     EXPECT_EQ(statuses.last(), QStringLiteral("Connection failed: 503"));
+}
+
+TEST_F(WifiSyncTest, AKeptConnectionThePhoneDroppedIsTriedOnceMore)
+{
+    connectToPhone();
+    // The handshake's connection is kept; the phone drops it on the next request.
+    phone.script("GET", "/api/patients", dropped(), 1);
+
+    EXPECT_TRUE(runTask(client->listPatients()).isEmpty());
+    EXPECT_EQ(phone.requestsTo("GET", "/api/patients").size(), 2u);
 }
 
 TEST_F(WifiSyncTest, ADisconnectWhileConnectingWins)

@@ -8,7 +8,7 @@
 // to three run side by side. The exit code is 1 when a job failed.
 
 #include "bench_support.h"
-#include "view/home/background_task_manager.h"
+#include "controller/tasks/background_task_manager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

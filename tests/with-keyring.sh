@@ -14,4 +14,6 @@ trap 'rm -rf "$HOME"' EXIT
 # Tells the keyring tests that the store they talk to is a throw-away one.
 VANDRO_TEST_KEYRING=1
 export VANDRO_TEST_KEYRING
-dbus-run-session -- sh -c 'printf testpw | gnome-keyring-daemon --unlock --components=secrets >/dev/null && "$@"' sh "$@"
+# The keyring's start-up is bounded: a stalled bus fails the run in seconds
+# instead of hanging it (the secret store bounds each of its own calls).
+dbus-run-session -- sh -c 'printf testpw | timeout 15 gnome-keyring-daemon --unlock --components=secrets >/dev/null && "$@"' sh "$@"

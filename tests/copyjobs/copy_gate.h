@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/home/task_file_copy.h"
+#include "controller/tasks/task_file_copy.h"
 
 #include <QHash>
 #include <QString>

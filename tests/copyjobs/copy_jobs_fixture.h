@@ -2,7 +2,7 @@
 
 #include "copyjobs/copy_gate.h"
 #include "support/qstring_printer.h"
-#include "view/home/background_task_manager.h"
+#include "controller/tasks/background_task_manager.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,14 +4,14 @@
 #include "framework/app_scope.h"
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
-#include "view/home/task_elided_label.h"
-#include "view/home/task_icon_label.h"
-#include "view/home/task_item_widget.h"
-#include "view/home/task_panel_palette.h"
-#include "view/home/task_progress_bar.h"
-#include "view/home/task_progress_ring.h"
-#include "view/home/task_stat_badge.h"
-#include "view/home/tasks_panel_dialog.h"
+#include "view/tasks/task_elided_label.h"
+#include "view/tasks/task_icon_label.h"
+#include "view/tasks/task_item_widget.h"
+#include "view/tasks/task_panel_palette.h"
+#include "view/tasks/task_progress_bar.h"
+#include "view/tasks/task_progress_ring.h"
+#include "view/tasks/task_stat_badge.h"
+#include "view/tasks/tasks_panel_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>

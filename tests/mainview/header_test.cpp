@@ -1,12 +1,12 @@
 #include "mainview/main_view_fixture.h"
 
 #include "platform/preferences.h"
-#include "view/home/main_view_style.h"
-#include "view/home/mode_card.h"
-#include "view/home/mode_switch.h"
-#include "view/home/modern_header.h"
-#include "view/home/storage_bar.h"
-#include "view/home/storage_card.h"
+#include "view/main/main_view_style.h"
+#include "view/main/mode_card.h"
+#include "view/main/mode_switch.h"
+#include "view/main/modern_header.h"
+#include "view/main/storage_bar.h"
+#include "view/main/storage_card.h"
 #include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 

@@ -1,8 +1,8 @@
-#include "view/home/header_layout.h"
-#include "view/home/page_kind.h"
-#include "view/home/shell_layout.h"
-#include "view/home/sidebar_metrics.h"
-#include "view/home/storage_usage.h"
+#include "view/main/header_layout.h"
+#include "view/main/page_kind.h"
+#include "view/main/shell_layout.h"
+#include "view/main/sidebar_metrics.h"
+#include "view/main/storage_usage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/home_services.h"
 #include "support/test_window.h"
-#include "view/home/desktop_main_view.h"
+#include "view/main/desktop_main_view.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "model/response/category_data.h"
 #include "view/home/desktop_home.h"
-#include "view/home/modern_sidebar.h"
-#include "view/home/page_host.h"
-#include "view/home/sidebar_item.h"
+#include "view/main/modern_sidebar.h"
+#include "view/main/page_host.h"
+#include "view/main/sidebar_item.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "mainview/main_view_fixture.h"
 
 #include "platform/preferences.h"
-#include "view/home/modern_header.h"
-#include "view/home/modern_sidebar.h"
-#include "view/home/mode_card.h"
-#include "view/home/page_host.h"
+#include "view/main/modern_header.h"
+#include "view/main/modern_sidebar.h"
+#include "view/main/mode_card.h"
+#include "view/main/page_host.h"
 #include "widgets/text_montserrat.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QMap>
-#include <QTest>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@ namespace {
 // ("true"/"false" for booleans, the element name for anything else).
 QMap<QString, QString> readPropertyList(const QString &fileName)
 {
-    const QString path = QFINDTESTDATA("../../runner/" + fileName);
+    const QString path = QStringLiteral(VANDRO_RUNNER_DIR "/") + fileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << fileName.toStdString();

@@ -4,12 +4,12 @@
 #include "framework/page_route.h"
 #include "support/home_screen_catalog.h"
 #include "support/home_services.h"
-#include "view/home/desktop_main_view.h"
-#include "view/home/mode_card.h"
-#include "view/home/mode_switch.h"
-#include "view/home/modern_header.h"
-#include "view/home/modern_sidebar.h"
-#include "view/home/sidebar_item.h"
+#include "view/main/desktop_main_view.h"
+#include "view/main/mode_card.h"
+#include "view/main/mode_switch.h"
+#include "view/main/modern_header.h"
+#include "view/main/modern_sidebar.h"
+#include "view/main/sidebar_item.h"
 
 #include <QAbstractButton>
 

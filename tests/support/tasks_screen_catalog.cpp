@@ -3,8 +3,8 @@
 #include "framework/app_scope.h"
 #include "framework/navigator.h"
 #include "framework/page_route.h"
-#include "view/home/background_task_manager.h"
-#include "view/home/tasks_panel_dialog.h"
+#include "controller/tasks/background_task_manager.h"
+#include "view/tasks/tasks_panel_dialog.h"
 
 #include <QDir>
 #include <QFile>

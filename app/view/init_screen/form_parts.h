@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 class ErrorBox;
 class LinkLabel;
 class QColor;
-class QLabel;
 class QLayout;
 class QVBoxLayout;
 class QWidget;

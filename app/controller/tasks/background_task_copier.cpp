@@ -1,0 +1,122 @@
+#include "controller/tasks/background_task_copier.h"
+
+#include "utils/app_exception.h"
+#include "controller/tasks/task_folder_listing.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `path` with every link resolved, also when its last segments do not
+// exist, and without a trailing separator.
+fs::path resolved(const fs::path &path)
+{
+    std::error_code error;
+    fs::path result = fs::weakly_canonical(path, error);
+    if (error)
+        result = path.lexically_normal();
+    if (!result.has_filename() && result != result.root_path())
+        result = result.parent_path();
+    return result;
+}
+
+bool isInside(const fs::path &inner, const fs::path &outer)
+{
+    const auto [outerEnd, innerAt] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return outerEnd == outer.end() && innerAt != inner.end();
+}
+
+QString createFolders(const fs::path &folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return QStringLiteral("Cannot create folder ") + TaskFileCopy::text(folder) + QStringLiteral(": ")
+            + QString::fromStdString(error.message());
+    return {};
+}
+
+} // namespace
+
+BackgroundTaskCopier::BackgroundTaskCopier(const TaskFileCopy::ChunkHook &hook, const std::atomic_bool &stop,
+                                           Report report)
+    : m_stop(stop)
+    , m_fileCopy(hook, stop)
+    , m_report(std::move(report))
+{
+}
+
+BackgroundTaskCopier::Outcome BackgroundTaskCopier::run(const QString &sourcePath, const QString &destinationPath)
+{
+    const fs::path source(QFile::encodeName(sourcePath).toStdString());
+    const fs::path destination(QFile::encodeName(destinationPath).toStdString());
+    struct stat st {};
+    const bool exists = ::stat(source.c_str(), &st) == 0;
+    QString error;
+    if (exists && S_ISREG(st.st_mode))
+        error = copyFile(source, destination, st.st_size);
+    else if (exists && S_ISDIR(st.st_mode))
+        error = copyDirectory(source, destination);
+    else
+        error = AppException(QStringLiteral("Source file not found: ") + sourcePath).text();
+    return {error, m_progress};
+}
+
+QString BackgroundTaskCopier::copyFile(const fs::path &source, const fs::path &destination, qint64 total)
+{
+    update({total, 0, 0});
+    if (QString error = createFolders(destination.parent_path()); !error.isEmpty())
+        return error;
+    const auto progress = [this, total](qint64 written) {
+        // A file that grows while it is copied stops at 1.
+        const double fraction = total > 0 ? qMin(1.0, double(written) / double(total)) : 0.0;
+        update({total, written, fraction});
+    };
+    return m_fileCopy.copy(source, destination, progress);
+}
+
+QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::path &destination)
+{
+    update({});
+    const fs::path from = resolved(source);
+    const fs::path to = resolved(destination);
+    if (to == from)
+        return {}; // the folder is already where it should go
+    if (isInside(to, from))
+        return AppException(QStringLiteral("Cannot copy a folder into itself: ")
+                            + TaskFileCopy::text(destination)).text();
+    if (QString error = createFolders(destination); !error.isEmpty())
+        return error;
+
+    std::vector<TaskFolderListing::FolderId> excluded(1);
+    if (!TaskFolderListing::folderId(destination, excluded.front()))
+        excluded.clear();
+    TaskFolderListing listing(m_stop, excluded);
+    if (QString error = listing.list(source); !error.isEmpty())
+        return error;
+
+    const int files = listing.fileCount();
+    int copied = 0;
+    for (const TaskFolderListing::Entry &entry : listing.entries()) {
+        const fs::path target = destination / entry.relative;
+        QString error = entry.isFolder ? createFolders(target) : m_fileCopy.copy(source / entry.relative, target, {});
+        if (!error.isEmpty())
+            return error;
+        if (!entry.isFolder)
+            update({0, 0, double(++copied) / double(files)});
+    }
+    return {};
+}
+
+void BackgroundTaskCopier::update(const TaskProgress &progress)
+{
+    m_progress = progress;
+    m_report(progress);
+}

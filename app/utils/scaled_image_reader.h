@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reads the picture in `path`, its format recognised from the content, turned
+// upright by its EXIF orientation. Formats that can decode at a reduced size
+// (JPEG) are decoded at the smallest size whose shorter side still covers
+// `coverSide`, so a camera photo never decodes whole. A picture the reader
+// would need more than its allocation limit for fails like any unreadable
+// file: the result is null. Safe on any thread.
+QImage readScaledImage(const QString &path, int coverSide);

@@ -1,5 +1,0 @@
-#include "view/home/main_view_logging.h"
-
-#include "utils/logging.h"
-
-VANDRO_LOGGING_CATEGORY(lcMainView, "vandro.mainview")

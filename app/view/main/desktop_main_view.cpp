@@ -1,0 +1,119 @@
+#include "view/main/desktop_main_view.h"
+
+#include "controller/drive_logging.h"
+#include "controller/drive_provider.h"
+#include "framework/app_scope.h"
+#include "view/main/main_view_logging.h"
+#include "view/main/main_view_style.h"
+#include "view/main/modern_header.h"
+#include "view/main/modern_sidebar.h"
+#include "view/main/page_host.h"
+#include "view/main/shell_layout.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A soft shadow under a rounded card: layers of faint outlines, widest and
+// lowest first.
+void paintSoftShadow(QPainter &painter, const QRectF &card, qreal radius)
+{
+    constexpr int layers = 14;
+    painter.setPen(Qt::NoPen);
+    for (int i = layers; i >= 1; --i) {
+        const QRectF layer = card.adjusted(-i, -i + 4, i, i + 4);
+        painter.setBrush(QColor(15, 23, 42, 3));
+        painter.drawRoundedRect(layer, radius + i, radius + i);
+    }
+}
+
+} // namespace
+
+DesktopMainView::DesktopMainView(QWidget *parent)
+    : QWidget(parent)
+    , m_sidebar(new ModernSidebar(true, [this] { toggleSidebar(); }))
+    , m_header(new ModernHeader)
+    , m_pageHost(new PageHost)
+    , m_column(new QVBoxLayout)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_sidebar);
+    m_column->addWidget(m_header);
+    m_column->addWidget(m_pageHost, 1);
+    row->addLayout(m_column, 1);
+    applyLayout();
+}
+
+void DesktopMainView::applyLayout()
+{
+    const ShellLayout layout = ShellLayout::forWidth(width(), m_isSidebarExpanded);
+    m_compact = layout.compact;
+    m_column->setContentsMargins(layout.columnPadding);
+    m_column->setSpacing(layout.headerGap);
+    m_sidebar->setWindowWidth(width());
+    m_sidebar->setExpanded(layout.sidebarExpanded);
+    // Only a shown view decides: before it has its real width it is not
+    // narrow, only not yet laid out.
+    if (isVisible() && layout.compact && m_isSidebarExpanded)
+        collapseAfterFrame();
+}
+
+void DesktopMainView::collapseAfterFrame()
+{
+    if (m_collapseScheduled)
+        return;
+    m_collapseScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_collapseScheduled = false;
+        if (!isVisible() || !m_isSidebarExpanded)
+            return;
+        m_isSidebarExpanded = false;
+        applyLayout();
+    });
+}
+
+void DesktopMainView::toggleSidebar()
+{
+    m_isSidebarExpanded = !m_isSidebarExpanded;
+    applyLayout();
+}
+
+void DesktopMainView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyLayout();
+    if (m_hydrationStarted)
+        return;
+    m_hydrationStarted = true;
+    QTimer::singleShot(0, this, [this] { QCoro::Task<> task = hydrate(); });
+}
+
+void DesktopMainView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void DesktopMainView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), MainViewStyle::shellBackground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSoftShadow(painter, QRectF(m_pageHost->geometry()), PageHost::radius);
+}
+
+QCoro::Task<> DesktopMainView::hydrate()
+{
+    try {
+        co_await AppScope::current()->get<DriveProvider>().hydrateDesktopMode();
+    } catch (...) {
+        qCDebug(lcMainView).noquote() << QStringLiteral("hydrateDesktopMode error: %1")
+                                             .arg(failureText(std::current_exception()));
+    }
+}

@@ -1,0 +1,71 @@
+#include "view/main/logout_dialog.h"
+
+#include "framework/route.h"
+#include "view/main/dialog_action_button.h"
+#include "view/main/main_view_style.h"
+#include "widgets/icon_tile.h"
+#include "widgets/text_montserrat.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+constexpr qreal radius = 20;
+const QColor textGrey{0x75, 0x75, 0x75};
+const QColor outlineGrey{0xBD, 0xBD, 0xBD};
+} // namespace
+
+LogoutDialog::LogoutDialog(QWidget *parent)
+    : QWidget(parent)
+    , m_cancel(new DialogActionButton(QStringLiteral("Cancel"), {Qt::white, outlineGrey, textGrey}))
+    , m_logout(new DialogActionButton(QStringLiteral("Logout"),
+                                      {MainViewStyle::destructiveRed, Qt::transparent, Qt::white}))
+{
+    setFixedWidth(boxWidth);
+    auto *badge = new IconTile(MainViewStyle::icon(QStringLiteral("logout")),
+                                {.size = 64,
+                                 .iconSize = 30,
+                                 .radius = 32,
+                                 .fill = MainViewStyle::destructiveTint,
+                                 .iconColor = MainViewStyle::destructiveRed});
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_logout, 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 32, 28, 28);
+    column->setSpacing(0);
+    column->addWidget(badge, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    column->addWidget(new TextMontserrat(QStringLiteral("Logout"), {.size = 22,
+                                                                      .color = MainViewStyle::ink,
+                                                                      .weight = 700,
+                                                                      .alignment = Qt::AlignCenter}));
+    column->addSpacing(10);
+    column->addWidget(new TextMontserrat(QStringLiteral("Are you sure you want to logout?"),
+                                         {.size = 14, .color = textGrey, .alignment = Qt::AlignCenter}));
+    column->addSpacing(28);
+    column->addLayout(buttons);
+
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        if (Route *route = Route::of(this))
+            route->leave();
+    });
+    connect(m_logout, &QAbstractButton::clicked, this, [this] {
+        if (Route *route = Route::of(this))
+            route->leave(true);
+    });
+}
+
+void LogoutDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(shape, Qt::white);
+}

@@ -1,0 +1,45 @@
+#include "view/main/page_factory.h"
+
+#include "controller/drive_provider.h"
+#include "view/home/desktop_home.h"
+#include "widgets/no_page_found.h"
+
+namespace {
+
+QWidget *pending(const QString &title, const QString &subtitle = QStringLiteral("This page is not available yet."))
+{
+    return new NoPageFound(title, subtitle, QStringLiteral("asstes/images/not-found.jpg"));
+}
+
+} // namespace
+
+QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
+{
+    switch (kind) {
+    case PageKind::home:
+        return new DesktopHome;
+    case PageKind::patientsList:
+        return pending(QStringLiteral("Patient List"));
+    case PageKind::syncScreen:
+        return pending(QStringLiteral("Cloud Sync"));
+    case PageKind::manageDiseases:
+        return pending(QStringLiteral("Diseases"));
+    case PageKind::manageCategory:
+        return pending(QStringLiteral("Categories"));
+    case PageKind::settings:
+        return pending(QStringLiteral("Settings"));
+    case PageKind::patientFolders:
+        return pending(QStringLiteral("Patient Folders"));
+    case PageKind::folderFiles:
+        return pending(QStringLiteral("Folder Files"));
+    case PageKind::localFolders:
+        return pending(QStringLiteral("Local Folders"));
+    case PageKind::localFiles:
+        return pending(QStringLiteral("Local Files"));
+    case PageKind::manageFields: {
+        const std::optional<CategoryData> &category = drive.selectedCategory();
+        return pending(QStringLiteral("Category Fields"), category ? category->title.value_or(QString()) : QString());
+    }
+    }
+    return new DesktopHome;
+}

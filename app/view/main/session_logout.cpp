@@ -1,0 +1,31 @@
+#include "view/main/session_logout.h"
+
+#include "controller/drive_logging.h"
+#include "controller/drive_provider.h"
+#include "framework/app_scope.h"
+#include "platform/preferences.h"
+#include "services/auth/token_store.h"
+#include "view/main/main_view_logging.h"
+#include "view/init_screen/account_navigation.h"
+#include "view/init_screen/splash.h"
+#include "widgets/show_msg.h"
+
+QCoro::Task<> SessionLogout::run(QPointer<QWidget> from)
+{
+    try {
+        // Awaited: a sign-out still clearing the token store after the next
+        // sign-in would drop that session's token.
+        co_await AppScope::current()->get<DriveProvider>().signOut();
+        prefs().clear();
+        co_await TokenStore::instance().clear();
+    } catch (...) {
+        const QString failure = failureText(std::current_exception());
+        qCDebug(lcMainView).noquote() << QStringLiteral("Logout failed: %1").arg(failure);
+        if (from)
+            showErrorMsg(failure, from);
+        co_return;
+    }
+    if (!from)
+        co_return;
+    AccountNavigation::replace(from, [] { return new Splash; });
+}

@@ -156,7 +156,7 @@ TEST(PeerDiscovery, FindsThePhonesOnALoopbackNetwork)
 
     found.sort();
     EXPECT_EQ(found, QStringList({"127.0.0.42", "127.0.0.60", "127.0.0.7"}));
-    EXPECT_GE(elapsed, 1400);
+    EXPECT_GE(elapsed, 1300); // coarse timers may fire a little early
     EXPECT_LT(elapsed, 4000);
     EXPECT_EQ(silent.requestCount(), 1u);
 }

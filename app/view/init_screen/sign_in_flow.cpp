@@ -30,8 +30,8 @@ QCoro::Task<SignInFlow::Outcome> signIn(QString email, QString password, std::sh
     request.id_token = credentials.idToken;
     QCoro::Task<SignUpResponse> loggingIn = scope->get<NetworkRepository>().windowsSignInAPI(request);
     const SignUpResponse response = co_await loggingIn;
-    // The answer's diagnostic form leaves out the token and the password.
-    qCDebug(lcAccount).noquote() << "Login Response:" << QString::fromStdString(response.toJson().dump());
+    const std::optional<qint64> doctorId = response.data ? response.data->id : std::nullopt;
+    qCDebug(lcAccount).noquote() << "Login Response:" << accountOutcomeText(response.meta, doctorId);
 
     if (!response.meta.success)
         throw AppException(QStringLiteral("The login answer has no success value"));

@@ -41,8 +41,12 @@ QCoro::Task<SignInFlow::Outcome> signIn(QString email, QString password, std::sh
         co_return refused;
     }
     const SignUpResponseData &data = *response.data;
+    // Without a token of its own this doctor must not go on with the token
+    // an earlier doctor left.
     if (data.token && !data.token->isEmpty())
         co_await TokenStore::instance().setToken(*data.token);
+    else
+        co_await TokenStore::instance().clear();
     if (!data.id) {
         // The token just stored must not pair with an earlier doctor's id at
         // the next start.

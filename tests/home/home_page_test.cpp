@@ -184,8 +184,21 @@ TEST_F(HomePage, AFailedLoadSaysSoInsteadOfNoItems)
     DesktopHome *home = showHome();
     EXPECT_EQ(home->content(), DesktopHome::Content::failed);
     EXPECT_TRUE(home->filteredPatientsData().isEmpty());
-    EXPECT_TRUE(home->failureText().contains(QStringLiteral("500"))) << home->failureText().toStdString();
-    EXPECT_EQ(home->failureState()->subtitleText()->text(), home->failureText());
+    // A sentence for the doctor; the request and its status go to the log only.
+    EXPECT_EQ(home->failureState()->subtitleText()->text(),
+              QStringLiteral("The server answered with an error. Please try again later."));
+    EXPECT_EQ(home->failureText(), home->failureState()->subtitleText()->text());
+
+    // Without an answer at all.
+    FakeFault cut;
+    cut.pathPattern = ".*/list-patient/";
+    cut.cutAfterBytes = 0;
+    cut.nth = 1;
+    rest.addFault(cut);
+    runTask(home->patientsList());
+    EXPECT_EQ(home->content(), DesktopHome::Content::failed);
+    EXPECT_EQ(home->failureState()->subtitleText()->text(),
+              QStringLiteral("The server could not be reached. Check the connection and try again."));
 
     // The next reload tries again.
     runTask(home->patientsList());

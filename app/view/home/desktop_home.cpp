@@ -21,6 +21,7 @@
 #include "view/home/home_search_bar.h"
 #include "view/home/offline_home_view.h"
 #include "view/home/offline_records.h"
+#include "view/home/record_deletion.h"
 #include "view/home/record_dialog_placeholder.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
@@ -36,6 +37,8 @@
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -421,12 +424,22 @@ QCoro::Task<> DesktopHome::deletePatientsDialog(QString patientId, QString folde
     if (!navigator)
         co_return;
     const QPointer<DesktopHome> self(this);
-    auto *route = new DialogRoute(new DeletePatients(folderId, patientId, patientName), DialogRoute::ScrimTap::Ignored);
+    auto *dialog = new DeletePatients(folderId, patientId, patientName);
+    // A deletion may still run when the dialog closes (Cancel): the list is
+    // reloaded once it has ended, so a deleted record never stays listed.
+    auto latest = std::make_shared<QPointer<RecordDeletion>>();
+    connect(dialog, &DeletePatients::deletionStarted, this, [latest](RecordDeletion *deletion) { *latest = deletion; });
+    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
     const QVariant result = co_await navigator->push(route);
     if (!self)
         co_return;
     if (result.toBool())
         showMsg(QStringLiteral("Patient deleted Successfully"), this);
+    const QPointer<RecordDeletion> running = *latest;
+    if (running && running->isRunning()) {
+        connect(running, &RecordDeletion::ended, this, [this] { (void)patientsList(); });
+        co_return;
+    }
     (void)patientsList();
 }
 

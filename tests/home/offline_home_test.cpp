@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +171,28 @@ TEST_P(UnreadableList, ShowsNoSyncedData)
 INSTANTIATE_TEST_SUITE_P(Lists, UnreadableList,
                          ::testing::Values(R"({"id":7})", R"([{"id":7,"name_of_patient":"Anna"},1])"),
                          [](const auto &info) { return std::string(info.index == 0 ? "AnObject" : "ANonObjectElement"); });
+
+// A change of the storage state redraws the view without rebinding the
+// grid, so the doctor's place in a long list stays.
+TEST_F(OfflineHome, ARedrawKeepsThePlaceInTheList)
+{
+    QByteArray list = "[";
+    for (int i = 0; i < 30; ++i)
+        list += (i ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"name_of_patient":"P)"
+                + QByteArray::number(i) + "\"}";
+    writeList(listPath(sync), list + "]");
+    DesktopHome *home = showHome();
+    switchMode(home, true);
+    waitForOffline(home, OfflineContent::records);
+    QScrollBar *bar = home->offlineView()->grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+
+    drive->updatePage(1);
+    QTest::qWait(20);
+    EXPECT_EQ(bar->value(), place);
+}
 
 TEST_F(OfflineHome, AnotherSyncFolderIsReadAtTheNextDrawing)
 {

@@ -80,7 +80,7 @@ OfflineHomeView::OfflineHomeView(OfflineRecords *records, QWidget *parent)
 void OfflineHomeView::refresh()
 {
     m_records->_ensureOfflineDataLoaded();
-    showRecords();
+    showForm();
 }
 
 OfflineHomeView::Content OfflineHomeView::content() const
@@ -97,8 +97,14 @@ void OfflineHomeView::showRecords()
     for (const ListPatientsResponseDatum &record : m_records->records())
         shown.append(&record);
     m_grid->setRecords(shown);
+    showForm();
+}
+
+void OfflineHomeView::showForm()
+{
     m_forms->setCurrentWidget(syncFolderSet() ? m_listed : m_notSet);
-    m_content->setCurrentWidget(shown.isEmpty() ? static_cast<QWidget *>(m_noData) : m_grid);
+    const bool none = m_records->records().isEmpty();
+    m_content->setCurrentWidget(none ? static_cast<QWidget *>(m_noData) : m_grid);
 }
 
 void OfflineHomeView::open(const ListPatientsResponseDatum &record)

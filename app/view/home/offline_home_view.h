@@ -40,6 +40,7 @@ protected:
 
 private:
     void showRecords();
+    void showForm();
     void open(const ListPatientsResponseDatum &record);
     void applyWidth(int width);
 

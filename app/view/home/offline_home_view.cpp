@@ -1,7 +1,6 @@
 #include "view/home/offline_home_view.h"
 
 #include "controller/drive_provider.h"
-#include "platform/preferences.h"
 #include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
@@ -20,12 +19,6 @@
 namespace {
 constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 constexpr int localFoldersPage = 13;
-
-bool syncFolderSet()
-{
-    const std::optional<QString> stored = prefs().getString(QStringLiteral("cloud_sync_path"));
-    return stored && !stored->isEmpty();
-}
 } // namespace
 
 OfflineHomeView::OfflineHomeView(OfflineRecords *records, QWidget *parent)
@@ -102,7 +95,7 @@ void OfflineHomeView::showRecords()
 
 void OfflineHomeView::showForm()
 {
-    m_forms->setCurrentWidget(syncFolderSet() ? m_listed : m_notSet);
+    m_forms->setCurrentWidget(OfflineRecords::storedSyncPath() ? m_listed : m_notSet);
     const bool none = m_records->records().isEmpty();
     m_content->setCurrentWidget(none ? static_cast<QWidget *>(m_noData) : m_grid);
 }

@@ -53,13 +53,14 @@ public:
     // JSON array, or an element is not a record.
     static std::optional<Contents> readSyncFolder(const QString &syncFolder);
 
+    // The sync folder the settings name; nothing when none is set.
+    static std::optional<QString> storedSyncPath();
+
 signals:
     // The lists were replaced.
     void changed();
 
 private:
-    static std::optional<QString> storedSyncPath();
-
     Contents m_contents;
     std::optional<QString> m_loaded;
     std::optional<QString> m_reading;

@@ -165,10 +165,13 @@ QWidget *DropDownListLayer::buildContent(const QString &search)
     m_search = new QLineEdit(search, content);
     m_search->setPlaceholderText(QStringLiteral("Search here..."));
     m_search->setFocusPolicy(Qt::ClickFocus);
+    // The colours come from the palette: a style sheet's text colour would
+    // also paint the hint, at half its strength.
     m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E0E0E0; border-radius: 8px;"
-                                           " padding: 8px 8px 8px 12px; background: white; color: #041227; }"
+                                           " padding: 8px 8px 8px 12px; background: white; }"
                                            " QLineEdit:focus { border: 2px solid #041227; padding: 7px 7px 7px 11px; }"));
     QPalette palette = m_search->palette();
+    palette.setColor(QPalette::Text, EmphasisAnimation::ink());
     palette.setColor(QPalette::PlaceholderText, hintColor);
     m_search->setPalette(palette);
     m_search->setFont(TextMontserrat::montserrat(16, search.isEmpty() ? 400 : 500));

@@ -1,6 +1,7 @@
 #include "widgets/file_preview.h"
 
 #include "platform/file_dialogs.h"
+#include "utils/app_exception.h"
 
 #include <QDebug>
 
@@ -16,7 +17,7 @@ QCoro::Task<std::optional<QString>> pickSaveLocationSafe(FileDialogs &dialogs, Q
     } catch (...) {
         qInfo().noquote() << "pickSaveLocationSafe error: unknown failure";
     }
-    co_return std::nullopt;
+    throw AppException(QStringLiteral("The save dialog could not be opened."));
 }
 
 QString baseFileName(const QString &name)

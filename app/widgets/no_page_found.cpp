@@ -5,15 +5,19 @@
 #include "widgets/text_montserrat.h"
 
 #include <QImageReader>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int margin = 24;
 constexpr int narrowImage = 200;
 constexpr int wideImage = 400;
+constexpr int gap = 5;
 
 TextMontserrat::Style titleStyle()
 {
@@ -66,7 +70,7 @@ NoPageFound::NoPageFound(const QString &title, const QString &subtitle, const QS
     column->addStretch();
     column->addWidget(m_image, 0, Qt::AlignHCenter);
     column->addWidget(m_title);
-    column->addSpacing(5);
+    column->addSpacing(gap);
     column->addWidget(m_subtitle);
     column->addStretch();
 
@@ -84,7 +88,7 @@ NoPageFound::NoPageFound(const QString &title, const QString &subtitle, const QS
 
 bool NoPageFound::isNarrow() const
 {
-    return m_forms->currentWidget() == m_scroll;
+    return m_narrow;
 }
 
 QSize NoPageFound::imageBoxSize() const
@@ -109,7 +113,7 @@ QScrollArea *NoPageFound::scrollArea() const
 
 bool NoPageFound::isScrollable() const
 {
-    return isNarrow() && m_scroll->widget() == m_column;
+    return m_forms->currentWidget() == m_scroll && m_scroll->widget() == m_column;
 }
 
 QString NoPageFound::assetPath(const QString &image)
@@ -119,28 +123,61 @@ QString NoPageFound::assetPath(const QString &image)
     return QStringLiteral(":/") + image;
 }
 
+void NoPageFound::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
 void NoPageFound::applyForm(bool narrow)
 {
-    const int box = narrow ? narrowImage : wideImage;
-    m_image->setFixedSize(box, box);
+    m_narrow = narrow;
+    setTextSize(m_title, narrow ? 18 : 22);
+    setTextSize(m_subtitle, narrow ? 14 : 18);
+    fit();
+}
+
+void NoPageFound::fit()
+{
+    if (m_narrow) {
+        setImageBox(narrowImage);
+        setScrolling(true);
+        return;
+    }
+    const int textWidth = std::max(0, width() - 2 * margin);
+    const int texts = m_title->heightForWidth(textWidth) + gap + m_subtitle->heightForWidth(textWidth);
+    const int left = height() - 2 * margin - texts;
+    setImageBox(std::clamp(left, narrowImage, wideImage));
+    setScrolling(left < narrowImage);
+}
+
+void NoPageFound::setImageBox(int side)
+{
+    if (side == m_imageSide)
+        return;
+    m_imageSide = side;
+    m_image->setFixedSize(side, side);
     if (!m_picture.isNull()) {
         const qreal ratio = devicePixelRatioF();
-        QPixmap fitted = m_picture.scaled(QSize(box, box) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap fitted = m_picture.scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         fitted.setDevicePixelRatio(ratio);
         m_image->setPixmap(fitted);
     }
+}
 
-    setTextSize(m_title, narrow ? 18 : 22);
-    setTextSize(m_subtitle, narrow ? 14 : 18);
-
-    if (narrow) {
-        m_wide->layout()->removeWidget(m_column);
-        m_scroll->setWidget(m_column);
+void NoPageFound::setScrolling(bool scrolling)
+{
+    if (scrolling) {
+        if (m_scroll->widget() != m_column) {
+            m_wide->layout()->removeWidget(m_column);
+            m_scroll->setWidget(m_column);
+        }
         m_forms->setCurrentWidget(m_scroll);
     } else {
         if (m_scroll->widget() == m_column)
             m_scroll->takeWidget();
-        m_wide->layout()->addWidget(m_column);
+        if (m_wide->layout()->indexOf(m_column) < 0)
+            m_wide->layout()->addWidget(m_column);
         m_forms->setCurrentWidget(m_wide);
     }
 }

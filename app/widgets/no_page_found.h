@@ -9,7 +9,9 @@ class ResponsiveWatcher;
 class TextMontserrat;
 
 // The empty state: a picture, a title and a subtitle in a centred column,
-// smaller and scrollable in a narrow window.
+// smaller and scrollable in a narrow window. In a wide window the picture
+// shrinks into the height the texts leave, down to its narrow size; below
+// that the column scrolls, so the texts are never drawn over the picture.
 class NoPageFound : public QWidget {
     Q_OBJECT
 public:
@@ -27,8 +29,14 @@ public:
     // The resource path of an asset name.
     static QString assetPath(const QString &image);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void applyForm(bool narrow);
+    void fit();
+    void setImageBox(int side);
+    void setScrolling(bool scrolling);
 
     ResponsiveWatcher *m_watcher;
     QWidget *m_column;
@@ -39,4 +47,6 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_wide;
     QStackedLayout *m_forms;
+    bool m_narrow = false;
+    int m_imageSide = 0;
 };

@@ -144,12 +144,14 @@ TextMontserrat::Layout TextMontserrat::layoutFor(int width) const
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout textLayout(text, font());
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(m_style.wrap == TextWrap::Anywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                           : QTextOption::WordWrap);
     textLayout.setTextOption(option);
 
     const int limit = m_style.lineLimit.value_or(0);
     const qreal available = qMax(1, width);
     int lastStart = 0;
+    bool cutByLimit = false;
     textLayout.beginLayout();
     for (;;) {
         QTextLine line = textLayout.createLine();
@@ -158,6 +160,7 @@ TextMontserrat::Layout TextMontserrat::layoutFor(int width) const
         line.setLineWidth(available);
         if (limit > 0 && result.lines.size() == limit) {
             result.truncated = true;
+            cutByLimit = true;
             break;
         }
         lastStart = line.textStart();
@@ -169,7 +172,18 @@ TextMontserrat::Layout TextMontserrat::layoutFor(int width) const
     }
     textLayout.endLayout();
 
-    if (result.truncated && m_style.overflow == Overflow::Ellipsis && !result.lines.isEmpty()) {
+    if (m_style.overflow == Overflow::Ellipsis) {
+        // A word wider than its line is cut with an ellipsis, never broken.
+        const QFontMetricsF metrics(font());
+        for (auto &line : result.lines) {
+            if (line.second <= available)
+                continue;
+            const QString elided = metrics.elidedText(line.first, Qt::ElideRight, available);
+            line = {elided, metrics.horizontalAdvance(elided)};
+            result.truncated = true;
+        }
+    }
+    if (cutByLimit && m_style.overflow == Overflow::Ellipsis && !result.lines.isEmpty()) {
         // The last shown line takes the rest of the text, cut with an ellipsis.
         const QFontMetricsF metrics(font());
         QString rest = text.mid(lastStart);

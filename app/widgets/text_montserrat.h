@@ -6,12 +6,17 @@
 #include <optional>
 
 enum class TextOverflow { Clip, Ellipsis };
+// Where lines may break: between words only (a word wider than the line
+// stays whole on a line of its own), or inside a word too, for texts such
+// as an address that must show whole.
+enum class TextWrap { AtWords, Anywhere };
 
 struct TextMontserratStyle {
     std::optional<qreal> size{};
     std::optional<QColor> color{};
     std::optional<int> weight{};
     TextOverflow overflow = TextOverflow::Clip;
+    TextWrap wrap = TextWrap::AtWords;
     std::optional<int> lineLimit{};
     std::optional<Qt::Alignment> alignment{};
     // A multiple of the font size.

@@ -247,6 +247,34 @@ TEST_F(SignInTest, ATokenWithoutDoctorIdNeverPairsWithAnEarlierDoctorsId)
     EXPECT_FALSE(showsMainView());
 }
 
+// An answer without a token of its own, after an earlier doctor's session.
+class SignInWithoutToken : public SignInTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SignInWithoutToken, DropsTheEarlierDoctorsToken)
+{
+    const std::int64_t earlier = stack.rest.addDoctor("earlier@example.com", "secret-pw-2", "Dr Earlier");
+    const QString earlierToken = QString::fromStdString(stack.rest.issueToken(earlier));
+    runTask(TokenStore::instance().setToken(earlierToken));
+    answerLoginWith(GetParam());
+    signIn(email(), password());
+
+    ASSERT_TRUE(showsMainView());
+    EXPECT_FALSE(TokenStore::instance().token());
+    EXPECT_FALSE(secrets->value(QStringLiteral("server_jwt")));
+    EXPECT_EQ(prefs().getInt(QStringLiteral("doctorId")), 7);
+    // The new doctor's requests go without the earlier doctor's token.
+    stack.rest.clearFaults();
+    ListDiseasesRequest request;
+    request.doctor_id = 7;
+    (void)settled(repository->listDiseasesAPI(request));
+    EXPECT_FALSE(stack.rest.requests().back().hasHeader("Authorization"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SignInWithoutToken,
+                         ::testing::Values(R"({"meta":{"success":true},"data":{"id":7,"token":""}})",
+                                           R"({"meta":{"success":true},"data":{"id":7}})"),
+                         [](const auto &info) { return std::string(info.index == 0 ? "EmptyToken" : "NoToken"); });
+
 TEST_F(SignInTest, ARestFailureShowsTheGenericText)
 {
     stack.rest.addFault({.method = "POST", .pathPattern = loginPath, .status = 500, .body = R"({"detail":"boom"})"});

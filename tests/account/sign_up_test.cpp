@@ -226,21 +226,46 @@ TEST_F(SignUpTest, AClosedScreenDropsTheOutcomeButKeepsTheToken)
     EXPECT_EQ(window.navigator->depth(), 1);
 }
 
-TEST_F(SignUpTest, NoPasswordOrTokenReachesTheLog)
+// A sign-up and the sign-in after it: the log tells their outcome, never a
+// secret or anything of the person.
+TEST_F(SignUpTest, NoSecretAndNothingOfThePersonReachesTheLog)
 {
     const LogCapture log;
-    fillIn(QStringLiteral("Anna"), email, password, password);
+    const QString name = QStringLiteral("Anna Keller-Wirth");
+    fillIn(name, email, password, password);
     form->createButton()->click();
     waitUntilIdle();
     ASSERT_TRUE(dialog());
+    const std::optional<QString> signUpToken = TokenStore::instance().token();
+    ASSERT_TRUE(signUpToken && !signUpToken->isEmpty());
 
-    const std::optional<QString> &token = TokenStore::instance().token();
-    ASSERT_TRUE(token && !token->isEmpty());
-    QStringList secretsSeen{password, *token};
-    secretsSeen << idTokensSent();
-    ASSERT_EQ(secretsSeen.size(), 3);
-    EXPECT_FALSE(log.linesContaining(QStringLiteral("SignUp Response: ")).isEmpty());
-    expectNoneLogged(log.lines(), secretsSeen);
+    dialog()->continueButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<DesktopLogin *>(topScreen()) && topScreen() != login; }, 5000));
+    auto *fresh = qobject_cast<DesktopLogin *>(topScreen());
+    ASSERT_TRUE(fresh);
+    type(fresh->form()->emailField(), email);
+    type(fresh->form()->passwordField(), password);
+    fresh->form()->signInButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsMainView(); }, 10000));
+
+    const FakeRestServer::Json doctors = stack.rest.doctors();
+    ASSERT_EQ(doctors.size(), 1u);
+    const QString doctorId = QString::number(doctors.at(0).at("id").get<qint64>());
+    const QString uid = QString::fromStdString(doctors.at(0).at("uid").get<std::string>());
+    QStringList hidden{password, *signUpToken, *TokenStore::instance().token(), email, email.toLower(), name, uid};
+    hidden << idTokensSent();
+    ASSERT_EQ(hidden.size(), 9);
+    expectNoneLogged(log.lines(), hidden);
+
+    const QString outcome = QStringLiteral("\"success\":true");
+    const QString id = QStringLiteral("\"doctor_id\":") + doctorId;
+    const QStringList signUpLines = log.linesContaining(QStringLiteral("SignUp Response: "));
+    ASSERT_EQ(signUpLines.size(), 1);
+    EXPECT_TRUE(signUpLines.first().contains(outcome) && signUpLines.first().contains(id)) << signUpLines.first().toStdString();
+    const QStringList loginLines = log.linesContaining(QStringLiteral("Login Response: "));
+    ASSERT_EQ(loginLines.size(), 1);
+    EXPECT_TRUE(loginLines.first().contains(outcome) && loginLines.first().contains(id)) << loginLines.first().toStdString();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "view/home/desktop_home.h"
 #include "view/main/desktop_main_view.h"
 #include "view/home/desktop_patients_list_card.h"
+#include "view/home/offline_home_view.h"
 #include "view/main/dialog_action_button.h"
 #include "view/main/logout_dialog.h"
 #include "view/main/mode_card.h"
@@ -121,6 +122,17 @@ TEST_F(SignInFlow, ADoctorSignsInSeesTheRecordsGoesOfflineAndLogsOut)
     EXPECT_EQ(drive.backend(), StorageBackend::cloud);
     view->header()->modeCard()->modeSwitch()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return drive.backend() == StorageBackend::device; }, 10000));
+    // The same page redraws as the offline view; a new doctor has no sync folder yet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->showsOfflineView(); }, 5000));
+    EXPECT_EQ(view->pageHost()->page(), home);
+    EXPECT_EQ(home->offlineView()->content(), OfflineHomeView::Content::syncFolderNotSet);
+    EXPECT_FALSE(home->grid()->isVisible());
+
+    view->header()->modeCard()->modeSwitch()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home->showsOfflineView(); }, 10000));
+    EXPECT_EQ(drive.backend(), StorageBackend::cloud);
+    EXPECT_EQ(home->content(), DesktopHome::Content::grid);
+    EXPECT_TRUE(home->grid()->isVisible());
 
     view->sidebar()->item(QStringLiteral("Logout"))->click();
     LogoutDialog *dialog = waitForScreen<LogoutDialog>();

@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 constexpr int margins = 2 * DesktopPatientsListCard::shadowMargin;
@@ -127,8 +130,17 @@ public:
             response.set_content("not a picture", "image/png");
         });
         route("GET", "/missing/.*", [](const httplib::Request &, httplib::Response &response) { response.status = 404; });
+        // Fails until `flakyServes` is set.
+        route("GET", "/flaky/.*", [png, serves = flakyServes](const httplib::Request &, httplib::Response &response) {
+            if (*serves)
+                response.set_content(png, "image/png");
+            else
+                response.status = 503;
+        });
         start();
     }
+
+    std::shared_ptr<std::atomic<bool>> flakyServes = std::make_shared<std::atomic<bool>>(false);
 
     std::string url(const std::string &path) const { return origin().toStdString() + path; }
 };
@@ -182,5 +194,35 @@ INSTANTIATE_TEST_SUITE_P(
                       AvatarCase{"resource_refused", "", "qrc:/home/icons/plus.svg", false, false},
                       AvatarCase{"plain_http_elsewhere_refused", "", "http://192.0.2.1/a.png", false, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A failed picture is asked for again on a later load, but not within a
+// minute of the failure.
+TEST(AvatarRetry, AFailedAddressIsTriedAgainAfterAMinute)
+{
+    AvatarServer server;
+    qint64 now = 0;
+    AvatarLoader loader(nullptr, [&now] { return now; });
+    const QString url = QString::fromStdString(server.url("/flaky/a.png"));
+    const auto settledAs = [&](AvatarLoader::State state) {
+        return QTest::qWaitFor([&] { return loader.state(url) == state; }, 5000);
+    };
+
+    loader.request(url);
+    ASSERT_TRUE(settledAs(AvatarLoader::State::failed));
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    now = AvatarLoader::retryAfterMs - 1;
+    loader.request(url);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loader.state(url), AvatarLoader::State::failed);
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    *server.flakyServes = true;
+    now = AvatarLoader::retryAfterMs;
+    loader.request(url);
+    ASSERT_TRUE(settledAs(AvatarLoader::State::loaded));
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_FALSE(loader.picture(url).isNull());
+}
 
 } // namespace

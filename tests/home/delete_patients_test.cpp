@@ -6,6 +6,7 @@
 #include "support/run_task.h"
 #include "view/home/delete_patients.h"
 #include "widgets/loading_widget.h"
+#include "widgets/toast.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -71,6 +72,9 @@ TEST_F(DeleteDialog, DeletesTheFolderThenTheRecordAndClosesWithTrue)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
     EXPECT_TRUE(dialog->failureMessage().isEmpty());
     EXPECT_FALSE(outcome->done()); // closes after its short wait
+    // So is one during that wait: the record is gone already.
+    QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 5000));
     EXPECT_EQ(outcome->result(), QVariant(true));
     EXPECT_FALSE(documentsOf(QStringLiteral("Anna")));
@@ -82,7 +86,8 @@ TEST_F(DeleteDialog, DeletesTheFolderThenTheRecordAndClosesWithTrue)
             EXPECT_EQ(request.body, R"({"patient_id":)" + std::to_string(record) + "}");
         }
     }
-    EXPECT_FALSE(log.linesContaining(QStringLiteral("DELETED")).isEmpty());
+    EXPECT_EQ(log.linesContaining(QStringLiteral("DELETED")).size(), 1);
+    EXPECT_TRUE(window.overlay->findChildren<Toast *>().isEmpty()) << "no error beside the success";
 }
 
 TEST_F(DeleteDialog, TheFolderIsFoundByTheRuleThatNamedIt)

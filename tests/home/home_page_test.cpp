@@ -184,8 +184,21 @@ TEST_F(HomePage, AFailedLoadSaysSoInsteadOfNoItems)
     DesktopHome *home = showHome();
     EXPECT_EQ(home->content(), DesktopHome::Content::failed);
     EXPECT_TRUE(home->filteredPatientsData().isEmpty());
-    EXPECT_TRUE(home->failureText().contains(QStringLiteral("500"))) << home->failureText().toStdString();
-    EXPECT_EQ(home->failureState()->subtitleText()->text(), home->failureText());
+    // A sentence for the doctor; the request and its status go to the log only.
+    EXPECT_EQ(home->failureState()->subtitleText()->text(),
+              QStringLiteral("The server answered with an error. Please try again later."));
+    EXPECT_EQ(home->failureText(), home->failureState()->subtitleText()->text());
+
+    // Without an answer at all.
+    FakeFault cut;
+    cut.pathPattern = ".*/list-patient/";
+    cut.cutAfterBytes = 0;
+    cut.nth = 1;
+    rest.addFault(cut);
+    runTask(home->patientsList());
+    EXPECT_EQ(home->content(), DesktopHome::Content::failed);
+    EXPECT_EQ(home->failureState()->subtitleText()->text(),
+              QStringLiteral("The server could not be reached. Check the connection and try again."));
 
     // The next reload tries again.
     runTask(home->patientsList());
@@ -295,6 +308,36 @@ TEST_F(HomePage, TheDeleteDialogReloadsHoweverItCloses)
     EXPECT_TRUE(rest.record(anna).is_null());
     EXPECT_EQ(shownNames(home), QStringList{"Bob"});
     EXPECT_TRUE(toastMessages(window).contains(QStringLiteral("Patient deleted Successfully")));
+}
+
+// Cancel closes the dialog while the deletion goes on; the list reloads
+// when the deletion has ended, so the deleted record is not listed.
+TEST_F(HomePage, CancelDuringADeletionReloadsWhenItHasEnded)
+{
+    const qint64 anna = addRecord({{"name_of_patient", "Anna"}});
+    addRecord({{"name_of_patient", "Bob"}});
+    DesktopHome *home = showHome();
+    FakeFault hold;
+    hold.pathPattern = ".*/delete-patient/";
+    hold.hold = true;
+    rest.addFault(hold);
+
+    home->grid()->visibleCards().at(0)->menu()->action(CardMenu::remove)->trigger();
+    DeletePatients *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = topDialog<DeletePatients>()) != nullptr; }, 2000));
+    QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, 5000));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topDialog<DeletePatients>() == nullptr; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(home->isReloading()) << "not before the deletion has ended";
+    EXPECT_EQ(restCalls("list-patient/"), 1);
+
+    rest.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restCalls("list-patient/") == 2 && !home->isReloading(); }, 5000));
+    EXPECT_TRUE(rest.record(anna).is_null());
+    EXPECT_EQ(shownNames(home), QStringList{"Bob"});
+    EXPECT_TRUE(toastMessages(window).isEmpty());
 }
 
 TEST_F(HomePage, AThousandRecordsUseASmallPoolOfCards)

@@ -1,7 +1,9 @@
 #include "mainview/main_view_fixture.h"
 
 #include "framework/dialog_route.h"
+#include "framework/screen_factory.h"
 #include "platform/preferences.h"
+#include "services/auth/auth_session.h"
 #include "services/auth/token_store.h"
 #include "view/main/dialog_action_button.h"
 #include "view/main/logout_dialog.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <ostream>
@@ -192,6 +195,34 @@ TEST_F(LogoutFailure, UnwritablePreferencesKeepTheMainViewAndSayWhy)
               QStringLiteral("Exception: Could not save the settings."));
     EXPECT_EQ(topScreen(), view);
     EXPECT_EQ(window.navigator->depth(), 1);
+    // Nothing of the session went before the preferences could be cleared.
+    EXPECT_EQ(TokenStore::instance().token(), sessionToken);
+    EXPECT_EQ(secrets->value(QString::fromLatin1(TokenStore::storageKey)), sessionToken);
+}
+
+// A main view standing above the sign-in screen that a 401 showed: the
+// logout leaves the splash screen alone, and the session, which waits for
+// that sign-in screen to leave, answers the next 401 again.
+TEST_F(LogoutTest, LeavesTheSplashAsTheOnlyScreenAndEndsAWaitingSession)
+{
+    ScreenFactory::setSignIn([] { return new QLabel(QStringLiteral("sign-in")); });
+    AuthSession::navigatorKey = window.navigator->sessionNavigator();
+    (void)AuthSession::handleUnauthorized();
+    QTRY_COMPARE(window.navigator->depth(), 1);
+    prefs().setInt(QStringLiteral("doctorId"), doctorId);
+    DesktopMainView *view = showMainView();
+    ASSERT_EQ(window.navigator->depth(), 2);
+
+    LogoutDialog *dialog = openDialog(view);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<Splash *>(topScreen()) != nullptr);
+    EXPECT_EQ(window.navigator->depth(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !AuthSession::isHandlingUnauthorized(); }, 5000));
+
+    while (window.navigator->depth() > 0)
+        window.navigator->pop();
+    AuthSession::navigatorKey.clear();
 }
 
 } // namespace

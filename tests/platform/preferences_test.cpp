@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class PreferencesTest : public ::testing::Test {
@@ -95,6 +97,26 @@ TEST_P(DamagedPreferences, ReadAsEmptyAndAreReplacedByTheNextWrite)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedPreferences,
                          ::testing::Values("", "{\"doctorId\":", "[1,2]", "42", "null", "\xff\xfe{}",
                                            "{\"doctorId\":\"\xc3\x28\"}"));
+
+// A write goes to a new file that replaces the old one: whoever still holds
+// the old file (a hard link here) reads it whole and unchanged, never a
+// half-written one.
+TEST_F(PreferencesTest, AWriteReplacesTheFileInsteadOfRewritingIt)
+{
+    Preferences store(path());
+    store.setInt(QStringLiteral("doctorId"), 7);
+    const QString link = folder.filePath(QStringLiteral("old-preferences.json"));
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
+
+    store.setString(QStringLiteral("userName"), QStringLiteral("Dr. Test"));
+
+    QFile old(link);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const auto kept = nlohmann::ordered_json::parse(old.readAll().toStdString());
+    EXPECT_EQ(kept, nlohmann::ordered_json({{"doctorId", 7}}));
+    EXPECT_EQ(fileContent()["userName"], "Dr. Test");
+    EXPECT_EQ(Preferences(path()).getInt(QStringLiteral("doctorId")), 7);
+}
 
 TEST_F(PreferencesTest, AFailedWriteThrowsAndKeepsThePreviousValues)
 {

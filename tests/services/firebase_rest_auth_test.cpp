@@ -3,6 +3,7 @@
 #include "platform/http/http_error.h"
 #include "services/auth/firebase_rest_auth.h"
 #include "services/auth/firebase_rest_auth_exception.h"
+#include "support/fake_http_server.h"
 #include "support/fake_identity_service.h"
 #include "support/qstring_printer.h"
 #include "support/run_task.h"
@@ -190,6 +191,32 @@ TEST_F(FirebaseRestAuthTest, PasswordResetPostsItsRequest)
     EXPECT_EQ(sent.path, "/v1/accounts:sendOobCode");
     EXPECT_EQ(sent.body, R"({"requestType":"PASSWORD_RESET","email":"doc@example.com"})");
     EXPECT_EQ(identity.resetMailsSent(), std::vector<std::string>{email.toStdString()});
+}
+
+// A service that sends its clients on to another server with 307, which
+// would post the address and password (or the refresh token) there again:
+// the client refuses, and the other server receives nothing.
+TEST(FirebaseRestAuthRedirects, NeverCarryACredentialToAnotherServer)
+{
+    FakeHttpServer elsewhere;
+    elsewhere.route("POST", ".*", [](const httplib::Request &, httplib::Response &response) {
+        FakeHttpServer::setJson(response, R"({"idToken":"stolen","id_token":"stolen","refreshToken":"r"})");
+    });
+    elsewhere.start();
+    FakeHttpServer redirecting;
+    const std::string target = elsewhere.origin().toStdString();
+    redirecting.route("POST", ".*", [target](const httplib::Request &request, httplib::Response &response) {
+        response.status = 307;
+        response.set_header("Location", target + request.path + "?key=k");
+    });
+    redirecting.start();
+    const FirebaseRestAuth client(redirecting.origin(), redirecting.origin(), QStringLiteral("k"));
+
+    EXPECT_NE(errorAs<HttpError>(errorOf(settled(client.signIn(email, password)))), nullptr);
+    EXPECT_NE(errorAs<HttpError>(errorOf(settled(client.signUp(email, password)))), nullptr);
+    EXPECT_NE(errorAs<HttpError>(errorOf(settled(client.refresh(QStringLiteral("refresh-token"))))), nullptr);
+    EXPECT_EQ(redirecting.requestCount(), 3u);
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
 
 } // namespace

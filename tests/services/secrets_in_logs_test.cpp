@@ -80,9 +80,6 @@ TEST_F(SecretsTest, NoSecretReachesTheLogOrAnErrorText)
     ASSERT_TRUE(QTest::qWaitFor([this] { return navigator.timesShown() == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !secrets->value(IdentitySession::storageKey); }, 5000));
 
-    ASSERT_EQ(log.linesContaining(QStringLiteral("Sign In Response: ")).size(), 1);
-    EXPECT_TRUE(log.linesContaining(QStringLiteral("Sign In Response: ")).first().contains(QStringLiteral(
-        "\"success\":true")));
 
     QFile stored(prefsPath());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -90,7 +87,8 @@ TEST_F(SecretsTest, NoSecretReachesTheLogOrAnErrorText)
     const QString everything = log.lines().join(QLatin1Char('\n')) + errors.join(QLatin1Char('\n')) + preferences;
     for (const QString &secret : {password, wrongPassword, apiKey, credentials.idToken, credentials.refreshToken,
                                   serverToken, QStringLiteral("Authorization"), QStringLiteral("Bearer"),
-                                  QStringLiteral("returnSecureToken"), QStringLiteral("id_token")})
+                                  QStringLiteral("returnSecureToken"), QStringLiteral("id_token"), email,
+                                  QStringLiteral("Dr Doc")})
         EXPECT_FALSE(everything.contains(secret)) << secret.toStdString();
     EXPECT_EQ(errors.size(), 3);
     for (const QString &error : errors)

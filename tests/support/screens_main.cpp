@@ -35,10 +35,10 @@ int main(int argc, char **argv)
         new OverlayHost(&window);
         window.show();
         QTest::qWait(50);
-        if (shot.prepare) {
+        if (shot.prepare)
             shot.prepare(screen);
-            QTest::qWait(shot.settleMs);
-        }
+        // Every shot is taken once the layout has settled.
+        QTest::qWait(shot.settleMs);
         const QString path = QDir(folder).filePath(shot.name + QStringLiteral(".png"));
         if (!window.grab().save(path)) {
             std::fprintf(stderr, "vandro-screens: cannot write %s\n", qPrintable(path));

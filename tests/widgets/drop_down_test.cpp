@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -197,6 +200,28 @@ TEST(DropDownMatch, ContainmentIgnoresCase)
     EXPECT_TRUE(DropDownListLayer::matches("Asthma", ""));
     EXPECT_FALSE(DropDownListLayer::matches("Asthma", "dia"));
     EXPECT_FALSE(DropDownListLayer::matches("", "a"));
+}
+
+// The hint is drawn in #9E9E9E itself: a style sheet's text colour would
+// draw it at half of #041227 instead.
+TEST_F(DropDownTest, TheSearchHintIsDrawnInItsOwnGrey)
+{
+    DropDownListLayer *layer = openList();
+    ASSERT_NE(layer, nullptr);
+    QLineEdit *search = layer->searchField();
+    ASSERT_TRUE(search->text().isEmpty());
+    const QImage shot = search->grab().toImage();
+    // The darkest pixel of the hint, left of the search symbol.
+    int darkest = 255;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width() - 40; ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.red() == pixel.green() && pixel.green() == pixel.blue())
+                darkest = std::min(darkest, pixel.red());
+        }
+    }
+    EXPECT_GE(darkest, 0x9E - 6);
+    EXPECT_LE(darkest, 0x9E + 6) << "the hint is drawn";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "support/fake_file_dialogs.h"
+#include "support/run_task.h"
+#include "utils/app_exception.h"
 #include "widgets/file_preview.h"
 
 #include <QCoroTask>
@@ -58,7 +60,7 @@ TEST(PickSaveLocationSafeTest, CancellingGivesNothing)
     EXPECT_FALSE(QCoro::waitFor(pickSaveLocationSafe(dialogs, QStringLiteral("x.pdf"))).has_value());
 }
 
-TEST(PickSaveLocationSafeTest, AFailingDialogIsReportedAndGivesNothingInsteadOfAGuessedPath)
+TEST(PickSaveLocationSafeTest, AFailingDialogFailsInsteadOfLookingLikeACancelOrGuessingAPath)
 {
     FakeFileDialogs dialogs;
     dialogs.fail(QStringLiteral("no portal"));
@@ -67,10 +69,10 @@ TEST(PickSaveLocationSafeTest, AFailingDialogIsReportedAndGivesNothingInsteadOfA
 
     consoleLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
-    const auto path = QCoro::waitFor(pickSaveLocationSafe(dialogs, QStringLiteral("x.pdf")));
+    const AppException failure = awaitFailure<AppException>(pickSaveLocationSafe(dialogs, QStringLiteral("x.pdf")));
     qInstallMessageHandler(previous);
 
-    EXPECT_FALSE(path.has_value());
+    EXPECT_STREQ(failure.what(), "Exception: The save dialog could not be opened.");
     EXPECT_EQ(consoleLines, QStringList({"pickSaveLocationSafe error: no portal"}));
     EXPECT_EQ(QFileInfo::exists(QDir(documents).filePath(QStringLiteral("x.pdf"))), existedBefore);
 }

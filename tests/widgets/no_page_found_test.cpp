@@ -5,6 +5,7 @@
 #include "widgets/text_montserrat.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -37,6 +38,45 @@ TEST(NoPageFoundTest, SwitchesBetweenItsFormsWhileTheWindowCrosses850)
         EXPECT_EQ(empty->isScrollable(), form.narrow) << "at " << form.width;
         EXPECT_EQ(empty->titleText()->text(), "Opps, No Patients Found");
     }
+}
+
+// In a wide window shorter than the column the picture shrinks into the
+// height the texts leave, down to its narrow size; below that the column
+// scrolls. The texts never lie over the picture.
+TEST(NoPageFoundTest, AWideShortWindowFitsThePictureAboveTheTexts)
+{
+    TestWindow w(QSize(1000, 700));
+    auto *empty = new NoPageFound(QStringLiteral("No Items Found"), QStringLiteral("Click the Add button to create a new item"),
+                                  QStringLiteral("asstes/images/not-found.jpg"));
+    (void)w.navigator->push(new PageRoute(empty));
+    const auto imageBottom = [&] {
+        const QWidget *image = empty->findChild<QLabel *>();
+        return image->mapTo(empty, QPoint(0, image->height())).y();
+    };
+    const auto titleTop = [&] { return empty->titleText()->mapTo(empty, QPoint(0, 0)).y(); };
+    const auto subtitleBottom = [&] {
+        return empty->subtitleText()->mapTo(empty, QPoint(0, empty->subtitleText()->height())).y();
+    };
+
+    for (const int height : {520, 400}) {
+        w.window.resize(1000, height);
+        QTRY_VERIFY(empty->imageBoxSize().height() < 400);
+        QTRY_VERIFY(imageBottom() <= titleTop());
+        EXPECT_FALSE(empty->isNarrow()) << "at " << height;
+        EXPECT_FALSE(empty->isScrollable()) << "at " << height;
+        EXPECT_GT(empty->imageBoxSize().height(), 200) << "at " << height;
+        EXPECT_LE(subtitleBottom(), empty->height()) << "at " << height;
+        EXPECT_EQ(empty->titleText()->style().size.value_or(0), 22);
+    }
+
+    w.window.resize(1000, 300);
+    QTRY_VERIFY(empty->isScrollable());
+    EXPECT_EQ(empty->imageBoxSize(), QSize(200, 200));
+    EXPECT_LE(imageBottom(), titleTop());
+
+    w.window.resize(1000, 700);
+    QTRY_COMPARE(empty->imageBoxSize(), QSize(400, 400));
+    EXPECT_FALSE(empty->isScrollable());
 }
 
 TEST(NoPageFoundTest, ANarrowShortWindowScrollsTheColumn)

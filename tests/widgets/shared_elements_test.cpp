@@ -83,6 +83,28 @@ TEST(TextMontserratTest, ALineLimitCutsTheTextWithAnEllipsis)
     EXPECT_GT(unlimited.lineCountForWidth(90), 2);
 }
 
+TEST(TextMontserratTest, LinesBreakBetweenWordsUnlessTheTextMayBreakAnywhere)
+{
+    TextMontserrat::Style style;
+    style.size = 28;
+    style.weight = 700;
+    TextMontserrat name(QStringLiteral("Vandro"), style);
+    EXPECT_EQ(name.lineCountForWidth(40), 1) << "a word is never broken";
+    EXPECT_EQ(TextMontserrat(QStringLiteral("Secure access"), style).lineCountForWidth(120), 2);
+
+    // A word wider than its line is cut with an ellipsis where the text asks for one.
+    style.overflow = TextOverflow::Ellipsis;
+    TextMontserrat elided(QStringLiteral("Vandro"), style);
+    elided.resize(40, elided.heightForWidth(40));
+    EXPECT_EQ(elided.lineCountForWidth(40), 1);
+    EXPECT_TRUE(elided.isTruncated());
+
+    TextMontserrat::Style anywhere;
+    anywhere.wrap = TextWrap::Anywhere;
+    TextMontserrat address(QStringLiteral("averyveryverylongaddress@exampleclinic.com"), anywhere);
+    EXPECT_GT(address.lineCountForWidth(80), 2) << "shown whole, over several lines";
+}
+
 TEST(TextMontserratTest, ALineHeightIsAMultipleOfTheSize)
 {
     TextMontserrat::Style style;

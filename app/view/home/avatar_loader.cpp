@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QHostAddress>
 #include <QImageReader>
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 
@@ -48,11 +51,17 @@ QImage decodePicture(const QByteArray &bytes)
 
 } // namespace
 
-AvatarLoader::AvatarLoader(QObject *parent)
+AvatarLoader::AvatarLoader(QObject *parent, Clock clock)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
     , m_pictures(cacheKiB)
+    , m_clock(std::move(clock))
 {
+    if (!m_clock) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_clock = [steady] { return steady->elapsed(); };
+    }
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_network->setTransferTimeout(transferTimeoutMs);
 }
@@ -79,7 +88,7 @@ AvatarLoader::State AvatarLoader::state(const QString &url) const
 {
     if (m_pictures.contains(url))
         return State::loaded;
-    if (m_failed.contains(url))
+    if (m_failedAt.contains(url) || m_refused.contains(url))
         return State::failed;
     if (m_pending.contains(url))
         return State::loading;
@@ -94,10 +103,13 @@ QImage AvatarLoader::picture(const QString &url) const
 
 void AvatarLoader::request(const QString &url)
 {
+    const auto failed = m_failedAt.constFind(url);
+    if (failed != m_failedAt.constEnd() && m_clock() - failed.value() >= retryAfterMs)
+        m_failedAt.erase(failed);
     if (state(url) != State::unknown)
         return;
     if (!isFetchable(QUrl(url))) {
-        m_failed.insert(url);
+        m_refused.insert(url);
         emit finished(url);
         return;
     }
@@ -147,7 +159,7 @@ void AvatarLoader::settle(const QString &url, const QImage &picture)
 {
     m_pending.remove(url);
     if (picture.isNull())
-        m_failed.insert(url);
+        m_failedAt.insert(url, m_clock());
     else
         m_pictures.insert(url, new QImage(picture), std::max<qsizetype>(1, picture.sizeInBytes() / 1024));
     emit finished(url);

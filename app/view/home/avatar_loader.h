@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QUrl;
@@ -17,11 +19,17 @@ class QUrl;
 // off the UI thread at a small size, and kept in a bounded cache. Only https
 // addresses (http only on loopback hosts) are fetched, redirects stay on the
 // same origin, and a body over the size cap or a picture of absurd
-// dimensions counts as a failure. A failed address is not tried again.
+// dimensions counts as a failure. A failed address is tried again when it is
+// asked for a minute or more after it failed; one that may not be fetched
+// never is.
 class AvatarLoader : public QObject {
     Q_OBJECT
 public:
     enum class State { unknown, loading, loaded, failed };
+    // Milliseconds of a steady clock.
+    using Clock = std::function<qint64()>;
+
+    static constexpr qint64 retryAfterMs = 60 * 1000;
 
     // The shortest side of a cached picture, enough for the largest avatar
     // at twice the pixel density.
@@ -30,7 +38,8 @@ public:
     static constexpr qint64 maxPixels = 25'000'000;
     static constexpr int maxParallel = 6;
 
-    explicit AvatarLoader(QObject *parent = nullptr);
+    // Without a clock the loader uses a steady clock of its own.
+    explicit AvatarLoader(QObject *parent = nullptr, Clock clock = Clock());
     ~AvatarLoader() override;
 
     // The application's loader, owned by the application object.
@@ -41,7 +50,8 @@ public:
     State state(const QString &url) const;
     // The picture of a loaded address; null otherwise.
     QImage picture(const QString &url) const;
-    // Starts loading `url` unless it is loaded, loading or failed.
+    // Starts loading `url` unless it is loaded, loading, or failed less than
+    // a minute ago.
     void request(const QString &url);
 
 signals:
@@ -55,7 +65,9 @@ private:
 
     QNetworkAccessManager *m_network;
     QCache<QString, QImage> m_pictures;
-    QSet<QString> m_failed;
+    Clock m_clock;
+    QHash<QString, qint64> m_failedAt;
+    QSet<QString> m_refused;
     QSet<QString> m_pending; // queued or running
     QQueue<QString> m_queue;
     int m_running = 0;

@@ -1,14 +1,8 @@
 #include "view/home/delete_patients.h"
 
-#include "controller/drive_logging.h"
-#include "controller/drive_provider.h"
-#include "controller/storage_layout.h"
-#include "view/home/scoped_service.h"
 #include "framework/route.h"
-#include "services/api/network_repository.h"
-#include "utils/app_exception.h"
 #include "utils/colors.h"
-#include "view/home/home_logging.h"
+#include "view/home/record_deletion.h"
 #include "widgets/loading_widget.h"
 #include "widgets/show_msg.h"
 
@@ -16,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -49,13 +42,6 @@ protected:
         p.fillRect(QRect(0, height() - footerHeight, width(), footerHeight), AppColors::brightGray);
     }
 };
-
-std::optional<qint64> parsedId(const QString &text)
-{
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
 
 } // namespace
 
@@ -125,7 +111,7 @@ DeletePatients::DeletePatients(QString folderId, QString patientId, QString pati
     m_loading->hide();
 
     connect(cancel, &QPushButton::clicked, this, [this] { finish(QVariant()); });
-    connect(remove, &QPushButton::clicked, this, [this] { (void)onDelete(); });
+    connect(remove, &QPushButton::clicked, this, &DeletePatients::onDelete);
 }
 
 DeletePatients::~DeletePatients() = default;
@@ -150,57 +136,28 @@ void DeletePatients::resizeEvent(QResizeEvent *event)
     m_loading->setGeometry(rect());
 }
 
-QCoro::Task<DeletePatientsResponse> DeletePatients::deletePatients(DeletePatientsRequest request)
+void DeletePatients::onDelete()
 {
-    NetworkRepository &repository = scopedService<NetworkRepository>();
-    co_return co_await repository.deletePatientsAPI(request);
+    // One deletion at a time, and none after one has succeeded.
+    if (m_isLoading || m_deleted)
+        return;
+    m_failure.clear();
+    setLoading(true);
+    auto *deletion = new RecordDeletion;
+    connect(deletion, &RecordDeletion::ended, this, &DeletePatients::onDeletionEnded);
+    emit deletionStarted(deletion);
+    deletion->start(m_folderId, m_patientId);
 }
 
-QCoro::Task<> DeletePatients::onDelete()
+void DeletePatients::onDeletionEnded(bool deleted, const QString &failure)
 {
-    // One deletion at a time: a second press while one runs is ignored.
-    if (m_isLoading)
-        co_return;
-    const QPointer<DeletePatients> self(this);
-    m_failure.clear();
-    try {
-        // Checked before anything is deleted, so a bad id never costs the
-        // record its documents and a bad path never reaches a recursive
-        // delete.
-        const std::optional<qint64> id = parsedId(m_patientId);
-        if (!id)
-            throw AppException(QStringLiteral("This record has no valid id and cannot be deleted."));
-        DriveProvider &drive = scopedService<DriveProvider>();
-        drive.pathGuard().checkTreeRoot(StorageLayout::recordFolderPathOf(m_folderId));
-
-        setLoading(true);
-        co_await drive.deletePatients(m_folderId);
-        if (!self)
-            co_return;
-
-        DeletePatientsRequest request;
-        request.patient_id = *id;
-        qCDebug(lcHome).noquote() << "Delete Patients Request: record" << request.patient_id;
-        const DeletePatientsResponse response = co_await deletePatients(request);
-        if (!self)
-            co_return;
-        qCDebug(lcHome).noquote() << "Delete Patients Response:" << QString::fromStdString(response.toJson().dump());
-
-        setLoading(false);
-        if (response.meta.success.value_or(false)) {
-            qInfo().noquote() << "DELETED";
-            QTimer::singleShot(closeDelayMs, this, [this] { finish(true); });
-            co_return;
-        }
-        fail(response.meta.message.value_or(QStringLiteral("The record could not be deleted.")));
-    } catch (...) {
-        const QString text = failureText(std::current_exception());
-        qCDebug(lcHome).noquote() << "Deleting the record failed:" << text;
-        if (!self)
-            co_return;
-        setLoading(false);
-        fail(text);
+    setLoading(false);
+    if (!deleted) {
+        fail(failure);
+        return;
     }
+    m_deleted = true;
+    QTimer::singleShot(closeDelayMs, this, [this] { finish(true); });
 }
 
 void DeletePatients::setLoading(bool loading)

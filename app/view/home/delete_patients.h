@@ -1,21 +1,17 @@
 #pragma once
 
-#include "model/request/delete_patients_request.h"
-#include "model/response/delete_patients_response.h"
-
-#include <QCoroTask>
 #include <QWidget>
 
 class LoadingWidget;
 class QAbstractButton;
+class RecordDeletion;
 
-// The confirmation dialog that deletes one record of any kind: first its
-// storage folder through DriveProvider, then the record on the server.
-// Its route ends with true after a completed deletion and with nothing when
-// Cancel closes it. The record id and the folder are checked before
-// anything is deleted: a folder path that is not one record folder of the
-// signed-in doctor (empty, the doctor's id alone, ".." and the like) is
-// refused. Every failure ends the busy state with a message.
+// The confirmation dialog that deletes one record of any kind (a
+// RecordDeletion: its storage folder, then the record on the server). Its
+// route ends with true 400 ms after a completed deletion and with nothing
+// when Cancel closes it, also while a deletion runs, which then goes on to
+// its end. Every failure ends the busy state with a message. A press of
+// Delete while a deletion runs, or after one has succeeded, does nothing.
 class DeletePatients : public QWidget {
     Q_OBJECT
 public:
@@ -31,16 +27,19 @@ public:
     // The message of the last failure or refusal, "" when there was none.
     const QString &failureMessage() const { return m_failure; }
 
-    QCoro::Task<DeletePatientsResponse> deletePatients(DeletePatientsRequest request);
-
     QSize sizeHint() const override;
+
+signals:
+    // A press of Delete started `deletion`, which may outlive the dialog.
+    void deletionStarted(RecordDeletion *deletion);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> onDelete();
+    void onDelete();
+    void onDeletionEnded(bool deleted, const QString &failure);
     void setLoading(bool loading);
     void fail(const QString &message);
     void finish(const QVariant &result);
@@ -49,6 +48,7 @@ private:
     QString m_patientId;
     QString m_patientName;
     bool m_isLoading = false;
+    bool m_deleted = false;
     QString m_failure;
     QAbstractButton *m_cancel;
     QAbstractButton *m_delete;

@@ -2,8 +2,10 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "platform/http/http_error.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "view/home/active_filter_chip.h"
@@ -13,9 +15,13 @@
 #include "view/home/desktop_patients_list_card.h"
 #include "view/home/filter_dialog.h"
 #include "view/home/home_filter_button.h"
+#include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
 #include "view/home/home_logging.h"
 #include "view/home/home_search_bar.h"
+#include "view/home/offline_home_view.h"
+#include "view/home/offline_records.h"
+#include "view/home/record_deletion.h"
 #include "view/home/record_dialog_placeholder.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
@@ -28,8 +34,11 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -46,23 +55,35 @@ QCoro::Task<> logged(QCoro::Task<> task, const char *what)
     }
 }
 
+// What the doctor reads when the records could not be loaded; the
+// technical text goes to the log.
+QString loadFailureSentence(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpError &error) {
+        if (error.status() == 0)
+            return QStringLiteral("The server could not be reached. Check the connection and try again.");
+    } catch (...) {
+    }
+    return QStringLiteral("The server answered with an error. Please try again later.");
+}
+
 } // namespace
 
 DesktopHome::DesktopHome(QWidget *parent)
     : QWidget(parent)
 {
-    auto *root = new QVBoxLayout(this);
+    m_onlineView = new QWidget(this);
+    auto *root = new QVBoxLayout(m_onlineView);
     root->setContentsMargins(0, HomeLayout::verticalPadding, 0, HomeLayout::verticalPadding);
     root->setSpacing(0);
 
-    auto *top = new QWidget(this);
+    auto *top = new QWidget(m_onlineView);
     m_top = new QVBoxLayout(top);
     m_top->setSpacing(0);
-    auto *welcome = new TextMontserrat(QStringLiteral("Welcome back!"),
-                                       TextMontserrat::Style{.size = 14, .color = QColor(0x6B, 0x72, 0x80)}, top);
-    m_top->addWidget(welcome);
-    m_user = new TextMontserrat(QStringLiteral("User"), {}, top);
-    m_top->addWidget(m_user);
+    m_greeting = new HomeGreeting(top);
+    m_top->addWidget(m_greeting);
     m_top->addSpacing(32);
 
     m_searchRow = new QWidget(top);
@@ -88,7 +109,7 @@ DesktopHome::DesktopHome(QWidget *parent)
 
     // The content area reaches into the side padding by the cards' shadow
     // margin, so the shadows are not cut off.
-    m_contentArea = new QWidget(this);
+    m_contentArea = new QWidget(m_onlineView);
     auto *contentLayout = new QVBoxLayout(m_contentArea);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(m_contentArea);
@@ -111,8 +132,24 @@ DesktopHome::DesktopHome(QWidget *parent)
     m_stack->addWidget(m_failed);
     root->addWidget(m_contentArea, 1);
 
+    m_offline = new OfflineRecords(this);
+    m_offlineView = new OfflineHomeView(m_offline, this);
+    m_views = new QStackedLayout(this);
+    m_views->addWidget(m_onlineView);
+    m_views->addWidget(m_offlineView);
+    // Every change of the storage state redraws the page; the mode decides
+    // which view it shows.
+    m_redraw = new DeferredRefresh(this, [this] { redraw(); });
+    try {
+        m_drive = &scopedService<DriveProvider>();
+        m_redraw->listen(m_drive);
+    } catch (...) {
+        qCDebug(lcHome).noquote() << "Without storage the page stays online:" << ::failureText(std::current_exception());
+    }
+
     applyWidth(width());
     refreshContent();
+    redraw();
     initState();
 }
 
@@ -122,6 +159,7 @@ void DesktopHome::initState()
 {
     (void)patientsList();
     (void)listDiseases();
+    (void)m_offline->_readFolders();
     // Without a signed-in doctor there is no tree of one's own to prepare:
     // an empty id would name every doctor's tree.
     const std::optional<qint64> doctorId = readDoctorId();
@@ -156,11 +194,11 @@ QCoro::Task<> DesktopHome::patientsList()
         emit recordsAnswered();
         m_list.setResponse(std::move(response));
     } catch (...) {
-        const QString text = ::failureText(std::current_exception());
-        qCDebug(lcHome).noquote() << "Loading the records failed:" << text;
+        const std::exception_ptr failure = std::current_exception();
+        qCDebug(lcHome).noquote() << "Loading the records failed:" << ::failureText(failure);
         if (!self || generation != m_loadGeneration)
             co_return;
-        m_failure = text;
+        m_failure = loadFailureSentence(failure);
     }
     m_reloading = false;
     refreshContent();
@@ -208,6 +246,26 @@ QList<const ListPatientsResponseDatum *> DesktopHome::filteredPatientsData() con
     for (const int index : indexes)
         shown.append(&records.at(index));
     return shown;
+}
+
+TextMontserrat *DesktopHome::userText() const
+{
+    return m_greeting->userText();
+}
+
+bool DesktopHome::showsOfflineView() const
+{
+    return m_views->currentWidget() == m_offlineView;
+}
+
+void DesktopHome::redraw()
+{
+    if (m_drive && m_drive->offlineMode()) {
+        m_offlineView->refresh();
+        m_views->setCurrentWidget(m_offlineView);
+    } else {
+        m_views->setCurrentWidget(m_onlineView);
+    }
 }
 
 DesktopHome::Content DesktopHome::content() const
@@ -260,16 +318,7 @@ void DesktopHome::applyWidth(int width)
     m_grid->setConfig(HomeLayout::_gridConfigForWidth(width));
 
     const int inner = width - 2 * side;
-    const bool wideHeader = inner >= HomeLayout::wideHeaderFrom;
-    if (wideHeader != m_wideHeader || m_user->style().size.value_or(0) == 0) {
-        m_wideHeader = wideHeader;
-        m_user->setStyle(TextMontserrat::Style{.size = wideHeader ? 24.0 : 20.0,
-                                               .color = QColor(0x04, 0x12, 0x27),
-                                               .weight = 600,
-                                               .overflow = TextOverflow::Ellipsis,
-                                               .lineLimit = 2});
-        m_user->setMaximumWidth(wideHeader ? 420 : QWIDGETSIZE_MAX);
-    }
+    m_greeting->setInnerWidth(inner);
     const bool oneRow = inner >= HomeLayout::oneRowSearchFrom;
     if (oneRow != m_searchOneRow || m_searchGrid->count() == 0)
         arrangeSearchRow(oneRow);
@@ -375,12 +424,22 @@ QCoro::Task<> DesktopHome::deletePatientsDialog(QString patientId, QString folde
     if (!navigator)
         co_return;
     const QPointer<DesktopHome> self(this);
-    auto *route = new DialogRoute(new DeletePatients(folderId, patientId, patientName), DialogRoute::ScrimTap::Ignored);
+    auto *dialog = new DeletePatients(folderId, patientId, patientName);
+    // A deletion may still run when the dialog closes (Cancel): the list is
+    // reloaded once it has ended, so a deleted record never stays listed.
+    auto latest = std::make_shared<QPointer<RecordDeletion>>();
+    connect(dialog, &DeletePatients::deletionStarted, this, [latest](RecordDeletion *deletion) { *latest = deletion; });
+    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
     const QVariant result = co_await navigator->push(route);
     if (!self)
         co_return;
     if (result.toBool())
         showMsg(QStringLiteral("Patient deleted Successfully"), this);
+    const QPointer<RecordDeletion> running = *latest;
+    if (running && running->isRunning()) {
+        connect(running, &RecordDeletion::ended, this, [this] { (void)patientsList(); });
+        co_return;
+    }
     (void)patientsList();
 }
 

@@ -4,16 +4,23 @@
 #include "view/home/record_list.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class ActiveFilterChip;
 class AddNewButton;
+class DeferredRefresh;
+class DriveProvider;
 class HomeFilterButton;
+class HomeGreeting;
 class HomeSearchBar;
 class NoPageFound;
+class OfflineHomeView;
+class OfflineRecords;
 class QGridLayout;
+class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class RecordGridView;
@@ -23,6 +30,8 @@ class TextMontserrat;
 // "Add New" and the grid of the signed-in doctor's records (all kinds),
 // loaded from the REST server each time the page is made and whenever a
 // record dialog closes. A load that fails says so in place of the grid.
+// While offline mode is on it shows the offline view instead, the records
+// synced into the sync folder; it redraws on every change of DriveProvider.
 class DesktopHome : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +54,7 @@ public:
     // True while a reload waits for its answer.
     bool isReloading() const { return m_reloading; }
     Content content() const;
+    // What the page says when the last load failed; empty otherwise.
     const QString &failureText() const { return m_failure; }
 
     // Parts, for checks and pictures.
@@ -55,7 +65,10 @@ public:
     ActiveFilterChip *activeFilterChip() const { return m_chip; }
     NoPageFound *emptyState() const { return m_empty; }
     NoPageFound *failureState() const { return m_failed; }
-    TextMontserrat *userText() const { return m_user; }
+    TextMontserrat *userText() const;
+    bool showsOfflineView() const;
+    OfflineHomeView *offlineView() const { return m_offlineView; }
+    OfflineRecords *offlineRecords() const { return m_offline; }
     bool isSearchOneRow() const { return m_searchOneRow; }
     int sidePadding() const { return m_sidePadding; }
 
@@ -70,6 +83,7 @@ protected:
 
 private:
     void initState();
+    void redraw();
     QCoro::Task<> initDeviceRoot(qint64 doctorId);
     void applyWidth(int width);
     void arrangeSearchRow(bool oneRow);
@@ -89,8 +103,14 @@ private:
     bool m_reloading = false;
     QString m_failure;
 
+    QStackedLayout *m_views;
+    QWidget *m_onlineView;
+    OfflineHomeView *m_offlineView;
+    OfflineRecords *m_offline;
+    DeferredRefresh *m_redraw;
+    QPointer<DriveProvider> m_drive;
     QVBoxLayout *m_top;
-    TextMontserrat *m_user;
+    HomeGreeting *m_greeting;
     QWidget *m_searchRow;
     QGridLayout *m_searchGrid;
     HomeFilterButton *m_filterButton;
@@ -105,5 +125,4 @@ private:
     NoPageFound *m_failed;
     int m_sidePadding = -1;
     bool m_searchOneRow = false;
-    bool m_wideHeader = false;
 };

@@ -116,7 +116,7 @@ int RecordGridView::takeSlot()
     static const ListPatientsResponseDatum blank;
     auto *card = new DesktopPatientsListCard(
         blank, [this, slot] { runAction(slot, m_actions.onTap); }, [this, slot] { runAction(slot, m_actions.onEdit); },
-        [this, slot] { runAction(slot, m_actions.onDelete); }, true, viewport());
+        [this, slot] { runAction(slot, m_actions.onDelete); }, m_actions.showActions, viewport());
     m_slots.append(Slot{card, -1, nullptr});
     return slot;
 }

@@ -21,6 +21,7 @@ public:
         RecordAction onTap;
         RecordAction onEdit;
         RecordAction onDelete;
+        bool showActions = true; // the cards' Edit/Delete menu
     };
 
     explicit RecordGridView(Actions actions, QWidget *parent = nullptr);

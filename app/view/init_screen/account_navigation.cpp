@@ -26,6 +26,15 @@ void AccountNavigation::replace(const QWidget *from, const Maker &make)
     (void)navigator->pushAndRemoveUntil(new PageRoute(make()), keep);
 }
 
+void AccountNavigation::replaceAll(const QWidget *from, const Maker &make)
+{
+    Route *route = Route::of(from);
+    Navigator *navigator = route ? route->navigator() : nullptr;
+    if (!navigator || !navigator->routes().contains(route))
+        return;
+    (void)navigator->pushAndRemoveAll(new PageRoute(make()));
+}
+
 void AccountNavigation::close(const QWidget *from)
 {
     if (Route *route = Route::of(from))

@@ -49,9 +49,9 @@ BrandingPanel::BrandingPanel(BrandingCopy copy, QWidget *parent)
     , m_gapBelowHeadline(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
     , m_gapBeforeFeatures(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed))
 {
+    // Every copy scrolls when its content is taller than the screen, so no
+    // line of it is cut off.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    if (m_copy.placement == BrandingCopy::Placement::FullHeight)
-        m_content->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     QVBoxLayout *column = m_content->columnLayout();
     column->addWidget(m_name);

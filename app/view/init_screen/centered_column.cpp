@@ -70,7 +70,10 @@ int CenteredColumn::contentHeightFor(int areaWidth) const
 
 int CenteredColumn::columnWidthFor(int areaWidth) const
 {
-    return qMax(0, qMin(m_maxWidth, areaWidth - 2 * m_horizontalMargin));
+    const int wanted = qMin(m_maxWidth, areaWidth - 2 * m_horizontalMargin);
+    // The margins give way before the column's content is cut.
+    const int needed = qMin(areaWidth, m_column->minimumSizeHint().width());
+    return qMax(0, qMax(wanted, needed));
 }
 
 int CenteredColumn::columnHeightFor(int columnWidth) const

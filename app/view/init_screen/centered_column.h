@@ -5,7 +5,8 @@
 class QVBoxLayout;
 
 // A column of at most a given width, centred in its area with margins
-// around it; the area scrolls vertically when the column does not fit.
+// around it; the area scrolls vertically when the column does not fit. The
+// margins narrow when the column's content needs the room.
 class CenteredColumn : public QScrollArea {
     Q_OBJECT
 public:

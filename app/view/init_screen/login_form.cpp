@@ -197,7 +197,7 @@ QCoro::Task<> LoginForm::_handleLogin()
         co_return;
     if (outcome.signedIn) {
         try {
-            AccountNavigation::replace(this, [] { return ScreenFactory::createMainView(); });
+            AccountNavigation::replaceAll(this, [] { return ScreenFactory::createMainView(); });
         } catch (const std::exception &error) {
             qCWarning(lcAccount).noquote() << "Desktop login post-auth failure:" << error.what();
             setErrorText(SignInFlow::genericError);

@@ -30,6 +30,8 @@ void LogoRow::setNameSize(qreal nameSize)
     TextMontserrat::Style style = m_name->style();
     style.size = nameSize;
     m_name->setStyle(style);
+    // The product name is one word: it is never broken or squeezed.
+    m_name->setMinimumWidth(m_name->sizeHint().width());
     const int tile = int(std::lround(nameSize * 1.6));
     IconTile::Look look = m_tile->look();
     look.size = tile;

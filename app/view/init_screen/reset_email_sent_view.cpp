@@ -26,11 +26,11 @@ QLabel *symbol(const QString &name, const QColor &color)
 
 ResetEmailSentView::ResetEmailSentView(QWidget *parent)
     : QWidget(parent)
+    // The address shows whole, as typed, on as many lines as it needs.
     , m_email(new TextMontserrat(QString(), {.size = 14,
                                              .color = AccountStyle::ink,
                                              .weight = 600,
-                                             .overflow = TextOverflow::Ellipsis,
-                                             .lineLimit = 1}))
+                                             .wrap = TextWrap::Anywhere}))
     , m_back(new BusyButton(QStringLiteral("Back to Sign In"), 56))
     , m_tryAgain(new LinkLabel(QStringLiteral("Try a different email")))
 {

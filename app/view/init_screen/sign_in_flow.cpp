@@ -30,8 +30,8 @@ QCoro::Task<SignInFlow::Outcome> signIn(QString email, QString password, std::sh
     request.id_token = credentials.idToken;
     QCoro::Task<SignUpResponse> loggingIn = scope->get<NetworkRepository>().windowsSignInAPI(request);
     const SignUpResponse response = co_await loggingIn;
-    // The answer's diagnostic form leaves out the token and the password.
-    qCDebug(lcAccount).noquote() << "Login Response:" << QString::fromStdString(response.toJson().dump());
+    const std::optional<qint64> doctorId = response.data ? response.data->id : std::nullopt;
+    qCDebug(lcAccount).noquote() << "Login Response:" << accountOutcomeText(response.meta, doctorId);
 
     if (!response.meta.success)
         throw AppException(QStringLiteral("The login answer has no success value"));
@@ -41,8 +41,12 @@ QCoro::Task<SignInFlow::Outcome> signIn(QString email, QString password, std::sh
         co_return refused;
     }
     const SignUpResponseData &data = *response.data;
+    // Without a token of its own this doctor must not go on with the token
+    // an earlier doctor left.
     if (data.token && !data.token->isEmpty())
         co_await TokenStore::instance().setToken(*data.token);
+    else
+        co_await TokenStore::instance().clear();
     if (!data.id) {
         // The token just stored must not pair with an earlier doctor's id at
         // the next start.

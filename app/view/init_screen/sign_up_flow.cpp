@@ -27,8 +27,8 @@ QCoro::Task<SignUpFlow::Outcome> signUp(QString name, QString email, QString pas
     request.name = name.trimmed();
     QCoro::Task<RegisterDoctorDesktopResponse> registering = scope->get<NetworkRepository>().desktopSignUpAPI(request);
     const RegisterDoctorDesktopResponse response = co_await registering;
-    // The answer's diagnostic form leaves out the token.
-    qCDebug(lcAccount).noquote() << "SignUp Response:" << QString::fromStdString(response.toJson().dump());
+    const std::optional<qint64> doctorId = response.data ? response.data->id : std::nullopt;
+    qCDebug(lcAccount).noquote() << "SignUp Response:" << accountOutcomeText(response.meta, doctorId);
 
     SignUpFlow::Outcome outcome;
     if (!response.meta || response.meta->success != true) {

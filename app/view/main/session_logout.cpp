@@ -27,5 +27,5 @@ QCoro::Task<> SessionLogout::run(QPointer<QWidget> from)
     }
     if (!from)
         co_return;
-    AccountNavigation::replace(from, [] { return new Splash; });
+    AccountNavigation::replaceAll(from, [] { return new Splash; });
 }

@@ -1,0 +1,5 @@
+#include "widgets/widgets_logging.h"
+
+#include "utils/logging.h"
+
+VANDRO_LOGGING_CATEGORY(lcWidgets, "vandro.widgets")

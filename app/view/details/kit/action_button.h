@@ -1,0 +1,21 @@
+#pragma once
+
+#include "view/details/kit/kit_style.h"
+
+#include <QIcon>
+#include <QRectF>
+
+class QPainter;
+
+// A row's action (edit, delete) as the rows of a painted list draw it: a
+// grey icon that takes its accent colour, on a faint tint of it, while the
+// pointer is over it. The list handles its taps and tooltip.
+class ActionButton {
+public:
+    // The square the button takes.
+    static int side(const KitStyle &style);
+    // Draws the button in the square at `topLeft`; `hover` runs from 0 to 1.
+    static void paint(QPainter &painter, const QPointF &topLeft, const QIcon &icon, const QColor &accent, qreal hover,
+                      const KitStyle &style);
+    static QColor iconColor(const QColor &accent, qreal hover);
+};

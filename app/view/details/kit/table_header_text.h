@@ -1,0 +1,13 @@
+#pragma once
+
+#include "view/details/kit/kit_style.h"
+
+#include <QLabel>
+
+// A column title of the kit's tables: the text upper-cased, semi-bold
+// slate with a little letter spacing.
+class TableHeaderText : public QLabel {
+    Q_OBJECT
+public:
+    TableHeaderText(const KitStyle &style, const QString &text, QWidget *parent = nullptr);
+};

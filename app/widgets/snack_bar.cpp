@@ -27,9 +27,21 @@ public:
         int durationMs;
     };
 
+    // The queue of `layer`, or nothing. Looked up by its C++ type: the queue
+    // has no meta-object of its own, so a search by meta-object would take
+    // any child of the layer (a toast, a bar) for it.
+    static SnackBarQueue *find(const OverlayHost *layer)
+    {
+        for (QObject *child : layer->children()) {
+            if (auto *queue = dynamic_cast<SnackBarQueue *>(child))
+                return queue;
+        }
+        return nullptr;
+    }
+
     static SnackBarQueue *of(OverlayHost *layer)
     {
-        if (auto *queue = layer->findChild<SnackBarQueue *>(QString(), Qt::FindDirectChildrenOnly))
+        if (SnackBarQueue *queue = find(layer))
             return queue;
         return new SnackBarQueue(layer);
     }
@@ -90,7 +102,7 @@ SnackBar *SnackBar::current(const QWidget *context)
     OverlayHost *layer = OverlayHost::of(context);
     if (!layer)
         return nullptr;
-    auto *queue = layer->findChild<SnackBarQueue *>(QString(), Qt::FindDirectChildrenOnly);
+    SnackBarQueue *queue = SnackBarQueue::find(layer);
     return queue ? queue->shown() : nullptr;
 }
 

@@ -126,7 +126,11 @@ QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date
     const bool samePath = newPath == oldPath;
 
     if (site.backend == StorageBackend::device) {
-        co_await writeDevice(site.requireDeviceRoot(), samePath ? QString() : oldPath, newPath, date, colour);
+        // Named first: g++ 12 destroys a temporary made inside a co_await
+        // expression twice, which drops a reference of the path it copied.
+        const QString root = site.requireDeviceRoot();
+        const QString movedFrom = samePath ? QString() : oldPath;
+        co_await writeDevice(root, movedFrom, newPath, date, colour);
         co_return;
     }
 

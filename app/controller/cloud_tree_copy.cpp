@@ -153,3 +153,36 @@ void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &
                                           "device folder itself")
                                .arg(target));
 }
+
+QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target)
+{
+    const QString name = lastSegment(folderPath);
+    if (!QDir::isAbsolutePath(target))
+        throw AppException(QStringLiteral("The target folder must be an absolute path"));
+    if (site.backend == StorageBackend::device) {
+        const QString root = site.requireDeviceRoot();
+        const QString source = StoragePathGuard::deviceLocation(root, folderPath);
+        if (!QFileInfo(source).isDir())
+            throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
+        // A copy into the device tree would land among the doctor's own
+        // folders, or inside the folder it copies.
+        if (isWithin(resolvedPath(target), resolvedPath(root)))
+            throw AppException(QStringLiteral("Cannot download %1 into the app's own storage folder").arg(name));
+        const QString destination = StorageLayout::joinLocal({target, name});
+        co_await _copyDirRecursively(source, destination);
+    } else {
+        FirebaseStorageClient &storage = m_storage;
+        const StorageListing listing = co_await storage.list(folderPath);
+        if (listing.items.isEmpty() && listing.prefixes.isEmpty())
+            throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
+        co_await ensureDirectory(target);
+        Missed missed;
+        co_await _downloadFolderRec(storage, folderPath, target, missed);
+        if (!missed.isEmpty())
+            throw AppException(QStringLiteral("%1 was not copied whole: %2 item(s) missing: %3")
+                                   .arg(name)
+                                   .arg(missed.size())
+                                   .arg(listedPaths(missed)));
+    }
+    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2").arg(folderPath, target);
+}

@@ -28,6 +28,12 @@ public:
     // before anything is written.
     QCoro::Task<> syncCloudTreeToDesktop(StorageSite site, QString target);
 
+    // Copies one folder of the active backend, with everything in it, into
+    // the local folder `target` under the folder's own name, the same way.
+    // A folder that no longer exists, a target inside the device root and a
+    // copy that misses anything fail naming the folder.
+    QCoro::Task<> downloadFolder(StorageSite site, QString folderPath, QString target);
+
 private:
     // Objects and folders that were not copied, by storage path.
     using Missed = QStringList;

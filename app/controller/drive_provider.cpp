@@ -250,6 +250,18 @@ QCoro::Task<> DriveProvider::refreshQuota()
     notifyListeners();
 }
 
+QCoro::Task<> DriveProvider::downloadFolder(QString folderPath, QString target)
+{
+    const StorageSite where = site();
+    try {
+        m_guard.checkTreeRoot(folderPath);
+        co_await m_treeCopy->downloadFolder(where, folderPath, target);
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("downloadFolder error: %1").arg(failureText(std::current_exception()));
+        throw;
+    }
+}
+
 QCoro::Task<> DriveProvider::syncCloudTreeToDesktop(QString target)
 {
     const StorageSite where = site();
@@ -390,6 +402,13 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
         m_folderList = std::move(*folders);
     --m_busyCount;
     notifyListeners();
+}
+
+QCoro::Task<std::optional<FolderMetadata>> DriveProvider::folderMetadata(QString folderPath)
+{
+    FolderMetadataReader reader(m_storage, m_database);
+    const StorageSite where = site();
+    co_return co_await reader.readForEdit(where, folderPath);
 }
 
 QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)

@@ -3,6 +3,7 @@
 #include "controller/file_operations.h"
 #include "controller/file_transfers.h"
 #include "controller/folder_listings.h"
+#include "controller/folder_metadata_reader.h"
 #include "controller/spreadsheet_storage.h"
 #include "controller/storage_backend.h"
 #include "controller/storage_path_guard.h"
@@ -117,9 +118,17 @@ public:
     // Busy; copies the active backend's tree into the local folder `target`
     // and fails naming what could not be copied.
     QCoro::Task<> syncCloudTreeToDesktop(QString target);
+    // Copies one sub-folder with everything in it into the local folder
+    // `target`, as the tree copy does; not busy (the page shows its own
+    // progress). Failures name the folder and are logged and passed on.
+    QCoro::Task<> downloadFolder(QString folderPath, QString target);
 
     // Listings.
     QCoro::Task<> folderInPatientsDesktop(QString path);
+    // A sub-folder's colour and date for its edit dialog, from the folder
+    // index and marker or the device tree. Never fails; nothing for an
+    // empty path.
+    QCoro::Task<std::optional<FolderMetadata>> folderMetadata(QString folderPath);
 
     // Listings, sub-folder operations, file transfers and spreadsheet storage.
     // The listings never fail: a failure is logged and the last list stays.

@@ -43,6 +43,7 @@
 namespace {
 
 const QString notFoundImage = QStringLiteral("asstes/images/not-found.jpg");
+constexpr int recordFoldersPage = 11;
 constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 
 // Logs what an unawaited start operation ended with.
@@ -392,14 +393,21 @@ void DesktopHome::_navigateToDetailsScreen(const ListPatientsResponseDatum &reco
 {
     if (!record.folder_id || !record.name_of_patient)
         return;
+    if (_getUseCaseFromPatient(record) != UseCaseType::excel) {
+        if (!m_drive)
+            return;
+        const QString folderId = *record.folder_id;
+        const QString name = *record.name_of_patient;
+        m_drive->updatePage(recordFoldersPage, folderId, name);
+        m_drive->updateFolderFiles(folderId, name);
+        return;
+    }
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         return;
-    // The record's folders and the spreadsheet editor come later; the stand-in
-    // changes nothing, so the list is not reloaded.
-    const bool spreadsheet = _getUseCaseFromPatient(record) == UseCaseType::excel;
-    auto *placeholder = new RecordDialogPlaceholder(spreadsheet ? QStringLiteral("Spreadsheet editor")
-                                                                : QStringLiteral("Record folders"));
+    // The spreadsheet editor comes later; the stand-in changes nothing, so
+    // the list is not reloaded.
+    auto *placeholder = new RecordDialogPlaceholder(QStringLiteral("Spreadsheet editor"));
     (void)navigator->push(new DialogRoute(placeholder, DialogRoute::ScrimTap::Closes));
 }
 

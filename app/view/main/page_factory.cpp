@@ -1,6 +1,7 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
+#include "view/details/desktop_patients_details_folder.h"
 #include "view/home/desktop_home.h"
 #include "widgets/no_page_found.h"
 
@@ -29,7 +30,7 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::settings:
         return pending(QStringLiteral("Settings"));
     case PageKind::patientFolders:
-        return pending(QStringLiteral("Patient Folders"));
+        return new DesktopPatientsDetailsFolder;
     case PageKind::folderFiles:
         return pending(QStringLiteral("Folder Files"));
     case PageKind::localFolders:

@@ -1,0 +1,391 @@
+#include "view/details/desktop_patients_details_folder.h"
+
+#include "controller/drive_logging.h"
+#include "controller/drive_provider.h"
+#include "framework/curves.h"
+#include "framework/deferred_refresh.h"
+#include "framework/dialog_route.h"
+#include "framework/navigator.h"
+#include "platform/file_dialogs.h"
+#include "view/details/create_folder.h"
+#include "view/details/delete_folder.h"
+#include "view/details/details_logging.h"
+#include "view/details/download_progress_card.h"
+#include "view/details/folder_empty_state.h"
+#include "view/details/folder_list_model.h"
+#include "view/details/folder_list_view.h"
+#include "view/details/folder_page_header.h"
+#include "view/details/folder_selection_bar.h"
+#include "view/details/folder_shimmer_rows.h"
+#include "view/details/folder_table_header.h"
+#include "view/details/kit/hover_icon_button.h"
+#include "view/details/kit/kit_style.h"
+#include "view/details/kit/modern_button.h"
+#include "view/details/kit/modern_delete_dialog.h"
+#include "view/details/kit/selection_button.h"
+#include "view/home/scoped_service.h"
+#include "widgets/snack_bar.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QIcon>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int folderFilesPage = 12;
+constexpr int homePage = 1;
+
+// Logs what an unawaited listing ended with.
+QCoro::Task<> logged(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        qCDebug(lcDetails).noquote() << "Listing the folders failed:" << ::failureText(std::current_exception());
+    }
+}
+
+} // namespace
+
+DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
+    : QWidget(parent)
+    , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
+    , m_model(new FolderListModel(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 28, 32, 0);
+    column->setSpacing(0);
+
+    m_header = new FolderPageHeader(this);
+    column->addWidget(m_header);
+    column->addSpacing(24);
+
+    m_selectionBar = new FolderSelectionBar(this);
+    column->addWidget(m_selectionBar);
+    m_progress = new DownloadProgressCard(this);
+    column->addWidget(m_progress);
+    column->addSpacing(8);
+
+    m_tableHeader = new FolderTableHeader(this);
+    column->addWidget(m_tableHeader);
+
+    m_content = new QStackedWidget(this);
+    m_list = new FolderListView(m_model, m_content);
+    m_shimmer = new FolderShimmerRows(m_content);
+    m_empty = new FolderEmptyState(m_content);
+    m_content->addWidget(m_list);
+    m_content->addWidget(m_shimmer);
+    m_content->addWidget(m_empty);
+    column->addWidget(m_content, 1);
+
+    connect(m_header->backButton(), &QAbstractButton::clicked, this, &DesktopPatientsDetailsFolder::goBack);
+    connect(m_header->newFolderButton(), &QAbstractButton::clicked, this, [this] { (void)_createFolder(); });
+    connect(m_selectionBar->downloadButton(), &QAbstractButton::clicked, this, [this] { (void)_downloadSelected(); });
+    connect(m_selectionBar->selectAllButton(), &QAbstractButton::clicked, this, [this] { _selectAll(folders()); });
+    connect(m_selectionBar->cancelButton(), &QAbstractButton::clicked, this,
+            &DesktopPatientsDetailsFolder::_clearSelection);
+    connect(m_tableHeader, &FolderTableHeader::selectAllTapped, this, [this] { _selectAll(folders()); });
+
+    connect(m_list, &FolderListView::tapped, this, &DesktopPatientsDetailsFolder::openRow);
+    const auto toggleRow = [this](int row) { _toggleSelection(m_model->folderAt(row).path); };
+    connect(m_list, &FolderListView::longPressed, this, toggleRow);
+    connect(m_list, &FolderListView::checkboxTapped, this, toggleRow);
+    connect(m_list, &FolderListView::editTapped, this, [this](int row) { (void)_renameFolder(m_model->folderAt(row)); });
+    connect(m_list, &FolderListView::deleteTapped, this, [this](int row) { (void)_deleteFolder(m_model->folderAt(row)); });
+
+    try {
+        m_drive = &scopedService<DriveProvider>();
+        m_refresh->listen(m_drive);
+    } catch (...) {
+        qCDebug(lcDetails).noquote() << "The folders page has no storage:" << ::failureText(std::current_exception());
+    }
+    fadeIn();
+    refresh();
+    // The listing starts once the page is on screen.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_drive)
+            return;
+        m_listedRecord = m_drive->fileId();
+        (void)logged(m_drive->folderInPatientsDesktop(m_listedRecord));
+        refresh();
+    });
+}
+
+DesktopPatientsDetailsFolder::~DesktopPatientsDetailsFolder() = default;
+
+void DesktopPatientsDetailsFolder::fadeIn()
+{
+    auto *effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(fadeInMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(Curves::easeInOut());
+    // The effect renders the page off screen: it goes once the page is in.
+    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QList<StorageFolder> DesktopPatientsDetailsFolder::folders() const
+{
+    if (!m_drive || !m_drive->folderList())
+        return {};
+    return *m_drive->folderList();
+}
+
+DesktopPatientsDetailsFolder::Content DesktopPatientsDetailsFolder::content() const
+{
+    if (m_drive && m_drive->isLoading())
+        return Content::placeholders;
+    return m_model->rowCount() > 0 ? Content::rows : Content::empty;
+}
+
+void DesktopPatientsDetailsFolder::refresh()
+{
+    if (!m_drive) {
+        m_content->setCurrentWidget(m_empty);
+        return;
+    }
+    DriveProvider &drive = *m_drive;
+    // The page stays when another record is opened on it: list that one.
+    if (!m_listedRecord.isNull() && drive.fileId() != m_listedRecord) {
+        m_listedRecord = drive.fileId();
+        (void)logged(drive.folderInPatientsDesktop(m_listedRecord));
+    }
+    m_header->setRecordName(drive.fileName());
+    m_model->lookups().setSource(drive.backend(), drive.deviceRoot());
+    m_model->setFolders(folders());
+    switch (content()) {
+    case Content::placeholders:
+        m_content->setCurrentWidget(m_shimmer);
+        break;
+    case Content::rows:
+        m_content->setCurrentWidget(m_list);
+        break;
+    case Content::empty:
+        m_content->setCurrentWidget(m_empty);
+        break;
+    }
+    showSelection();
+}
+
+void DesktopPatientsDetailsFolder::showSelection()
+{
+    const qsizetype listed = m_model->rowCount();
+    const qsizetype selected = m_selectedPaths.size();
+    m_model->setSelection(m_selectedPaths);
+    m_list->setSelecting(m_isSelectionMode);
+    m_selectionBar->setCounts(selected, listed);
+    m_selectionBar->setShown(m_isSelectionMode);
+    Qt::CheckState state = Qt::Unchecked;
+    if (listed > 0 && selected == listed)
+        state = Qt::Checked;
+    else if (selected > 0 && selected < listed)
+        state = Qt::PartiallyChecked;
+    m_tableHeader->setState(state);
+    m_progress->setVisible(m_isDownloading);
+    m_progress->setProgress(m_downloadProgress);
+}
+
+void DesktopPatientsDetailsFolder::_toggleSelection(const QString &path)
+{
+    if (m_selectedPaths.contains(path)) {
+        m_selectedPaths.remove(path);
+        if (m_selectedPaths.isEmpty())
+            m_isSelectionMode = false;
+    } else {
+        m_selectedPaths.insert(path);
+        m_isSelectionMode = true;
+    }
+    showSelection();
+}
+
+void DesktopPatientsDetailsFolder::_selectAll(const QList<StorageFolder> &folders)
+{
+    if (m_selectedPaths.size() == folders.size()) {
+        m_selectedPaths.clear();
+        m_isSelectionMode = false;
+    } else {
+        m_selectedPaths.clear();
+        for (const StorageFolder &folder : folders)
+            m_selectedPaths.insert(folder.path);
+        m_isSelectionMode = true;
+    }
+    showSelection();
+}
+
+void DesktopPatientsDetailsFolder::_clearSelection()
+{
+    m_selectedPaths.clear();
+    m_isSelectionMode = false;
+    showSelection();
+}
+
+void DesktopPatientsDetailsFolder::openRow(int row)
+{
+    const StorageFolder folder = m_model->folderAt(row);
+    if (m_isSelectionMode) {
+        _toggleSelection(folder.path);
+        return;
+    }
+    if (m_drive)
+        m_drive->updatePage(folderFilesPage, folder.path, folder.name);
+}
+
+void DesktopPatientsDetailsFolder::goBack()
+{
+    if (!m_drive)
+        return;
+    const QString fileId = m_drive->fileId();
+    const QString fileName = m_drive->fileName();
+    m_drive->updatePage(homePage, fileId, fileName);
+    m_drive->updateFolderFiles(fileId, fileName);
+}
+
+void DesktopPatientsDetailsFolder::_showSnackBar(const QString &text, bool isSuccess)
+{
+    SnackBar::show(this, text, isSuccess ? SnackBar::Kind::success : SnackBar::Kind::failure);
+}
+
+QStringList DesktopPatientsDetailsFolder::takenNames(const QString &except) const
+{
+    QStringList names;
+    for (const StorageFolder &folder : folders()) {
+        if (folder.path != except)
+            names.append(folder.name);
+    }
+    return names;
+}
+
+QCoro::Task<> DesktopPatientsDetailsFolder::reload()
+{
+    if (!m_drive)
+        co_return;
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    const QString record = m_drive->fileId();
+    co_await m_drive->folderInPatientsDesktop(record);
+    if (self)
+        m_model->rereadLooks();
+}
+
+QCoro::Task<> DesktopPatientsDetailsFolder::_createFolder()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator || !m_drive)
+        co_return;
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    auto *dialog = new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, m_drive->fileId());
+    dialog->setTakenNames(takenNames());
+    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
+    const QVariant result = co_await navigator->push(route);
+    if (!self)
+        co_return;
+    if (result.toBool())
+        _showSnackBar(QStringLiteral("Folder created successfully"));
+    co_await reload();
+}
+
+QCoro::Task<> DesktopPatientsDetailsFolder::_renameFolder(StorageFolder folder)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    auto *dialog = new CreateFolder(QStringLiteral("Edit Folder Details"), FolderType::Update, folder.path, folder.name);
+    dialog->setTakenNames(takenNames(folder.path));
+    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
+    co_await navigator->push(route);
+    if (!self)
+        co_return;
+    co_await reload();
+}
+
+QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    auto *question = new ModernDeleteDialog(KitStyle::folders(), QStringLiteral("Delete Folder?"), folder.name,
+                                            QIcon(QStringLiteral(":/view/details/icons/delete_forever.svg")));
+    auto *questionRoute = new DialogRoute(question, DialogRoute::ScrimTap::Closes);
+    const QVariant confirmed = co_await navigator->push(questionRoute);
+    if (!self || confirmed != QVariant(true))
+        co_return;
+    navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    auto *dialog = new DeleteFolder(folder.name, folder.path, folder.name);
+    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
+    const QVariant deleted = co_await navigator->push(route);
+    if (!self)
+        co_return;
+    if (deleted.toBool())
+        _showSnackBar(QStringLiteral("Folder deleted successfully"));
+    co_await reload();
+}
+
+QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
+{
+    // One download at a time; none without a selection.
+    if (m_selectedPaths.isEmpty() || m_downloadRunning || !m_drive)
+        co_return;
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    m_downloadRunning = true;
+    std::optional<QString> target;
+    try {
+        FileDialogs &dialogs = scopedService<FileDialogs>();
+        const QString confirm = QStringLiteral("Download Here");
+        target = co_await dialogs.chooseFolder(confirm);
+    } catch (...) {
+        const QString failure = ::failureText(std::current_exception());
+        if (!self)
+            co_return;
+        m_downloadRunning = false;
+        _showSnackBar(QStringLiteral("Download failed: ") + failure, false);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!target || !m_drive) {
+        m_downloadRunning = false;
+        co_return;
+    }
+
+    const QStringList paths = m_selectedPaths.paths();
+    m_isDownloading = true;
+    m_downloadProgress = 0;
+    showSelection();
+    QString failure;
+    int done = 0;
+    for (const QString &path : paths) {
+        try {
+            co_await m_drive->downloadFolder(path, *target);
+        } catch (...) {
+            failure = ::failureText(std::current_exception());
+        }
+        if (!self)
+            co_return;
+        if (failure.isEmpty() && !m_drive)
+            failure = QStringLiteral("The storage is not available");
+        if (!failure.isEmpty())
+            break;
+        ++done;
+        m_downloadProgress = qreal(done) / paths.size();
+        showSelection();
+    }
+    if (failure.isEmpty() && done == paths.size()) {
+        _showSnackBar(QStringLiteral("Downloaded %1 items successfully").arg(paths.size()));
+        _clearSelection();
+    } else {
+        _showSnackBar(QStringLiteral("Download failed: ") + failure, false);
+    }
+    m_isDownloading = false;
+    m_downloadRunning = false;
+    showSelection();
+}

@@ -1,0 +1,165 @@
+#include "view/details/folder_dialog_frame.h"
+
+#include "framework/responsive_watcher.h"
+#include "utils/colors.h"
+#include "widgets/loading_widget.h"
+#include "widgets/text_montserrat.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal cornerRadius = 12;
+const QColor narrowActionFill{0x04, 0x12, 0x27};
+
+// The bands of the dialog under its rounded corners; its children stay
+// transparent.
+class FrameContent : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        p.setClipPath(shape);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(0, 0, width(), FolderDialogFrame::titleBarHeight), AppColors::brightGray);
+        p.fillRect(QRect(0, height() - FolderDialogFrame::footerHeight, width(), FolderDialogFrame::footerHeight),
+                   AppColors::brightGray);
+    }
+};
+
+QString actionStyle(const QColor &fill)
+{
+    return QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
+                          "border-radius: 4px; } QPushButton:disabled { background: %2; }")
+        .arg(fill.name(), withOpacity(fill, 0.6).name(QColor::HexArgb));
+}
+
+} // namespace
+
+FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &actionLabel, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+{
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_content = new FrameContent;
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *titleText = new TextMontserrat(
+        title, TextMontserrat::Style{.size = 16, .color = AppColors::richBlack, .weight = 500,
+                                     .overflow = TextOverflow::Ellipsis, .lineLimit = 1});
+    auto *titleBar = new QWidget;
+    titleBar->setFixedHeight(titleBarHeight);
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(30, 0, 30, 0);
+    titleRow->addWidget(titleText, 1, Qt::AlignVCenter);
+    column->addWidget(titleBar);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(30, 16, 30, 12);
+    m_body->setSpacing(0);
+    column->addLayout(m_body, 1);
+
+    auto *footer = new QWidget;
+    footer->setFixedHeight(footerHeight);
+    auto *buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(30, 0, 30, 0);
+    buttons->setSpacing(20);
+    buttons->addStretch();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setFlat(true);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setStyleSheet(QStringLiteral(
+        "QPushButton { font-size: 12px; border: none; padding: 6px 8px; background: transparent; color: %1; }")
+                                .arg(AppColors::richBlack.name()));
+    buttons->addWidget(m_cancel);
+    m_action = new QPushButton(actionLabel);
+    m_action->setFixedSize(118, 37);
+    m_action->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(m_action);
+    column->addWidget(footer);
+
+    m_loading = new LoadingWidget(this);
+    // Drawn over the content without taking its clicks: Cancel still closes.
+    m_loading->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_loading->hide();
+
+    m_responsive = new ResponsiveWatcher(this);
+    connect(m_responsive, &ResponsiveWatcher::narrowChanged, this, &FolderDialogFrame::applyWidth);
+    applyWidth();
+}
+
+void FolderDialogFrame::setBoxSizes(QSize wide, QSize narrow)
+{
+    m_wide = wide;
+    m_narrow = narrow;
+    applyWidth();
+}
+
+QSize FolderDialogFrame::boxSize() const
+{
+    return m_responsive->isNarrow() ? m_narrow : m_wide;
+}
+
+QString FolderDialogFrame::title() const
+{
+    return m_title;
+}
+
+void FolderDialogFrame::applyWidth()
+{
+    const bool narrow = m_responsive->isNarrow();
+    m_content->setFixedSize(boxSize());
+    m_action->setStyleSheet(actionStyle(narrow ? narrowActionFill : AppColors::black));
+    updateGeometry();
+}
+
+void FolderDialogFrame::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_loading->setVisible(busy);
+    if (busy)
+        m_loading->raise();
+}
+
+QSize FolderDialogFrame::sizeHint() const
+{
+    return boxSize();
+}
+
+void FolderDialogFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+}
+
+void FolderDialogFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_loading->setGeometry(rect());
+}

@@ -1,0 +1,243 @@
+#include "view/details/modern_folder_card.h"
+
+#include "utils/colors.h"
+#include "utils/row_dates.h"
+#include "view/details/folder_list_model.h"
+#include "view/details/kit/action_button.h"
+#include "view/details/kit/kit_style.h"
+#include "view/details/kit/modern_checkbox.h"
+#include "view/home/card_shadow.h"
+#include "widgets/shimmer.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+#include <cmath>
+
+namespace {
+
+constexpr qreal boxRadius = 16;
+constexpr qreal tileRadius = 12;
+constexpr int thumbnailGap = 16;
+constexpr int actionGap = 4;
+constexpr int folderIconSize = 28;
+constexpr qreal maxElevation = 8;
+const QColor selectedFill{0xEE, 0xF2, 0xFF};
+const QColor editAccent{0x3B, 0x82, 0xF6};
+
+const KitStyle &kit()
+{
+    return KitStyle::folders();
+}
+
+QString editKey(const QString &path)
+{
+    return QStringLiteral("edit\n") + path;
+}
+
+QString removeKey(const QString &path)
+{
+    return QStringLiteral("delete\n") + path;
+}
+
+QPixmap whiteFolderIcon(const QIcon &icon, qreal ratio)
+{
+    const QString key = QStringLiteral("folder-row-icon:%1").arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = tintedPixmap(icon, Qt::white, folderIconSize, ratio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+ModernFolderCard::ModernFolderCard(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_previews(thumbnailSide * 2)
+    , m_folderIcon(QStringLiteral(":/view/details/icons/folder.svg"))
+    , m_editIcon(QStringLiteral(":/view/details/icons/edit.svg"))
+    , m_deleteIcon(QStringLiteral(":/view/details/icons/delete.svg"))
+{
+    connect(&m_rowHover, &FolderRowFades::changed, this, &ModernFolderCard::repaintNeeded);
+    connect(&m_actionHover, &FolderRowFades::changed, this, &ModernFolderCard::repaintNeeded);
+    connect(&m_selectionMode, &KitFade::changed, this, &ModernFolderCard::repaintNeeded);
+    connect(&m_previews, &ImagePreviewCache::ready, this, &ModernFolderCard::repaintNeeded);
+}
+
+ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
+{
+    Geometry g;
+    g.box = QRectF(item.left() + sideRoom, item.top() + rowGap / 2.0, item.width() - 2 * sideRoom, rowHeight);
+    const qreal middle = g.box.center().y();
+    const qreal left = g.box.left() + padding;
+    const qreal right = g.box.right() - padding;
+    const int box = kit().checkbox.side;
+    g.checkbox = QRectF(left, middle - box / 2.0, box, box);
+    g.thumbnail = QRectF(left + checkboxSlot, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
+    const qreal textLeft = g.thumbnail.right() + thumbnailGap;
+    const qreal rest = std::max<qreal>(0, right - actionsWidth - textLeft);
+    g.name = QRectF(textLeft, g.box.top(), rest * 3 / 4, rowHeight);
+    g.date = QRectF(g.name.right(), g.box.top(), rest / 4, rowHeight);
+    const int side = ActionButton::side(kit());
+    g.remove = QRectF(right - side, middle - side / 2.0, side, side);
+    g.edit = g.remove.translated(-(side + actionGap), 0);
+    return g;
+}
+
+ModernFolderCard::Target ModernFolderCard::targetAt(const QRect &item, const QPoint &pos)
+{
+    const Geometry g = geometry(item);
+    if (!g.box.contains(pos))
+        return Target::none;
+    if (g.edit.contains(pos))
+        return Target::edit;
+    if (g.remove.contains(pos))
+        return Target::remove;
+    // The checkbox's whole slot takes its taps.
+    if (g.checkbox.adjusted(-4, -8, 6, 8).contains(pos))
+        return Target::checkbox;
+    return Target::row;
+}
+
+void ModernFolderCard::hover(const QString &path, Target target)
+{
+    m_rowHover.hoverOnly(target == Target::none ? QString() : path);
+    if (target == Target::edit)
+        m_actionHover.hoverOnly(editKey(path));
+    else if (target == Target::remove)
+        m_actionHover.hoverOnly(removeKey(path));
+    else
+        m_actionHover.leaveAll();
+}
+
+void ModernFolderCard::setSelectionMode(bool on)
+{
+    m_selectionMode.setOn(on);
+}
+
+qreal ModernFolderCard::elevation(const QString &path) const
+{
+    static const QEasingCurve easeOut(QEasingCurve::OutCubic);
+    return maxElevation * easeOut.valueForProgress(m_rowHover.progress(path));
+}
+
+QSize ModernFolderCard::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), rowHeight + rowGap);
+}
+
+void ModernFolderCard::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *model = qobject_cast<FolderListModel *>(const_cast<QAbstractItemModel *>(index.model()));
+    if (!model)
+        return;
+    const int row = index.row();
+    const StorageFolder &folder = model->folderAt(row);
+    const bool selected = model->isSelected(row);
+    const FolderCardLook look = model->look(row);
+    const qreal hover = m_rowHover.progress(folder.path);
+    const qreal e = elevation(folder.path);
+    const Geometry g = geometry(option.rect);
+
+    QPainter &p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    CardShadow::paint(p, g.box, boxRadius, qRound(4 + e), 0.04 + e * 0.01, 2 + e * 0.5);
+    const qreal borderWidth = selected ? 2 : 1;
+    const QColor border = selected ? QColor(Qt::black) : blend(KitColors::slate200, KitColors::slate300, hover);
+    const qreal half = borderWidth / 2;
+    p.setPen(QPen(border, borderWidth));
+    p.setBrush(selected ? selectedFill : QColor(Qt::white));
+    p.drawRoundedRect(g.box.adjusted(half, half, -half, -half), boxRadius - half, boxRadius - half);
+
+    if (look.isLoading)
+        paintLoading(p, g);
+    else
+        paintContent(p, g, folder.name, look, selected, hover, folder.path);
+    p.restore();
+}
+
+void ModernFolderCard::paintLoading(QPainter &p, const Geometry &g) const
+{
+    QPainterPath shapes;
+    shapes.addRect(QRectF(g.checkbox.left(), g.box.center().y() - 16, 32, 32));
+    shapes.addRoundedRect(g.thumbnail, tileRadius, tileRadius);
+    const QRectF bar(g.name.left(), g.box.center().y() - 10, g.remove.right() - g.name.left(), 20);
+    shapes.addRoundedRect(bar, 6, 6);
+    shimmer::paint(p, shapes, g.box, ShimmerClock::shared().phase());
+}
+
+void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QString &name, const FolderCardLook &look,
+                                    bool selected, qreal hover, const QString &path) const
+{
+    const qreal checkboxOpacity = std::max(m_selectionMode.progress(), hover);
+    if (checkboxOpacity > 0) {
+        p.setOpacity(checkboxOpacity);
+        ModernCheckbox::paint(p, g.checkbox, kit().checkbox, selected ? 1.0 : 0.0, false);
+        p.setOpacity(1);
+    }
+
+    paintThumbnail(p, g.thumbnail, look);
+
+    p.setFont(KitStyle::font(15, 600));
+    p.setPen(KitColors::slate900);
+    const QFontMetricsF nameMetrics(p.font());
+    p.drawText(g.name.adjusted(0, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               nameMetrics.elidedText(name, Qt::ElideRight, std::max<qreal>(0, g.name.width() - 12)));
+
+    p.setFont(KitStyle::font(14, 500));
+    p.setPen(KitColors::slate500);
+    const QString date = look.date ? formatRowDate(*look.date) : QStringLiteral("-");
+    const QFontMetricsF dateMetrics(p.font());
+    p.drawText(g.date, Qt::AlignLeft | Qt::AlignVCenter,
+               dateMetrics.elidedText(date, Qt::ElideRight, g.date.width()));
+
+    p.setOpacity(0.5 + 0.5 * hover);
+    ActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), kit());
+    ActionButton::paint(p, g.remove.topLeft(), m_deleteIcon, KitColors::red500,
+                        m_actionHover.progress(removeKey(path)), kit());
+    p.setOpacity(1);
+}
+
+void ModernFolderCard::paintThumbnail(QPainter &p, const QRectF &square, const FolderCardLook &look) const
+{
+    const QImage picture = look.thumbnail ? m_previews.preview(*look.thumbnail, look.thumbnailModified) : QImage();
+    if (picture.isNull()) {
+        paintColourTile(p, square, look.colour);
+        return;
+    }
+    CardShadow::paint(p, square, tileRadius, 8, 0.10, 3);
+    QPainterPath clip;
+    clip.addRoundedRect(square, tileRadius, tileRadius);
+    p.save();
+    p.setClipPath(clip);
+    // Cover the square: the picture's middle, cut to a square.
+    const qreal side = std::min(picture.width(), picture.height());
+    const QRectF source((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(square, picture, source);
+    p.restore();
+}
+
+void ModernFolderCard::paintColourTile(QPainter &p, const QRectF &square, const QColor &colour) const
+{
+    // A soft glow of the tile's own colour beneath it.
+    p.setPen(Qt::NoPen);
+    for (int ring = 1; ring <= 4; ++ring) {
+        p.setBrush(withOpacity(colour, colour.alphaF() * 0.3 / (ring + 1)));
+        const QRectF glow = square.adjusted(-ring, -ring + 4, ring, ring + 4);
+        p.drawRoundedRect(glow, tileRadius + ring, tileRadius + ring);
+    }
+    QLinearGradient gradient(square.topLeft(), square.bottomRight());
+    gradient.setColorAt(0, colour);
+    gradient.setColorAt(1, withOpacity(colour, colour.alphaF() * 0.7));
+    p.setBrush(gradient);
+    p.drawRoundedRect(square, tileRadius, tileRadius);
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    p.drawPixmap(square.center() - QPointF(folderIconSize, folderIconSize) / 2, whiteFolderIcon(m_folderIcon, ratio));
+}

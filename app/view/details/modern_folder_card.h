@@ -1,0 +1,76 @@
+#pragma once
+
+#include "utils/image_preview_cache.h"
+#include "view/details/folder_row_fades.h"
+#include "view/details/kit/kit_fade.h"
+
+#include <QIcon>
+#include <QStyledItemDelegate>
+
+class FolderListModel;
+struct FolderCardLook;
+
+// One row of the folders page, painted: an 80 px rounded box that rises
+// while hovered (#EEF2FF with a black border when selected) holding the
+// checkbox (shown in selection mode or while hovered), the folder's picture
+// or colour tile, its name, its date and the Edit and Delete actions (at
+// half opacity unless hovered). While the row's lookup runs it shows
+// shimmering shapes. The list asks it what lies under the pointer.
+class ModernFolderCard : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int rowHeight = 80;
+    static constexpr int rowGap = 12;
+    // Room beside the box for its shadow.
+    static constexpr int sideRoom = 16;
+    static constexpr int checkboxSlot = 32;
+    static constexpr int thumbnailSide = 56;
+    static constexpr int actionsWidth = 100;
+    static constexpr int padding = 20;
+
+    enum class Target { none, row, checkbox, edit, remove };
+
+    struct Geometry {
+        QRectF box;
+        QRectF checkbox;
+        QRectF thumbnail;
+        QRectF name;
+        QRectF date;
+        QRectF edit;
+        QRectF remove;
+    };
+
+    explicit ModernFolderCard(QObject *parent = nullptr);
+
+    static Geometry geometry(const QRect &item);
+    static Target targetAt(const QRect &item, const QPoint &pos);
+
+    // The pointer is over `target` of the row of `path` (none: off the rows).
+    void hover(const QString &path, Target target);
+    void setSelectionMode(bool on);
+    // The box's elevation, 0 at rest to 8 while hovered.
+    qreal elevation(const QString &path) const;
+    ImagePreviewCache &previews() { return m_previews; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+signals:
+    // Something the rows show has moved.
+    void repaintNeeded();
+
+private:
+    void paintContent(QPainter &painter, const Geometry &g, const QString &name, const FolderCardLook &look,
+                      bool selected, qreal hover, const QString &path) const;
+    void paintLoading(QPainter &painter, const Geometry &g) const;
+    void paintThumbnail(QPainter &painter, const QRectF &square, const FolderCardLook &look) const;
+    void paintColourTile(QPainter &painter, const QRectF &square, const QColor &colour) const;
+
+    FolderRowFades m_rowHover;
+    FolderRowFades m_actionHover;
+    KitFade m_selectionMode;
+    mutable ImagePreviewCache m_previews;
+    QIcon m_folderIcon;
+    QIcon m_editIcon;
+    QIcon m_deleteIcon;
+};

@@ -8,6 +8,8 @@
 #include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/dialog_button.h"
 #include "view/details/kit/table_header_text.h"
+#include "widgets/show_msg.h"
+#include "widgets/snack_bar.h"
 
 #include <QIcon>
 #include <QImage>
@@ -137,6 +139,27 @@ TEST(ModernDeleteDialogTextTest, ATapBesideTheCardClosesWithoutAnAnswer)
     w.click(dialog->mapTo(&w.window, QPoint(4, dialog->height() / 2)));
     ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.done(); }, 2000));
     EXPECT_FALSE(answer.result().isValid());
+}
+
+} // namespace
+
+namespace {
+
+// The page's snack bars come after the dialogs' toasts in the same top
+// layer; the bar's queue must not take a toast for itself.
+TEST(SnackBarQueueTest, ABarAfterAToastInTheSameWindowIsShownAndFound)
+{
+    TestWindow w;
+    auto *screen = new QWidget;
+    (void)w.navigator->push(new PageRoute(screen));
+    QCoreApplication::processEvents();
+    showMsg(QStringLiteral("Folder created successfully"), screen);
+    SnackBar::show(screen, QStringLiteral("Folder created successfully"), SnackBar::Kind::success);
+    SnackBar::show(screen, QStringLiteral("second"), SnackBar::Kind::failure, 50);
+    SnackBar *bar = SnackBar::current(screen);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Folder created successfully"));
+    EXPECT_EQ(bar->parentWidget(), w.overlay);
 }
 
 } // namespace

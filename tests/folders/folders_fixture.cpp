@@ -1,0 +1,153 @@
+#include "folders/folders_fixture.h"
+
+#include "controller/storage_layout.h"
+#include "framework/page_route.h"
+#include "framework/route.h"
+#include "view/details/desktop_patients_details_folder.h"
+#include "view/details/folder_list_model.h"
+#include "view/details/folder_list_view.h"
+#include "view/details/folder_selection_bar.h"
+#include "support/run_task.h"
+#include "widgets/snack_bar.h"
+#include "widgets/toast.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+FoldersTest::FoldersTest()
+{
+    FakeFileDialogs *dialogs = &fileDialogs;
+    scope.provideUnowned<FileDialogs>([dialogs] { return dialogs; });
+}
+
+QString FoldersTest::record() const
+{
+    return QString::number(doctorId) + QStringLiteral("/Anna");
+}
+
+QString FoldersTest::folderPath(const QString &name) const
+{
+    return record() + QLatin1Char('/') + name;
+}
+
+void FoldersTest::makeFolder(const QString &name, const QString &colour, const QDateTime &date)
+{
+    runTask(drive->createFolder(date, record(), colour, name));
+}
+
+DesktopPatientsDetailsFolder *FoldersTest::showPage()
+{
+    drive->updatePage(11, record(), QStringLiteral("Anna"));
+    drive->updateFolderFiles(record(), QStringLiteral("Anna"));
+    auto *page = new DesktopPatientsDetailsFolder;
+    (void)window.navigator->push(new PageRoute(page));
+    // The page starts its listing from the event loop, once it is shown.
+    QCoreApplication::processEvents();
+    waitForListing(page);
+    return page;
+}
+
+void FoldersTest::waitForListing(DesktopPatientsDetailsFolder *page)
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !drive->isLoading() && page->content() != DesktopPatientsDetailsFolder::Content::placeholders
+                && page->folders() == page->list()->folderModel()->folders();
+        },
+        10000));
+    QCoreApplication::processEvents();
+}
+
+QWidget *FoldersTest::topScreen() const
+{
+    Route *top = window.navigator->topRoute();
+    return top ? top->screen() : nullptr;
+}
+
+void FoldersTest::click(QWidget *widget)
+{
+    window.click(widget->mapTo(&window.window, widget->rect().center()));
+}
+
+void FoldersTest::clickBar(DesktopPatientsDetailsFolder *page, QWidget *button)
+{
+    FolderSelectionBar *bar = page->selectionBar();
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->height() == FolderSelectionBar::barHeight; },
+                                2000));
+    click(button);
+}
+
+void FoldersTest::clickRow(DesktopPatientsDetailsFolder *page, int row, ModernFolderCard::Target target)
+{
+    FolderListView *list = page->list();
+    const QRect item = list->visualRect(list->model()->index(row, 0));
+    const ModernFolderCard::Geometry g = ModernFolderCard::geometry(item);
+    QRectF part = g.box;
+    switch (target) {
+    case ModernFolderCard::Target::checkbox:
+        part = g.checkbox;
+        break;
+    case ModernFolderCard::Target::edit:
+        part = g.edit;
+        break;
+    case ModernFolderCard::Target::remove:
+        part = g.remove;
+        break;
+    case ModernFolderCard::Target::row:
+        part = g.name;
+        break;
+    case ModernFolderCard::Target::none:
+        break;
+    }
+    window.click(list->viewport()->mapTo(&window.window, part.center().toPoint()));
+}
+
+int FoldersTest::cloudListings() const
+{
+    const std::string prefix = record().toStdString() + "/";
+    int count = 0;
+    for (const RecordedRequest &request : storage.requests()) {
+        if (request.method == "GET" && request.path.ends_with("/o") && request.params.count("prefix")
+            && request.params.find("prefix")->second == prefix)
+            ++count;
+    }
+    return count;
+}
+
+QString FoldersTest::snackBarText() const
+{
+    SnackBar *bar = SnackBar::current(&window.window);
+    return bar ? bar->text() : QString();
+}
+
+QStringList FoldersTest::toastMessages() const
+{
+    QStringList messages;
+    for (const Toast *toast : window.overlay->findChildren<Toast *>())
+        messages.append(toast->content().message.trimmed());
+    return messages;
+}
+
+bool FoldersTest::folderExists(StorageBackend backend, const QString &name) const
+{
+    if (backend == StorageBackend::cloud)
+        return storage.contains(StorageLayout::markerPath(folderPath(name)).toStdString());
+    return QFileInfo(localPath(folderPath(name))).isDir();
+}
+
+QString FoldersTest::storedColour(StorageBackend backend, const QString &name) const
+{
+    nlohmann::ordered_json metadata;
+    if (backend == StorageBackend::cloud) {
+        metadata = database.value(StorageLayout::folderIndexNode(folderPath(name)).toStdString());
+    } else {
+        QFile file(localPath(folderPath(name)) + QStringLiteral("/.meta.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        metadata = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    }
+    if (!metadata.is_object() || !metadata.contains("folderColor") || !metadata["folderColor"].is_string())
+        return QString();
+    return QString::fromStdString(metadata["folderColor"].get<std::string>());
+}

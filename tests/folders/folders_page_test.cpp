@@ -1,0 +1,449 @@
+#include "folders/folders_fixture.h"
+
+#include "controller/storage_layout.h"
+#include "framework/dialog_route.h"
+#include "framework/page_route.h"
+#include "support/run_task.h"
+#include "view/details/create_folder.h"
+#include "view/details/delete_folder.h"
+#include "view/details/desktop_patients_details_folder.h"
+#include "view/details/download_progress_card.h"
+#include "view/details/folder_color_row.h"
+#include "view/details/folder_empty_state.h"
+#include "view/details/folder_list_view.h"
+#include "view/details/folder_page_header.h"
+#include "view/details/folder_selection_bar.h"
+#include "view/details/folder_shimmer_rows.h"
+#include "view/details/folder_table_header.h"
+#include "view/details/kit/hover_icon_button.h"
+#include "view/details/kit/modern_button.h"
+#include "view/details/kit/modern_checkbox.h"
+#include "view/details/kit/modern_delete_dialog.h"
+#include "view/details/kit/dialog_button.h"
+#include "view/details/kit/selection_button.h"
+#include "widgets/snack_bar.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Content = DesktopPatientsDetailsFolder::Content;
+using Target = ModernFolderCard::Target;
+
+QStringList rowNames(DesktopPatientsDetailsFolder *page)
+{
+    QStringList names;
+    for (const StorageFolder &folder : page->folders())
+        names.append(folder.name);
+    return names;
+}
+
+// The row of the folder `name`: the device lists in the file system's order.
+int rowOf(DesktopPatientsDetailsFolder *page, const char *name)
+{
+    const int row = int(rowNames(page).indexOf(QString::fromLatin1(name)));
+    EXPECT_GE(row, 0) << name;
+    return row;
+}
+
+using FoldersPage = FoldersTest;
+
+TEST_F(FoldersPage, ShowsSixPlaceholderRowsWhileTheListingIsHeld)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("Labs"));
+    FakeFault hold;
+    hold.method = "GET";
+    hold.pathPattern = ".*/o";
+    hold.hold = true;
+    storage.addFault(hold);
+
+    drive->updatePage(11, record(), QStringLiteral("Anna"));
+    auto *page = new DesktopPatientsDetailsFolder;
+    (void)window.navigator->push(new PageRoute(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->content(), Content::placeholders);
+    EXPECT_TRUE(page->placeholders()->isVisible());
+    EXPECT_FALSE(page->emptyState()->isVisible());
+
+    storage.releaseHeld();
+    waitForListing(page);
+    EXPECT_EQ(page->content(), Content::rows);
+    EXPECT_TRUE(page->list()->isVisible());
+    EXPECT_EQ(rowNames(page), (QStringList{QStringLiteral("Labs"), QStringLiteral("Scans")}));
+    EXPECT_EQ(page->header()->recordName(), QStringLiteral("Anna"));
+}
+
+TEST_F(FoldersPage, ARecordWithoutSubFoldersShowsTheEmptyState)
+{
+    useBackend(StorageBackend::device);
+    DesktopPatientsDetailsFolder *page = showPage();
+    EXPECT_EQ(page->content(), Content::empty);
+    EXPECT_TRUE(page->emptyState()->isVisible());
+    QStringList texts;
+    for (const QLabel *label : page->emptyState()->findChildren<QLabel *>())
+        texts.append(label->text());
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("No Folders Found"), QStringLiteral("Create a new folder to get started")}));
+}
+
+TEST_F(FoldersPage, SelectionFollowsTheRowsTheHeaderBoxAndTheBar)
+{
+    useBackend(StorageBackend::device);
+    for (const char *name : {"A", "B", "C"})
+        makeFolder(QString::fromLatin1(name));
+    DesktopPatientsDetailsFolder *page = showPage();
+    ASSERT_EQ(page->list()->model()->rowCount(), 3);
+    FolderSelectionBar *bar = page->selectionBar();
+    ModernCheckbox *all = page->tableHeader()->selectAllBox();
+    const auto state = [&] {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(bar->isVisible() ? bar->countText() : QStringLiteral("no bar"),
+                 bar->selectAllButton()->text(),
+                 all->value() ? QStringLiteral("checked") : all->isPartial() ? QStringLiteral("partly") : QStringLiteral("empty"),
+                 page->selectedPaths().paths().join(QLatin1Char(',')).remove(record() + QLatin1Char('/')));
+    };
+    EXPECT_EQ(state(), QStringLiteral("no bar|Select All|empty|"));
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *expected;
+    };
+    const QList<Step> steps{
+        {"box of B", [&] { clickRow(page, rowOf(page, "B"), Target::checkbox); }, "1 selected|Select All|partly|B"},
+        {"box of A", [&] { clickRow(page, rowOf(page, "A"), Target::checkbox); }, "2 selected|Select All|partly|B,A"},
+        {"box of C", [&] { clickRow(page, rowOf(page, "C"), Target::checkbox); }, "3 selected|Deselect All|checked|B,A,C"},
+        // In selection mode a tap on a row toggles it and opens nothing.
+        {"tap on A", [&] { clickRow(page, rowOf(page, "A"), Target::row); }, "2 selected|Select All|partly|B,C"},
+        {"header box", [&] { click(all); }, "3 selected|Deselect All|checked|*"},
+        {"Deselect All", [&] { clickBar(page, bar->selectAllButton()); }, "no bar|Select All|empty|"},
+        {"box of C", [&] { clickRow(page, rowOf(page, "C"), Target::checkbox); }, "1 selected|Select All|partly|C"},
+        {"box of C again", [&] { clickRow(page, rowOf(page, "C"), Target::checkbox); }, "no bar|Select All|empty|"},
+        {"Select All", [&] { click(all); }, "3 selected|Deselect All|checked|*"},
+        {"Cancel", [&] { clickBar(page, bar->cancelButton()); }, "no bar|Select All|empty|"},
+    };
+    // Select all takes the rows in listing order ("*").
+    const QString listed = rowNames(page).join(QLatin1Char(','));
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(state(), QString::fromLatin1(step.expected).replace(QLatin1Char('*'), listed));
+    }
+    EXPECT_EQ(drive->currentPage(), 11);
+
+    // A long press on a row selects it and starts selecting; letting go
+    // does not toggle it back.
+    FolderListView *list = page->list();
+    const QRect item = list->visualRect(list->model()->index(rowOf(page, "B"), 0));
+    const QPoint name = list->viewport()->mapTo(&window.window, ModernFolderCard::geometry(item).name.center().toPoint());
+    QTest::mousePress(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
+    QTest::qWait(FolderListView::longPressMs + 150);
+    QTest::mouseRelease(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
+    EXPECT_EQ(state(), QStringLiteral("1 selected|Select All|partly|B"));
+    clickBar(page, bar->cancelButton());
+
+    // Outside selection mode a tap opens the folder's files.
+    clickRow(page, rowOf(page, "C"), Target::row);
+    EXPECT_EQ(drive->currentPage(), 12);
+    EXPECT_EQ(drive->fileId(), folderPath(QStringLiteral("C")));
+    EXPECT_EQ(drive->fileName(), QStringLiteral("C"));
+}
+
+TEST_F(FoldersPage, GoBackShowsTheHomePageWithTheRecordStillOpen)
+{
+    useBackend(StorageBackend::device);
+    DesktopPatientsDetailsFolder *page = showPage();
+    click(page->header()->backButton());
+    EXPECT_EQ(drive->currentPage(), 1);
+    EXPECT_EQ(drive->fileId(), record());
+    EXPECT_EQ(drive->fileName(), QStringLiteral("Anna"));
+    EXPECT_EQ(drive->folderId(), record());
+    EXPECT_EQ(drive->folderName(), QStringLiteral("Anna"));
+}
+
+TEST_F(FoldersPage, EveryWayOutOfADialogReloadsButNoneShowsASnackBar)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    const auto settle = [&](int listings) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cloudListings() == listings && !drive->isLoading(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(cloudListings(), listings);
+        EXPECT_EQ(snackBarText(), QString());
+        EXPECT_EQ(topScreen(), page);
+    };
+    int listings = cloudListings();
+
+    click(page->header()->newFolderButton());
+    click(topScreenAs<CreateFolder>()->cancelButton());
+    settle(++listings);
+
+    clickRow(page, 0, Target::edit);
+    click(topScreenAs<CreateFolder>()->cancelButton());
+    settle(++listings);
+
+    // The delete question closes on Cancel and on a tap beside it, with
+    // no second dialog and no reload.
+    clickRow(page, 0, Target::remove);
+    click(topScreenAs<ModernDeleteDialog>()->cancelButton());
+    settle(listings);
+    clickRow(page, 0, Target::remove);
+    ASSERT_NE(topScreenAs<ModernDeleteDialog>(), nullptr);
+    window.click(QPoint(5, 5));
+    settle(listings);
+
+    clickRow(page, 0, Target::remove);
+    click(topScreenAs<ModernDeleteDialog>()->deleteButton());
+    click(topScreenAs<DeleteFolder>()->cancelButton());
+    settle(++listings);
+    EXPECT_TRUE(folderExists(StorageBackend::cloud, QStringLiteral("Scans")));
+}
+
+TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
+{
+    const StorageBackend backend = GetParam();
+    DesktopPatientsDetailsFolder *page = showPage();
+
+    click(page->header()->newFolderButton());
+    auto *create = topScreenAs<CreateFolder>();
+    ASSERT_NE(create, nullptr);
+    QTest::keyClicks(create->nameField(), QStringLiteral("  Scans  "));
+    click(create->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder created successfully"); }, 10000));
+    waitForListing(page);
+    EXPECT_EQ(rowNames(page), QStringList{QStringLiteral("Scans")});
+    EXPECT_TRUE(folderExists(backend, QStringLiteral("Scans")));
+    EXPECT_EQ(storedColour(backend, QStringLiteral("Scans")), QStringLiteral("#8f8f8f"));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("Folder created successfully")));
+
+    clickRow(page, 0, Target::edit);
+    auto *edit = topScreenAs<CreateFolder>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->nameField()->text(), QStringLiteral("Scans"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->selectedColor().has_value(); }, 5000));
+    EXPECT_EQ(*edit->selectedColor(), QStringLiteral("#8f8f8f"));
+    FolderColorRow *colours = edit->colorRow();
+    window.click(colours->swatches()->mapTo(&window.window, colours->swatchRect(3).center()));
+    EXPECT_EQ(*edit->selectedColor(), QStringLiteral("#f83a22"));
+    edit->nameField()->selectAll();
+    QTest::keyClicks(edit->nameField(), QStringLiteral("Reports"));
+    click(edit->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    waitForListing(page);
+    EXPECT_EQ(rowNames(page), QStringList{QStringLiteral("Reports")});
+    EXPECT_FALSE(folderExists(backend, QStringLiteral("Scans")));
+    EXPECT_EQ(storedColour(backend, QStringLiteral("Reports")), QStringLiteral("#f83a22"));
+
+    clickRow(page, 0, Target::remove);
+    auto *question = topScreenAs<ModernDeleteDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->question(), QStringLiteral("Are you sure you want to delete \"Reports\"? This action cannot be undone."));
+    click(question->deleteButton());
+    auto *remove = topScreenAs<DeleteFolder>();
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->title(), QStringLiteral("Reports"));
+    EXPECT_EQ(remove->bodyText(), QStringLiteral("Delete Reports"));
+    click(remove->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder deleted successfully"); }, 10000));
+    waitForListing(page);
+    EXPECT_EQ(page->content(), Content::empty);
+    EXPECT_FALSE(folderExists(backend, QStringLiteral("Reports")));
+}
+
+struct HostileName {
+    const char *label;
+    QString name;
+    const char *message;
+};
+
+class RefusedNames : public FoldersTest, public ::testing::WithParamInterface<HostileName> {};
+
+TEST_P(RefusedNames, AreRefusedUnderTheFieldBeforeAnythingIsStored)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("Labs"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    const HostileName &c = GetParam();
+
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename of Labs" : "create");
+        if (rename)
+            clickRow(page, rowOf(page, "Labs"), Target::edit);
+        else
+            click(page->header()->newFolderButton());
+        auto *dialog = topScreenAs<CreateFolder>();
+        if (rename) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, 5000));
+        }
+        const size_t storageCalls = storage.requestCount();
+        const size_t databaseCalls = database.requestCount();
+        dialog->nameField()->setText(c.name);
+        click(dialog->actionButton());
+        QTest::qWait(50);
+        EXPECT_EQ(storage.requestCount(), storageCalls);
+        EXPECT_EQ(database.requestCount(), databaseCalls);
+        EXPECT_EQ(topScreen(), dialog);
+        EXPECT_FALSE(dialog->isLoading());
+        ASSERT_TRUE(dialog->nameError().has_value());
+        EXPECT_THAT(dialog->nameError()->toStdString(), ::testing::HasSubstr(c.message));
+        EXPECT_EQ(dialog->nameMessage()->text(), *dialog->nameError());
+        click(dialog->cancelButton());
+        waitForListing(page);
+    }
+    EXPECT_EQ(rowNames(page), (QStringList{QStringLiteral("Labs"), QStringLiteral("Scans")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedNames,
+    ::testing::Values(HostileName{"empty", QString(), "Please enter folder name"},
+                      HostileName{"blanks", QStringLiteral("   "), "Please enter folder name"},
+                      HostileName{"dot", QStringLiteral("."), "is not a valid name"},
+                      HostileName{"dotDot", QStringLiteral(".."), "is not a valid name"},
+                      HostileName{"parent", QStringLiteral("../x"), "cannot contain"},
+                      HostileName{"nested", QStringLiteral("a/b"), "cannot contain"},
+                      HostileName{"backslash", QStringLiteral("a\\b"), "cannot contain"},
+                      HostileName{"absolute", QStringLiteral("/abs"), "cannot contain"},
+                      HostileName{"nul", QString::fromUtf16(u"x\u0000y", 3), "control characters"},
+                      HostileName{"newline", QStringLiteral("x\ny"), "control characters"},
+                      HostileName{"sibling", QStringLiteral("Scans"), "A folder with this name already exists"}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(FoldersPage, ADownloadThatFailsSaysWhichFolderAndKeepsTheSelection)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("Labs"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    clickRow(page, rowOf(page, "Labs"), Target::checkbox);
+    clickRow(page, rowOf(page, "Scans"), Target::checkbox);
+    // Scans goes behind the page's back.
+    ASSERT_TRUE(QDir(localPath(folderPath(QStringLiteral("Scans")))).removeRecursively());
+    QTemporaryDir target;
+    fileDialogs.answer({target.path()});
+
+    clickBar(page, page->selectionBar()->downloadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 10000));
+    EXPECT_EQ(SnackBar::current(&window.window)->kind(), SnackBar::Kind::failure);
+    EXPECT_EQ(snackBarText(), QStringLiteral("Download failed: Exception: The folder Scans no longer exists"));
+    EXPECT_EQ(page->selectedPaths().size(), 2);
+    EXPECT_FALSE(page->isDownloading());
+    EXPECT_FALSE(page->progressCard()->isVisible());
+    // Labs came first and arrived; nothing stands for Scans.
+    EXPECT_TRUE(QFileInfo(target.filePath(QStringLiteral("Labs/.keep"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("Scans"))));
+}
+
+TEST_F(FoldersPage, ACancelledFolderQuestionDownloadsNothingAndASecondPressWaits)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    clickRow(page, 0, Target::checkbox);
+    QTemporaryDir target;
+    FakeFault hold;
+    hold.method = "GET";
+    hold.pathPattern = ".*/o";
+    hold.hold = true;
+    storage.addFault(hold);
+    fileDialogs.answer({target.path()});
+
+    clickBar(page, page->selectionBar()->downloadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    EXPECT_TRUE(page->progressCard()->isVisible());
+    EXPECT_EQ(page->progressCard()->text(), QStringLiteral("Downloading... 0%"));
+    clickBar(page, page->selectionBar()->downloadButton());
+    EXPECT_EQ(fileDialogs.calls().size(), 1) << "the running download is not asked again";
+    storage.clearFaults();
+    storage.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Downloaded 1 items successfully"); }, 10000));
+
+    // Cancelling the folder question downloads nothing and says nothing.
+    clickRow(page, 0, Target::checkbox);
+    fileDialogs.cancel();
+    const size_t calls = storage.requestCount();
+    clickBar(page, page->selectionBar()->downloadButton());
+    QTest::qWait(50);
+    EXPECT_EQ(storage.requestCount(), calls);
+    EXPECT_FALSE(page->isDownloading());
+    EXPECT_EQ(page->selectedPaths().size(), 1);
+}
+
+// Every file under `root`, by its path below it, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+TEST_P(FoldersOnBackend, DownloadsThreeSelectedFoldersFileByFile)
+{
+    const StorageBackend backend = GetParam();
+    for (const char *name : {"Scans", "Labs", "Letters", "Other"})
+        makeFolder(QString::fromLatin1(name));
+    put(backend, folderPath(QStringLiteral("Scans/chest.png")), QByteArray("\x89PNG not really", 15));
+    put(backend, folderPath(QStringLiteral("Scans/2024/knee.jpg")), QByteArray(300 * 1024, 'k'));
+    put(backend, folderPath(QStringLiteral("Labs/blood.pdf")), QByteArray("%PDF-1.4 blood"));
+    put(backend, folderPath(QStringLiteral("Other/not-selected.txt")), QByteArray("no"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    ASSERT_EQ(rowNames(page).size(), 4);
+    QTemporaryDir target;
+    fileDialogs.answer({target.path()});
+
+    // Letters (empty but for its marker), Labs and Scans.
+    for (const char *name : {"Letters", "Labs", "Scans"})
+        clickRow(page, rowOf(page, name), Target::checkbox);
+    clickBar(page, page->selectionBar()->downloadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 20000));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 3 items successfully"));
+    EXPECT_EQ(SnackBar::current(&window.window)->kind(), SnackBar::Kind::success);
+    EXPECT_TRUE(page->selectedPaths().isEmpty());
+    EXPECT_FALSE(page->selectionBar()->isVisible());
+    EXPECT_FALSE(page->progressCard()->isVisible());
+    EXPECT_EQ(fileDialogs.calls().size(), 1);
+
+    QMap<QString, QByteArray> expected;
+    for (const char *name : {"Scans", "Labs", "Letters"}) {
+        const QString folder = folderPath(QString::fromLatin1(name));
+        if (backend == StorageBackend::device) {
+            const QMap<QString, QByteArray> source = filesUnder(localPath(folder));
+            for (auto it = source.cbegin(); it != source.cend(); ++it)
+                expected.insert(QString::fromLatin1(name) + QLatin1Char('/') + it.key(), it.value());
+        } else {
+            for (const auto &[path, object] : storage.tree()) {
+                const QString stored = QString::fromStdString(path);
+                if (stored.startsWith(folder + QLatin1Char('/')))
+                    expected.insert(QString::fromLatin1(name) + stored.mid(folder.size()),
+                                    QByteArray::fromStdString(object.bytes));
+            }
+        }
+    }
+    EXPECT_TRUE(expected.contains(QStringLiteral("Scans/2024/knee.jpg")));
+    EXPECT_TRUE(expected.contains(QStringLiteral("Letters/.keep")));
+    const QMap<QString, QByteArray> copied = filesUnder(target.path());
+    EXPECT_EQ(copied.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(copied.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FoldersOnBackend, ::testing::Values(StorageBackend::cloud, StorageBackend::device),
+                         backendName);
+
+} // namespace

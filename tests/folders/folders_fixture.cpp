@@ -21,6 +21,16 @@ FoldersTest::FoldersTest()
     scope.provideUnowned<FileDialogs>([dialogs] { return dialogs; });
 }
 
+void FoldersTest::useDeviceWithoutRoot()
+{
+    DriveProvider::Services withoutFolder = services();
+    withoutFolder.appSupportDir.clear();
+    drive = std::make_unique<DriveProvider>(withoutFolder);
+    DriveProvider *bare = drive.get();
+    scope.provideUnowned<DriveProvider>([bare] { return bare; });
+    drive->setBackend(StorageBackend::device);
+}
+
 QString FoldersTest::record() const
 {
     return QString::number(doctorId) + QStringLiteral("/Anna");

@@ -17,6 +17,8 @@ class FoldersTest : public HomeServices, public ::testing::Test {
 protected:
     FoldersTest();
 
+    // The device backend of a provider whose device root cannot be made.
+    void useDeviceWithoutRoot();
     QString record() const;
     QString folderPath(const QString &name) const;
     // Makes a sub-folder of the record through the storage engine.

@@ -1,0 +1,227 @@
+#include "folders/folders_fixture.h"
+
+#include "controller/storage_layout.h"
+#include "framework/dialog_route.h"
+#include "support/run_task.h"
+#include "utils/colors.h"
+#include "view/details/create_folder.h"
+#include "view/details/delete_folder.h"
+#include "view/details/folder_color_row.h"
+#include "widgets/date_picker_dialog.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FolderDialogTest : public FoldersTest {
+protected:
+    // Shows `dialog` as the folders page does; its outcome is kept.
+    template <class Dialog>
+    Dialog *open(Dialog *dialog)
+    {
+        m_outcome = std::make_unique<Awaited>(window.navigator->push(new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored)));
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+    const Awaited &outcome() const { return *m_outcome; }
+    bool closesWith(const QVariant &result)
+    {
+        return QTest::qWaitFor([this] { return m_outcome->done(); }, 10000) && m_outcome->result() == result;
+    }
+
+private:
+    std::unique_ptr<Awaited> m_outcome;
+};
+
+TEST(CreateFolderDateTextTest, DayMonthAndYearWithoutLeadingZeros)
+{
+    EXPECT_EQ(CreateFolder::dateFieldText(QDate(2025, 3, 5)), QStringLiteral("5/3/2025"));
+    EXPECT_EQ(CreateFolder::dateFieldText(QDate(2024, 12, 31)), QStringLiteral("31/12/2024"));
+}
+
+TEST_F(FolderDialogTest, CreateTrimsTheNameAndStoresTheFirstPaletteColourAndToday)
+{
+    useBackend(StorageBackend::device);
+    auto *dialog = open(new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()));
+    EXPECT_EQ(dialog->boxSize(), QSize(400, 500));
+    EXPECT_EQ(dialog->selectedColor().value_or(QString()), QStringLiteral("#8f8f8f"));
+    EXPECT_EQ(dialog->dateText(), CreateFolder::dateFieldText(QDate::currentDate()));
+    EXPECT_EQ(dialog->actionButton()->text(), QStringLiteral("Create"));
+
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("  Scans  "));
+    click(dialog->actionButton());
+    ASSERT_TRUE(closesWith(true));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("Folder created successfully")));
+    QFile meta(localPath(folderPath(QStringLiteral("Scans"))) + QStringLiteral("/.meta.json"));
+    ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
+    const auto stored = nlohmann::ordered_json::parse(meta.readAll().toStdString());
+    EXPECT_EQ(stored.value("folderColor", ""), "#8f8f8f");
+    EXPECT_EQ(stored.value("modifiedTime", "").substr(0, 10), QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+TEST_F(FolderDialogTest, NarrowWindowsGetTheSmallerBox)
+{
+    useBackend(StorageBackend::device);
+    window.window.resize(800, 820);
+    QCoreApplication::processEvents();
+    auto *dialog = open(new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()));
+    EXPECT_EQ(dialog->boxSize(), QSize(341, 450));
+}
+
+TEST_F(FolderDialogTest, UpdateBeforeTheLookupAnswersAsksForADateAndTypingClearsIt)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    FakeFault hold;
+    hold.method = "GET";
+    hold.hold = true;
+    database.addFault(hold);
+    auto *dialog = open(new CreateFolder(QStringLiteral("Edit Folder Details"), FolderType::Update,
+                                         folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return database.heldCount() == 1; }, 5000));
+    EXPECT_FALSE(dialog->selectedColor().has_value());
+    EXPECT_EQ(dialog->dateField()->text(), QStringLiteral("Select Date"));
+    const size_t writes = storage.requestCount();
+
+    click(dialog->actionButton());
+    EXPECT_EQ(dialog->dateError().value_or(QString()), QStringLiteral("Please select date"));
+    EXPECT_EQ(dialog->dateMessage()->text(), QStringLiteral("Please select date"));
+    EXPECT_EQ(storage.requestCount(), writes);
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("s"));
+    EXPECT_FALSE(dialog->dateError().has_value());
+    EXPECT_EQ(dialog->dateMessage()->text(), QString());
+
+    database.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, 5000));
+    EXPECT_EQ(*dialog->selectedColor(), QStringLiteral("#8f8f8f"));
+    EXPECT_EQ(dialog->dateText(), QStringLiteral("5/3/2024"));
+}
+
+TEST_F(FolderDialogTest, AColourOutsideThePaletteMarksNoSwatchAndIsKept)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"), QStringLiteral("#6366F1"));
+    auto *dialog = open(new CreateFolder(QStringLiteral("Edit Folder Details"), FolderType::Update,
+                                         folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, 5000));
+    EXPECT_EQ(*dialog->colorRow()->selected(), QStringLiteral("#6366F1"));
+    EXPECT_FALSE(AppColors::folderColor().contains(*dialog->colorRow()->selected()));
+    click(dialog->actionButton());
+    ASSERT_TRUE(closesWith(true));
+    EXPECT_EQ(storedColour(StorageBackend::device, QStringLiteral("Scans")), QStringLiteral("#6366F1"));
+    EXPECT_TRUE(toastMessages().contains(QStringLiteral("Folder details edited successfully")));
+}
+
+TEST_F(FolderDialogTest, AFailureKeepsTheDialogOpenWithItsInput)
+{
+    useDeviceWithoutRoot();
+    auto *dialog = open(new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Scans"));
+    click(dialog->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastMessages().isEmpty(); }, 5000));
+    ASSERT_FALSE(outcome().done());
+    EXPECT_EQ(toastMessages(), QStringList{QStringLiteral("Operation failed: Exception: Device root not initialized")});
+    EXPECT_FALSE(outcome().done());
+    EXPECT_FALSE(dialog->isLoading());
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Scans"));
+}
+
+TEST_F(FolderDialogTest, ASecondPressWhileStoringDoesNothing)
+{
+    useBackend(StorageBackend::cloud);
+    FakeFault hold;
+    hold.method = "POST";
+    hold.hold = true;
+    storage.addFault(hold);
+    auto *dialog = open(new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Scans"));
+    click(dialog->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    EXPECT_TRUE(dialog->isLoading());
+    click(dialog->actionButton());
+    storage.clearFaults();
+    storage.releaseHeld();
+    ASSERT_TRUE(closesWith(true));
+    int uploads = 0;
+    for (const RecordedRequest &request : storage.requests())
+        uploads += request.method == "POST";
+    EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(FolderDialogTest, ThePickerOffersTheDaysFromAugust2015ToJanuary2101)
+{
+    useBackend(StorageBackend::device);
+    auto *dialog = open(new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()));
+    click(dialog->dateField());
+    auto *picker = topScreenAs<DatePickerDialog>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->calendar()->minimumDate(), QDate(2015, 8, 1));
+    EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2101, 1, 1));
+    EXPECT_EQ(picker->calendar()->selectedDate(), QDate::currentDate());
+    picker->calendar()->setSelectedDate(QDate(2025, 3, 5));
+    emit picker->calendar()->activated(QDate(2025, 3, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->dateText() == QStringLiteral("5/3/2025"); }, 5000));
+    EXPECT_EQ(topScreen(), dialog);
+    EXPECT_EQ(dialog->selectedDate(), QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+}
+
+TEST_F(FolderDialogTest, DeleteRemovesTheTreeAndClosesAfterThePause)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"));
+    put(StorageBackend::device, folderPath(QStringLiteral("Scans/2024/knee.jpg")), "jpeg");
+    auto *dialog = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    EXPECT_EQ(dialog->boxSize(), QSize(341, 180));
+    click(dialog->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(localPath(folderPath(QStringLiteral("Scans")))); }, 5000));
+    EXPECT_FALSE(outcome().done()) << "it closes only after its pause";
+    ASSERT_TRUE(closesWith(true));
+
+    // A folder already gone is deleted all the same.
+    auto *again = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    click(again->actionButton());
+    ASSERT_TRUE(closesWith(true));
+}
+
+TEST_F(FolderDialogTest, AFailedDeleteSaysSoAndStaysOpen)
+{
+    useDeviceWithoutRoot();
+    auto *dialog = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    click(dialog->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastMessages().isEmpty(); }, 5000));
+    EXPECT_EQ(toastMessages(), QStringList{QStringLiteral("Delete failed: Exception: Device root not initialized")});
+    EXPECT_FALSE(dialog->isDeleting());
+    QTest::qWait(DeleteFolder::closeDelayMs + 100);
+    EXPECT_FALSE(outcome().done());
+    click(dialog->cancelButton());
+    ASSERT_TRUE(closesWith(QVariant()));
+}
+
+TEST_F(FolderDialogTest, ASecondDeletePressWhileDeletingDoesNothing)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Scans"));
+    FakeFault hold;
+    hold.method = "GET";
+    hold.pathPattern = ".*/o";
+    hold.hold = true;
+    storage.addFault(hold);
+    auto *dialog = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
+    click(dialog->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    click(dialog->actionButton());
+    QTest::qWait(50);
+    EXPECT_EQ(storage.heldCount(), 1);
+    storage.clearFaults();
+    storage.releaseHeld();
+    ASSERT_TRUE(closesWith(true));
+    EXPECT_FALSE(folderExists(StorageBackend::cloud, QStringLiteral("Scans")));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "folders/folders_fixture.h"
+
+#include "framework/page_route.h"
+#include "model/response/list_patients_response_datum.h"
+#include "support/run_task.h"
+#include "view/details/desktop_patients_details_folder.h"
+#include "view/details/folder_page_header.h"
+#include "view/details/kit/hover_icon_button.h"
+#include "view/home/desktop_home.h"
+#include "view/home/desktop_patients_list_card.h"
+#include "view/home/record_grid_view.h"
+#include "view/main/desktop_main_view.h"
+#include "view/main/page_host.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using FolderStorageTest = FoldersTest;
+
+// The old path of a rename is shared with whoever listed it; the rename must
+// leave that copy whole (the sanitizer sees a reference dropped too many).
+TEST_F(FolderStorageTest, ADeviceRenameLeavesTheCallersPathWhole)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"));
+    QString listed = folderPath(QStringLiteral("Scans"));
+    const QString kept = listed;
+    runTask(drive->updateFolder(QDateTime::currentDateTime(), listed, QStringLiteral("#8f8f8f"), QStringLiteral("Reports")));
+    listed.clear();
+    EXPECT_EQ(kept + QStringLiteral("!"), folderPath(QStringLiteral("Scans!")));
+    EXPECT_TRUE(folderExists(StorageBackend::device, QStringLiteral("Reports")));
+}
+
+TEST_F(FolderStorageTest, ADeviceFolderIsNotDownloadedIntoTheDoctorsOwnTree)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("Labs"));
+    for (const QString &target : {localPath(folderPath(QStringLiteral("Labs"))), localPath(folderPath(QStringLiteral("Scans"))),
+                                  deviceRootPath()}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target)),
+                  QStringLiteral("Exception: Cannot download Scans into the app's own storage folder"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(localPath(folderPath(QStringLiteral("Labs/Scans")))));
+    EXPECT_THAT(failureOf(drive->downloadFolder(QString::number(doctorId), QDir::tempPath())).toStdString(),
+                ::testing::HasSubstr("Refusing to copy, move or delete the whole doctor folder"));
+}
+
+TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
+{
+    useBackend(StorageBackend::cloud);
+    QTemporaryDir target;
+    EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target.path())),
+              QStringLiteral("Exception: The folder Scans no longer exists"));
+    // One object that cannot be read fails the folder, naming it.
+    makeFolder(QStringLiteral("Labs"));
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/blood.pdf")), "%PDF");
+    FakeFault broken;
+    broken.method = "GET";
+    broken.pathPattern = objectPattern(folderPath(QStringLiteral("Labs/blood.pdf")).toStdString());
+    broken.status = 500;
+    storage.addFault(broken);
+    EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path())).toStdString(),
+                ::testing::HasSubstr("Labs was not copied whole: 1 item(s) missing"));
+}
+
+TEST_F(FolderStorageTest, TheHomePageOpensAPatientRecordOnItsFoldersPage)
+{
+    useBackend(StorageBackend::device);
+    addRecord({{"name_of_patient", "Anna"}, {"folder_id", record().toStdString()}, {"useCase", "doctor"}});
+    auto *view = new DesktopMainView;
+    (void)window.navigator->push(new PageRoute(view));
+    auto *home = qobject_cast<DesktopHome *>(view->pageHost()->page());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home->grid()->visibleCards().size() == 1; }, 10000));
+    DesktopPatientsListCard *card = home->grid()->visibleCards().first();
+    click(card);
+
+    EXPECT_EQ(drive->currentPage(), 11);
+    EXPECT_EQ(drive->fileId(), record());
+    EXPECT_EQ(drive->fileName(), QStringLiteral("Anna"));
+    EXPECT_EQ(drive->folderId(), record());
+    EXPECT_EQ(drive->folderName(), QStringLiteral("Anna"));
+    DesktopPatientsDetailsFolder *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (page = qobject_cast<DesktopPatientsDetailsFolder *>(view->pageHost()->page())) != nullptr; }, 5000));
+    EXPECT_EQ(page->header()->recordName(), QStringLiteral("Anna"));
+
+    // Go Back: the home page again, with the record still open.
+    click(page->header()->backButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DesktopHome *>(view->pageHost()->page()) != nullptr; }, 5000));
+    EXPECT_EQ(drive->fileId(), record());
+}
+
+} // namespace

@@ -58,8 +58,9 @@ SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const Sto
 {
 }
 
-QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString path, QString text)
+QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString sheetPath, QString text)
 {
+    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
     m_guard.checkPath(path);
     const QByteArray bytes = text.toUtf8();
     if (site.backend == StorageBackend::cloud) {
@@ -72,8 +73,9 @@ QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString p
     co_await runBlocking(write);
 }
 
-QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString path)
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString sheetPath)
 {
+    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
     m_guard.checkPath(path);
     if (site.backend == StorageBackend::cloud) {
         QByteArray bytes;
@@ -95,9 +97,10 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(Stora
     co_return decodedUtf8(*bytes, path);
 }
 
-QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString path,
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString picturePath,
                                                                             QString localFile)
 {
+    const QString path = StorageLayout::pathInRecordFolder(picturePath, 2);
     m_guard.checkPath(path);
     auto present = [localFile] { return QFileInfo(localFile).isFile(); };
     if (!co_await runBlocking(present)) {

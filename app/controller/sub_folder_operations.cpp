@@ -91,7 +91,7 @@ QCoro::Task<> SubFolderOperations::writeDevice(QString root, QString oldPath, QS
 QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date, QString parent, QString colour,
                                                 QString name)
 {
-    const QString parentPath = stripped(parent);
+    const QString parentPath = StorageLayout::recordFolderPathOf(stripped(parent));
     StoragePathGuard::checkName(name);
     const QString folderPath = parentPath + QLatin1Char('/') + name;
     m_guard.checkPath(folderPath);

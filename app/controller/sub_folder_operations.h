@@ -23,6 +23,7 @@ public:
                         const StoragePathGuard &guard);
 
     // A folder of that name that exists takes the new colour and date.
+    // `parent` is the record folder's path as the dialogs pass it.
     QCoro::Task<> createFolder(StorageSite site, QDateTime date, QString parent, QString colour, QString name);
     // The same name recolours the folder in place; a new one moves it.
     QCoro::Task<> updateFolder(StorageSite site, QDateTime date, QString folderPath, QString colour, QString newName);

@@ -1,11 +1,14 @@
 #include "drive/drive_fixture.h"
 
+#include "controller/storage_layout.h"
 #include "support/log_capture.h"
+#include "support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -201,6 +204,54 @@ TEST_P(BackendTest, DeletePatientsRemovesOnlyThatFolder)
     ASSERT_GE(busy.size(), 2);
     EXPECT_TRUE(busy.first());
     EXPECT_FALSE(busy.last());
+}
+
+// The dialogs name a record's folder "<doctor id>/<title as typed>"; every
+// operation must find the one folder creating the record made.
+TEST_P(BackendTest, ARecordKeepsAllItsDataInItsOneFolderWhateverItsTitle)
+{
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("cell.jpg"));
+    writeFile(picture, QByteArray("\xff\xd8\xff\xe0jpeg", 8));
+
+    for (const QString &title : {QStringLiteral("Blood panel "), QStringLiteral("CBC/Lipids")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QString typed = QStringLiteral("42/") + title;
+        const QString folder = StorageLayout::recordFolderPathOf(typed);
+        runTask(drive->createPatients(QStringLiteral("42"), title));
+        runTask(drive->updatePatients(QString(), typed, title + QStringLiteral("-7")));
+        runTask(drive->uploadCSVToStorage(typed + QStringLiteral("/data.csv"), QStringLiteral("a,b\n")));
+        ASSERT_TRUE(runTask(drive->uploadImageToStorage(typed + QStringLiteral("/images/img_1.jpg"), picture)));
+        put(backend(), folder + QStringLiteral("/Scans/.keep"), QByteArray(1, '\0'), "text/plain");
+        runTask(drive->folderInPatientsDesktop(typed));
+        ASSERT_TRUE(drive->folderList());
+        QStringList listed;
+        for (const StorageFolder &sub : *drive->folderList())
+            listed.append(sub.path);
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({folder + QStringLiteral("/Scans"), folder + QStringLiteral("/images")}));
+
+        QStringList stored;
+        for (const auto &[path, document] : documents(backend()))
+            stored.append(path);
+        QStringList wanted{folder + QStringLiteral("/.keep"), folder + QStringLiteral("/Scans/.keep"),
+                           folder + QStringLiteral("/data.csv"), folder + QStringLiteral("/images/img_1.jpg")};
+        if (backend() == StorageBackend::device)
+            wanted.append(folder + QStringLiteral("/.meta.json"));
+        wanted.sort();
+        EXPECT_EQ(stored, wanted);
+
+        const QString renamed = typed + QStringLiteral(" 2");
+        runTask(drive->renamePatientFolder(true, renamed, typed));
+        EXPECT_EQ(runTask(drive->readCSVFromStorage(renamed + QStringLiteral("/data.csv"))), QStringLiteral("a,b\n"));
+        EXPECT_EQ(documents(backend(), StorageLayout::recordFolderPathOf(renamed) + QLatin1Char('/')).size(),
+                  size_t(wanted.size()));
+        runTask(drive->deletePatients(renamed));
+
+        EXPECT_TRUE(documents(backend()).empty());
+        EXPECT_EQ(QDir(localPath(QStringLiteral("42"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 TEST_P(BackendTest, DeletingAFolderThatDoesNotExistSucceeds)

@@ -59,7 +59,7 @@ TEST_P(SpreadsheetTest, AFileThatCannotBeReadIsAFailureNotAnEmptySheet)
 
 TEST_P(SpreadsheetTest, PathsOutsideTheDoctorsTreeAreRefused)
 {
-    for (const QString &path : {QStringLiteral("7/Sheet/data.csv"), QStringLiteral("42/../7/data.csv"), QString()}) {
+    for (const QString &path : {QStringLiteral("7/Sheet/data.csv"), QStringLiteral("42/../data.csv"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(failureOf(drive->uploadCSVToStorage(path, QStringLiteral("x"))).isEmpty());
         EXPECT_FALSE(failureOf(drive->readCSVFromStorage(path)).isEmpty());

@@ -74,15 +74,19 @@ QCoro::Task<bool> CloudTree::folderExists(QString path)
 
 QCoro::Task<bool> CloudTree::objectExists(QString path)
 {
-    bool stored = true;
+    const std::optional<StorageObjectMetadata> metadata = co_await metadataIfStored(path);
+    co_return metadata.has_value();
+}
+
+QCoro::Task<std::optional<StorageObjectMetadata>> CloudTree::metadataIfStored(QString path)
+{
     try {
-        co_await m_storage.getMetadata(path);
+        co_return co_await m_storage.getMetadata(path);
     } catch (const HttpError &failure) {
         if (failure.status() != 404)
             throw;
-        stored = false;
     }
-    co_return stored;
+    co_return std::nullopt;
 }
 
 QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)

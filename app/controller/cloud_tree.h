@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class FirebaseStorageClient;
 
 // The tree routines of the cloud backend. Objects are handled one at a
@@ -39,6 +41,8 @@ public:
     // The object is stored; the store's 404 says it is not, any other
     // failure is thrown.
     QCoro::Task<bool> objectExists(QString path);
+    // The object's metadata; nothing when the store says it is not there.
+    QCoro::Task<std::optional<StorageObjectMetadata>> metadataIfStored(QString path);
     // Deletes one object; one that is gone already counts as deleted.
     QCoro::Task<> deleteObjectIfStored(QString path);
 

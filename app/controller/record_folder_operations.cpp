@@ -12,6 +12,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -22,6 +23,37 @@ QString checkedRecordFolder(const StoragePathGuard &guard, const QString &path)
     const QString folder = StorageLayout::recordFolderPathOf(path);
     guard.checkTreeRoot(folder);
     return folder;
+}
+
+const QString patientNameKey = QStringLiteral("patient_name");
+
+// Another record's folder, named by that record's name when its data says it.
+AppException folderTakenFailure(const QString &folder, const QString &owner)
+{
+    if (owner.isEmpty())
+        return AppException(QStringLiteral("The folder %1 already holds another record's documents; choose another name")
+                                .arg(folder));
+    return AppException(QStringLiteral("The record \"%1\" already has the folder %2; choose another name").arg(owner, folder));
+}
+
+// A record's name in the folder's record data; empty when it has none.
+QString ownerOf(const StorageCustomMetadata &recordData)
+{
+    return recordData.value(patientNameKey);
+}
+
+// On the device: nothing but the marker, or nothing at all, is what a save
+// that failed after creating the folder leaves. Throws for anything else.
+void requireUnclaimedDirectory(const QString &directory, const QString &folder)
+{
+    QStringList entries = QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.removeAll(QString::fromLatin1(StorageLayout::markerName));
+    if (entries.isEmpty())
+        return;
+    const nlohmann::ordered_json recordData = MetaJsonFile(directory).read();
+    const auto name = recordData.find(patientNameKey.toStdString());
+    const bool named = name != recordData.end() && name->is_string();
+    throw folderTakenFailure(folder, named ? QString::fromStdString(name->get<std::string>()) : QString());
 }
 
 } // namespace
@@ -59,8 +91,7 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
     m_guard.checkPath(folderPath);
 
     if (site.backend == StorageBackend::cloud) {
-        if (co_await m_cloudTree.folderExists(folderPath))
-            throw AppException(folderExistsText(folderPath));
+        co_await requireUnclaimedCloudFolder(folderPath);
         co_await writeRecordMarker(folderPath);
         qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (cloud) created: %1").arg(folderPath);
         co_return;
@@ -68,13 +99,30 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
 
     const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), folderPath);
     auto create = [directory, folderPath] {
-        if (DeviceTree::exists(directory))
-            throw AppException(folderExistsText(folderPath));
+        requireUnclaimedDirectory(directory, folderPath);
         DeviceTree::_ensureDir(directory);
         DeviceTree::_ensureKeep(directory);
     };
     co_await runBlocking(create);
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (device) created: %1").arg(directory);
+}
+
+QCoro::Task<> RecordFolderOperations::requireUnclaimedCloudFolder(QString folderPath)
+{
+    const StorageListing listing = co_await m_storage.list(folderPath);
+    const QString marker = StorageLayout::markerPath(folderPath);
+    if (listing.items.isEmpty() && listing.prefixes.isEmpty())
+        co_return;
+    if (listing.items == QStringList{marker} && listing.prefixes.isEmpty()) {
+        // A marker without record data is what a save that failed after
+        // creating the folder leaves: the retry takes the folder over.
+        const StorageObjectMetadata markerData = co_await m_storage.getMetadata(marker);
+        if (markerData.customMetadata.isEmpty())
+            co_return;
+        throw folderTakenFailure(folderPath, ownerOf(markerData.customMetadata));
+    }
+    const std::optional<StorageObjectMetadata> markerData = co_await m_cloudTree.metadataIfStored(marker);
+    throw folderTakenFailure(folderPath, markerData ? ownerOf(markerData->customMetadata) : QString());
 }
 
 QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString disease, QString folderPath,

@@ -22,7 +22,10 @@ public:
 
     // Always on the cloud: "<doctorId>/.keep", 0 bytes, no metadata.
     QCoro::Task<> createDoctorFolderInFirebase(QString doctorId);
-    // A folder that exists already is refused, so two records never share one.
+    // Another record's folder is refused, so two records never share one;
+    // a folder holding only a marker without record data (what a save that
+    // failed after this step leaves) is taken over, so the save can be
+    // retried.
     QCoro::Task<> createPatients(StorageSite site, QString doctorId, QString name);
     QCoro::Task<> updatePatients(StorageSite site, QString disease, QString folderPath, QString patientName);
     // Refuses a new folder that exists (unless it is the old one under
@@ -33,6 +36,7 @@ public:
 
 private:
     QCoro::Task<> writeRecordMarker(QString folderPath);
+    QCoro::Task<> requireUnclaimedCloudFolder(QString folderPath);
     QCoro::Task<> renameCloud(bool move, QString newPath, QString oldPath);
     QCoro::Task<> renameDevice(QString root, bool move, QString newPath, QString oldPath);
 

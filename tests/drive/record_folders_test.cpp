@@ -65,9 +65,43 @@ TEST_P(BackendTest, CreatingAFolderThatExistsFailsAndKeepsItsRecord)
     // " Anna " names the same folder as "Anna".
     for (const QString &name : {QStringLiteral("Anna"), QStringLiteral(" Anna ")}) {
         EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), name)),
-                  QStringLiteral("Exception: The folder 42/Anna already exists"));
+                  QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
     }
     EXPECT_EQ(documents(backend()), before);
+}
+
+// A save that failed after the folder was made (the server refused the
+// record, or the network failed) leaves the bare marker behind.
+TEST_P(BackendTest, ASaveCanBeRetriedAfterItFailedPastTheFolder)
+{
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna")));
+
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna")));
+    runTask(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
+
+    Documents expected{{QStringLiteral("42/Anna/.keep"), documents(backend()).at(QStringLiteral("42/Anna/.keep"))}};
+    if (backend() == StorageBackend::device)
+        expected[QStringLiteral("42/Anna/.meta.json")] = documents(backend()).at(QStringLiteral("42/Anna/.meta.json"));
+    EXPECT_EQ(documents(backend()), expected);
+    // Saved now: the folder is that record's.
+    EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
+              QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
+}
+
+TEST_P(BackendTest, AFolderWithDocumentsButNoRecordDataIsNotTakenOver)
+{
+    for (const QString &document : {QStringLiteral("42/Anna/data.csv"), QStringLiteral("42/Anna/Scans/.keep")}) {
+        SCOPED_TRACE(document.toStdString());
+        put(backend(), QStringLiteral("42/Anna/.keep"), QByteArray());
+        put(backend(), document, "x");
+        const Documents before = documents(backend());
+
+        EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
+                  QStringLiteral("Exception: The folder 42/Anna already holds another record's documents; choose another "
+                                 "name"));
+        EXPECT_EQ(documents(backend()), before);
+        runTask(drive->deletePatients(QStringLiteral("42/Anna")));
+    }
 }
 
 TEST_P(BackendTest, UpdatePatientsWritesTheRecordData)

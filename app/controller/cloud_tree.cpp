@@ -48,14 +48,19 @@ QList<StorageCustomMetadata::Entry> sortedEntries(const StorageCustomMetadata &m
     return entries;
 }
 
-void checkCopy(const QString &source, const StorageObjectMetadata &original, qint64 bytesRead,
-               const StorageObjectMetadata &copy)
+bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
     const bool sameChecksum = original.md5Hash.isEmpty() || copy.md5Hash.isEmpty() || original.md5Hash == copy.md5Hash;
     // An object stored without a type gets the store's default one.
     const bool sameType = original.contentType.isEmpty() || copy.contentType == original.contentType;
-    if (bytesRead != original.size || copy.size != original.size || !sameChecksum || !sameType
-        || sortedEntries(copy.customMetadata) != sortedEntries(original.customMetadata))
+    return copy.size == original.size && sameChecksum && sameType
+        && sortedEntries(copy.customMetadata) == sortedEntries(original.customMetadata);
+}
+
+void checkCopy(const QString &source, const StorageObjectMetadata &original, qint64 bytesRead,
+               const StorageObjectMetadata &copy)
+{
+    if (bytesRead != original.size || !isIntactCopy(original, copy))
         throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(source));
 }
 
@@ -215,26 +220,44 @@ QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
         throw AppException(notDeletedText(remaining));
 }
 
+QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString target)
+{
+    const QStringList objects = co_await objectsUnder(source);
+    if (objects.isEmpty())
+        throw AppException(folderExistsText(target));
+    for (const QString &object : objects) {
+        const StorageObjectMetadata original = co_await m_storage.getMetadata(object);
+        const std::optional<StorageObjectMetadata> copy = co_await metadataIfStored(target + object.mid(source.size()));
+        if (!copy || !isIntactCopy(original, *copy))
+            throw AppException(folderExistsText(target));
+    }
+    co_return objects;
+}
+
 QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
 {
     checkSeparate(source, target);
+    QStringList arrived;
     // Copying onto objects that are there would replace them.
-    if (co_await folderExists(target))
-        throw AppException(folderExistsText(target));
-    const CopyOutcome outcome = co_await copyTree(source, target);
-    if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
-        // The old tree stays whole; the partial copy goes so a retry starts clean.
-        const QStringList leftovers = co_await deleteObjects(outcome.written);
-        if (!leftovers.isEmpty())
-            qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
-        const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
-        throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+    if (co_await folderExists(target)) {
+        arrived = co_await objectsCopiedBefore(source, target);
+    } else {
+        const CopyOutcome outcome = co_await copyTree(source, target);
+        if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
+            // The old tree stays whole; the partial copy goes so a retry starts clean.
+            const QStringList leftovers = co_await deleteObjects(outcome.written);
+            if (!leftovers.isEmpty())
+                qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
+            const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
+            throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+        }
+        arrived = outcome.copied;
     }
-    const QStringList remaining = co_await deleteObjects(outcome.copied);
+    const QStringList remaining = co_await deleteObjects(arrived);
     if (!remaining.isEmpty())
-        throw AppException(QStringLiteral("The folder was copied to %1, but %2 old file(s) could not be deleted: %3")
-                               .arg(target)
-                               .arg(remaining.size())
-                               .arg(listedPaths(remaining)));
-    co_return outcome.arrived;
+        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 old file(s) stay: %4")
+                                          .arg(source, target)
+                                          .arg(remaining.size())
+                                          .arg(listedPaths(remaining));
+    co_return remaining;
 }

@@ -30,11 +30,14 @@ public:
     // Deletes every object under `path`; goes on past an object that cannot
     // be deleted, then throws AppException naming those that remain.
     QCoro::Task<> _deleteFolderRecursiveCloud(QString path);
-    // Copies the tree to a target folder that holds nothing yet (one that
-    // does is refused) and deletes exactly the objects that arrived, only
-    // when all of them did. Otherwise removes the copies it wrote, keeps the
-    // old tree and throws AppException naming what was not copied. Returns
-    // the paths of the copies.
+    // Copies the tree to a target folder that holds nothing yet and deletes
+    // exactly the objects that arrived, only when all of them did; otherwise
+    // removes the copies it wrote, keeps the old tree and throws AppException
+    // naming what was not copied. A target that holds an intact copy of
+    // every object still at the source is an earlier move that could not
+    // remove them all: the move then only deletes them. Any other target
+    // that holds something is refused. Returns the old objects that arrived
+    // but could not be deleted.
     QCoro::Task<QStringList> moveFolder(QString source, QString target);
     // The folder holds at least one object or sub-folder.
     QCoro::Task<bool> folderExists(QString path);
@@ -70,6 +73,9 @@ private:
     // The objects of `paths` that could not be deleted.
     QCoro::Task<QStringList> deleteObjects(QStringList paths);
     QCoro::Task<QStringList> objectsUnder(QString path);
+    // The source objects, when each has an intact copy under `target`;
+    // throws the refusal of an occupied target otherwise.
+    QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target);
 
     FirebaseStorageClient &m_storage;
 };

@@ -66,6 +66,41 @@ void removeEntry(const fs::path &path, QStringList &failures)
         failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
 }
 
+// The two regular files hold the same bytes.
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 piece = 64 * 1024;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(piece);
+        if (left.isEmpty() || b.read(piece) != left)
+            return false;
+    }
+    return true;
+}
+
+// Every file under `source` has its bytes at the same place under `target`,
+// and there is at least one.
+bool holdsCopiesOf(const fs::path &source, const fs::path &target)
+{
+    bool any = false;
+    bool differs = false;
+    const auto compare = [&](const fs::directory_entry &file, std::error_code &stop) {
+        any = true;
+        const fs::path copy = target / file.path().lexically_relative(source);
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(copy, error)) || !sameContent(text(file.path()), text(copy))) {
+            differs = true;
+            stop = std::make_error_code(std::errc::file_exists);
+        }
+    };
+    const std::error_code error = DeviceTree::_forEachFile(text(source), compare);
+    return any && !differs && !error;
+}
+
 } // namespace
 
 void DeviceTree::_ensureDir(const QString &directory)
@@ -143,10 +178,16 @@ void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString
         throw AppException(QStringLiteral("Cannot read %1: %2").arg(source, errorText(error)));
 }
 
-void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
+QStringList DeviceTree::removeTree(const QString &directory)
 {
     QStringList failures;
     removeEntry(localPath(directory), failures);
+    return failures;
+}
+
+void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
+{
+    const QStringList failures = removeTree(directory);
     if (failures.isEmpty())
         return;
     const QString failure = QStringLiteral("Could not delete %1 item(s): %2").arg(failures.size()).arg(listedPaths(failures));
@@ -154,26 +195,29 @@ void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
     throw AppException(failure);
 }
 
-void DeviceTree::moveFolder(const QString &source, const QString &target)
+QStringList DeviceTree::moveFolder(const QString &source, const QString &target, const QString &shownTarget)
 {
     const fs::path from = localPath(source);
     const fs::path to = localPath(target);
     std::error_code error;
     if (entryExists(to)) {
-        if (!isSameEntry(source, target))
-            throw AppException(folderExistsText(target));
-        // One folder under two spellings: only the spelling may change.
-        if (from != to) {
-            fs::rename(from, to, error);
-            if (error)
-                qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+        if (isSameEntry(source, target)) {
+            // One folder under two spellings: only the spelling may change.
+            if (from != to) {
+                fs::rename(from, to, error);
+                if (error)
+                    qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+            }
+            return {};
         }
-        return;
+        if (!holdsCopiesOf(from, to))
+            throw AppException(folderExistsText(shownTarget.isEmpty() ? target : shownTarget));
+        return removeTree(source);
     }
     _ensureDir(text(to.parent_path()));
     fs::rename(from, to, error);
     if (!error)
-        return;
+        return {};
 
     try {
         _copyFolderRecursiveDevice(source, target);
@@ -182,5 +226,5 @@ void DeviceTree::moveFolder(const QString &source, const QString &target)
         removeEntry(to, ignored);
         throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, failure.message()));
     }
-    _deleteFolderRecursiveDevice(source);
+    return removeTree(source);
 }

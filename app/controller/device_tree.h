@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
@@ -37,9 +38,16 @@ public:
     // Deletes the tree when it exists; goes on past entries it cannot delete,
     // then throws AppException naming them.
     static void _deleteFolderRecursiveDevice(const QString &directory);
-    // Moves the existing `source` to `target`, which must not exist unless
-    // it is the same entry. One rename when it can; else a copy, and the
-    // source is deleted only when every file arrived (a failed copy removes
-    // its partial target and keeps the source).
-    static void moveFolder(const QString &source, const QString &target);
+    // Deletes the tree when it exists; goes on past entries it cannot
+    // delete and returns them.
+    static QStringList removeTree(const QString &directory);
+    // Moves the existing `source` to `target`. One rename when it can; else
+    // a copy, and the source is deleted only when every file arrived (a
+    // failed copy removes its partial target and keeps the source). A
+    // target that exists is refused, unless it is the same entry or holds
+    // the same bytes for every file still at the source (an earlier move
+    // that could not remove them all: they are deleted now); the refusal
+    // names the target `shownTarget` (the target itself when empty). Returns
+    // what of the source arrived but could not be deleted.
+    static QStringList moveFolder(const QString &source, const QString &target, const QString &shownTarget = QString());
 };

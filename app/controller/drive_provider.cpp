@@ -342,10 +342,10 @@ QCoro::Task<> DriveProvider::updatePatients(QString disease, QString folderPath,
     }
 }
 
-QCoro::Task<> DriveProvider::renamePatientFolder(bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> DriveProvider::renamePatientFolder(bool move, QString newPath, QString oldPath)
 {
     try {
-        co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
+        co_return co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("renamePatientFolder error: %1")
                                           .arg(failureText(std::current_exception()));
@@ -427,19 +427,22 @@ QCoro::Task<> DriveProvider::createFolder(QDateTime date, QString parent, QStrin
         co_await folderInPatientsDesktop(folderId());
 }
 
-QCoro::Task<> DriveProvider::updateFolder(QDateTime date, QString folderPath, QString colour, QString newName)
+QCoro::Task<FolderMoveOutcome> DriveProvider::updateFolder(QDateTime date, QString folderPath, QString colour,
+                                                           QString newName)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
     const BusyScope busy(this);
+    FolderMoveOutcome outcome;
     try {
-        co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
+        outcome = co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("updateFolder error: %1").arg(failureText(std::current_exception()));
         throw;
     }
     if (self)
         co_await folderInPatientsDesktop(folderId());
+    co_return outcome;
 }
 
 QCoro::Task<> DriveProvider::deleteFolder(QString folderPath)

@@ -109,7 +109,9 @@ public:
     QCoro::Task<> createDoctorFolderInFirebase(QString doctorId);
     QCoro::Task<> createPatients(QString doctorId, QString name);
     QCoro::Task<> updatePatients(QString disease, QString folderPath, QString patientName);
-    QCoro::Task<> renamePatientFolder(bool move, QString newPath, QString oldPath);
+    // A move that carried every document completes; its outcome names what
+    // it could not finish (old files still in place), for the dialog to show.
+    QCoro::Task<FolderMoveOutcome> renamePatientFolder(bool move, QString newPath, QString oldPath);
     // Busy; reloads the folder listing of fileId afterwards.
     QCoro::Task<> deletePatients(QString folderPath);
 
@@ -127,7 +129,8 @@ public:
     // Busy; reload the folder listing of folderId (deleteFolder: of fileId).
     // Failures are logged and passed on.
     QCoro::Task<> createFolder(QDateTime date, QString parent, QString colour, QString name);
-    QCoro::Task<> updateFolder(QDateTime date, QString folderPath, QString colour, QString newName);
+    // A rename completes as renamePatientFolder does.
+    QCoro::Task<FolderMoveOutcome> updateFolder(QDateTime date, QString folderPath, QString colour, QString newName);
     QCoro::Task<> deleteFolder(QString folderPath);
     // Busy. Never fails: the outcome tells what was stored and what was not.
     // Reloads the file listing of the folder when files were picked.

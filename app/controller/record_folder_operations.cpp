@@ -155,23 +155,28 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient updated: %1").arg(folder);
 }
 
-QCoro::Task<> RecordFolderOperations::renamePatientFolder(StorageSite site, bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renamePatientFolder(StorageSite site, bool move, QString newPath,
+                                                                          QString oldPath)
 {
     const QString oldFolder = checkedRecordFolder(m_guard, oldPath);
     const QString newFolder = checkedRecordFolder(m_guard, newPath);
     // The record keeps its folder: copying it onto itself and deleting the
     // old tree would delete the only copy.
     if (oldFolder == newFolder)
-        co_return;
+        co_return FolderMoveOutcome();
 
+    FolderMoveOutcome outcome;
     if (site.backend == StorageBackend::cloud)
-        co_await renameCloud(move, newFolder, oldFolder);
+        outcome = co_await renameCloud(move, newFolder, oldFolder);
     else
-        co_await renameDevice(site.requireDeviceRoot(), move, newFolder, oldFolder);
+        outcome = co_await renameDevice(site.requireDeviceRoot(), move, newFolder, oldFolder);
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder renamed: %1 → %2").arg(oldFolder, newFolder);
+    if (!outcome.warning.isEmpty())
+        qCDebug(lcDrive).noquote() << outcome.warning;
+    co_return outcome;
 }
 
-QCoro::Task<> RecordFolderOperations::renameCloud(bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QString newPath, QString oldPath)
 {
     if (!move) {
         if (co_await m_cloudTree.folderExists(newPath))
@@ -182,33 +187,45 @@ QCoro::Task<> RecordFolderOperations::renameCloud(bool move, QString newPath, QS
         } catch (const std::exception &) {
             // The old marker may stay: nothing is lost with it.
         }
-        co_return;
+        co_return FolderMoveOutcome();
     }
     // The move carries the old marker with the record data. The new folder
     // gets an empty marker only when the old one had none, and only after
     // the move, so a failed move leaves nothing at the new path.
-    const QStringList moved = co_await m_cloudTree.moveFolder(oldPath, newPath);
-    if (!moved.contains(StorageLayout::markerPath(newPath)))
-        co_await writeRecordMarker(newPath);
+    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
+    QString markerFailure;
+    try {
+        if (!co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath)))
+            co_await writeRecordMarker(newPath);
+    } catch (...) {
+        // The documents have all moved: the record goes on to its new name.
+        markerFailure = failureText(std::current_exception());
+    }
+    co_return FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
 }
 
-QCoro::Task<> RecordFolderOperations::renameDevice(QString root, bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root, bool move, QString newPath,
+                                                                  QString oldPath)
 {
     const QString oldDirectory = StoragePathGuard::deviceLocation(root, oldPath);
     const QString newDirectory = StoragePathGuard::deviceLocation(root, newPath);
     auto rename = [oldDirectory, newDirectory, newPath, move] {
+        QStringList leftovers;
         const bool sameFolder = DeviceTree::isSameEntry(oldDirectory, newDirectory);
-        if (DeviceTree::exists(newDirectory) && !sameFolder)
-            throw AppException(folderExistsText(newPath));
         if (move && DeviceTree::exists(oldDirectory)) {
-            DeviceTree::moveFolder(oldDirectory, newDirectory);
-        } else if (!move && !sameFolder) {
-            QFile::remove(StorageLayout::joinLocal({oldDirectory, QString::fromLatin1(StorageLayout::markerName)}));
+            leftovers = DeviceTree::moveFolder(oldDirectory, newDirectory, newPath);
+        } else {
+            if (DeviceTree::exists(newDirectory) && !sameFolder)
+                throw AppException(folderExistsText(newPath));
+            if (!move && !sameFolder)
+                QFile::remove(StorageLayout::joinLocal({oldDirectory, QString::fromLatin1(StorageLayout::markerName)}));
         }
         DeviceTree::_ensureDir(newDirectory);
         DeviceTree::_ensureKeep(newDirectory);
+        return leftovers;
     };
-    co_await runBlocking(rename);
+    const QStringList leftovers = co_await runBlocking(rename);
+    co_return FolderMoveOutcome::of(oldDirectory, newDirectory, leftovers);
 }
 
 QCoro::Task<> RecordFolderOperations::deletePatients(StorageSite site, QString folderPath)

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -177,6 +179,72 @@ TEST_P(BackendTest, RenameOntoAnotherRecordsFolderIsRefused)
     EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
               QStringLiteral("Exception: The folder 42/Bob already exists"));
     EXPECT_EQ(documents(backend()), before);
+}
+
+// Every document reached the new folder, but old ones could not be removed:
+// the record goes on to its new name, and renaming again clears them.
+TEST_P(BackendTest, ARenameThatCarriedEveryDocumentCompletesAndARetryRemovesWhatStayed)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    const Documents anna = documents(backend(), QStringLiteral("42/Anna/"));
+    std::optional<Immutable> stuck;
+    if (backend() == StorageBackend::cloud) {
+        storage.addFault({.method = "DELETE", .pathPattern = objectPattern("42/Anna/data.csv"), .nth = 1, .status = 503});
+    } else {
+        // The folder can be neither renamed nor emptied: it is copied, then stays.
+        stuck.emplace(localPath(QStringLiteral("42/Anna")));
+        if (!stuck->isSet())
+            GTEST_SKIP() << "folders cannot be made undeletable here";
+    }
+    LogCapture log;
+
+    const FolderMoveOutcome first = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+    ASSERT_FALSE(first.leftovers.isEmpty());
+    const QString oldFolder = backend() == StorageBackend::cloud ? QStringLiteral("42/Anna") : localPath(QStringLiteral("42/Anna"));
+    EXPECT_TRUE(first.warning.startsWith(QStringLiteral("The folder was moved to ")));
+    EXPECT_TRUE(first.warning.contains(QStringLiteral(" old file(s) could not be removed from ") + oldFolder))
+        << first.warning.toStdString();
+    EXPECT_TRUE(first.warning.contains(first.leftovers.first()));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("vandro.drive: ") + first.warning));
+
+    stuck.reset();
+    const FolderMoveOutcome retry = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(retry.leftovers.isEmpty());
+    EXPECT_TRUE(retry.warning.isEmpty());
+    EXPECT_TRUE(documents(backend(), QStringLiteral("42/Anna/")).empty());
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+}
+
+TEST_P(BackendTest, ARetryOntoAFolderWhoseCopyDiffersIsRefused)
+{
+    putRecordTree(backend(), QStringLiteral("42/Bob"));
+    put(backend(), QStringLiteral("42/Anna/data.csv"), "name,age\nAnna,42\n");
+    const Documents before = documents(backend());
+
+    EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
+              QStringLiteral("Exception: The folder 42/Bob already exists"));
+    EXPECT_EQ(documents(backend()), before);
+}
+
+TEST_F(DriveTest, ARenameWhoseNewMarkerCannotBeWrittenStillCompletes)
+{
+    useBackend(StorageBackend::cloud);
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/data.csv"), "name\nAnna\n");
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/report.pdf"), "%PDF");
+    // Two copies, then the marker the old folder did not have.
+    storage.addFault({.method = "POST", .nth = 3, .status = 503});
+
+    const FolderMoveOutcome outcome = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(outcome.leftovers.isEmpty());
+    EXPECT_TRUE(outcome.warning.startsWith(QStringLiteral("The folder was moved to 42/Bob, but the folder's marker could not "
+                                                          "be written: ")))
+        << outcome.warning.toStdString();
+    EXPECT_TRUE(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")).empty());
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Bob/")).size(), 2u);
 }
 
 TEST_P(BackendTest, RenameToTheSameFolderChangesNothing)
@@ -361,12 +429,11 @@ TEST_F(DriveTest, CaseOnlyRenameOnTheDeviceKeepsTheFolder)
     EXPECT_EQ(documents(StorageBackend::device, QStringLiteral("42/anna/")), before);
 }
 
-// A cloud rename whose copy or clean-up meets a failing object.
+// A cloud rename whose copy meets a failing object.
 struct CloudFault {
     const char *name;
     FakeFault fault;
     const char *message;
-    bool copied; // the tree reached the new folder
 };
 
 void PrintTo(const CloudFault &fault, std::ostream *out)
@@ -394,11 +461,7 @@ TEST_P(CloudRenameFault, NoDocumentIsLost)
         const bool atNew = moved.count(newPath) && moved.at(newPath) == document;
         EXPECT_TRUE(atOld || atNew) << path.toStdString();
     }
-    if (GetParam().copied) {
-        EXPECT_EQ(moved, movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
-    } else {
-        EXPECT_TRUE(moved.empty()) << "the partial copy is removed";
-    }
+    EXPECT_TRUE(moved.empty()) << "the partial copy is removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,30 +470,22 @@ INSTANTIATE_TEST_SUITE_P(
         CloudFault{"ObjectCannotBeRead",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
-                   "42/Anna/Scans/report.pdf",
-                   false},
+                   "42/Anna/Scans/report.pdf"},
         CloudFault{"DownloadCutShort",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv",
-                   false},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv"},
         CloudFault{"LargeObjectCutShort",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
-                   "42/Anna/Scans/scan.tiff",
-                   false},
+                   "42/Anna/Scans/scan.tiff"},
         CloudFault{"MarkerUploadRefused", {.method = "POST", .nth = 1, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep",
-                   false},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep"},
         CloudFault{"SubFolderCannotBeListed",
                    {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: ", false},
-        CloudFault{"OldObjectCannotBeDeleted",
-                   {.method = "DELETE", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .status = 503},
-                   "Exception: The folder was copied to 42/Bob, but 1 old file(s) could not be deleted: 42/Anna/data.csv",
-                   true}),
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

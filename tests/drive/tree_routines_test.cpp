@@ -9,11 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -39,39 +34,6 @@ QStringList entriesUnder(const QString &root)
     entries.sort();
     return entries;
 }
-
-// Makes a file undeletable while it lives (needs CAP_LINUX_IMMUTABLE).
-class Immutable {
-public:
-    explicit Immutable(const QString &path)
-        : m_path(path)
-    {
-        m_set = setFlag(true);
-    }
-    ~Immutable()
-    {
-        if (m_set)
-            setFlag(false);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    bool setFlag(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
-    QString m_path;
-    bool m_set = false;
-};
 
 class DeviceTreeTest : public ::testing::Test {
 protected:

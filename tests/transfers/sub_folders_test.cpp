@@ -240,4 +240,26 @@ TEST(CloudSubFolderTest, AnIncompleteRenameKeepsTheOldFolder)
     EXPECT_TRUE(fixture.database.value("folders/42_Anna_X-rays").is_null());
 }
 
+// Every document reached the new folder, but an old one could not be
+// removed: the index follows the folder all the same.
+TEST(CloudSubFolderTest, ARenameThatCarriedEveryDocumentMovesTheIndexRecord)
+{
+    TransfersFixture fixture;
+    fixture.useBackend(StorageBackend::cloud);
+    runTask(fixture.drive->createFolder(folderDate, QStringLiteral("42/Anna"), QStringLiteral("#4986e7"), QStringLiteral("Scans")));
+    fixture.put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/report.pdf"), "%PDF");
+    fixture.storage.addFault({.method = "DELETE", .pathPattern = TransfersFixture::objectPattern("42/Anna/Scans/report.pdf"),
+                              .status = 503});
+
+    const FolderMoveOutcome outcome = runTask(fixture.drive->updateFolder(
+        folderDate, QStringLiteral("42/Anna/Scans"), QStringLiteral("#ff0000"), QStringLiteral("X-rays")));
+
+    EXPECT_EQ(outcome.leftovers, QStringList{QStringLiteral("42/Anna/Scans/report.pdf")});
+    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to 42/Anna/X-rays, but 1 old file(s) could not be "
+                                              "removed from 42/Anna/Scans: 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(fixture.bytesAt(StorageBackend::cloud, QStringLiteral("42/Anna/X-rays/report.pdf")), QByteArray("%PDF"));
+    EXPECT_TRUE(fixture.database.value("folders/42_Anna_Scans").is_null());
+    EXPECT_EQ(fixture.database.value("folders/42_Anna_X-rays").value("path", ""), "42/Anna/X-rays");
+}
+
 } // namespace

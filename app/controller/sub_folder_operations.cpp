@@ -154,9 +154,14 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     } catch (...) {
         markerFailure = failureText(std::current_exception());
     }
+    // Names that differ only where the key rule sees none ("a.b", "a_b")
+    // share one index record: it is rewritten, never removed.
+    const QString oldNode = StorageLayout::folderIndexNode(oldPath);
+    const QString newNode = StorageLayout::folderIndexNode(newPath);
     json paths = json::object();
-    paths[StorageLayout::folderIndexNode(newPath).toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
-    paths[StorageLayout::folderIndexNode(oldPath).toStdString()] = nullptr;
+    paths[newNode.toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
+    if (oldNode != newNode)
+        paths[oldNode.toStdString()] = nullptr;
     co_await m_database.updateRoot(paths);
     const FolderMoveOutcome outcome = FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
     if (!outcome.warning.isEmpty())

@@ -262,4 +262,28 @@ TEST(CloudSubFolderTest, ARenameThatCarriedEveryDocumentMovesTheIndexRecord)
     EXPECT_EQ(fixture.database.value("folders/42_Anna_X-rays").value("path", ""), "42/Anna/X-rays");
 }
 
+// "a.b" and "a_b" have one index key: the rename rewrites that record.
+TEST(CloudSubFolderTest, ARenameBetweenNamesOfOneIndexKeyKeepsTheRecord)
+{
+    for (const auto &[from, to] : {std::pair{"a.b", "a_b"}, std::pair{"X#1", "X_1"}}) {
+        SCOPED_TRACE(from);
+        TransfersFixture fixture;
+        fixture.useBackend(StorageBackend::cloud);
+        const QString parent = QStringLiteral("42/Anna");
+        runTask(fixture.drive->createFolder(folderDate, parent, QStringLiteral("#4986e7"), QString::fromLatin1(from)));
+        const std::string key = "folders/" + StorageLayout::_safeKey(parent + QLatin1Char('/') + QString::fromLatin1(from)).toStdString();
+        ASSERT_FALSE(fixture.database.value(key).is_null());
+
+        runTask(fixture.drive->updateFolder(folderDate, parent + QLatin1Char('/') + QString::fromLatin1(from),
+                                            QStringLiteral("#ff0000"), QString::fromLatin1(to)));
+
+        const json record = fixture.database.value(key);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ(record.value("path", ""), "42/Anna/" + std::string(to));
+        EXPECT_EQ(record.value("name", ""), to);
+        EXPECT_EQ(record.value("folderColor", ""), "#ff0000");
+        EXPECT_TRUE(fixture.storage.contains("42/Anna/" + std::string(to) + "/.keep"));
+    }
+}
+
 } // namespace

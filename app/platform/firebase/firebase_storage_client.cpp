@@ -273,14 +273,15 @@ QCoro::Task<QNetworkRequest> FirebaseStorageClient::authorised(QUrl url)
 }
 
 QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::exchangeMetadata(QNetworkRequest request, QByteArray verb,
-                                                                           QByteArray body)
+                                                                           QByteArray body, TransferCancelToken *cancel)
 {
-    const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body);
+    const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body, cancel);
     co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, request.url()));
 }
 
-QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
+QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path, TransferCancelToken *cancel)
 {
+    const QPointer<TransferCancelToken> watched(cancel);
     // Without the trailing "/", "42/Anna" would also match "42/Annabel/".
     const QString prefix = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     StorageListing listing;
@@ -291,7 +292,7 @@ QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
             query += QStringLiteral("&pageToken=") + encoded(pageToken);
         const QUrl url = bucketUrl(query);
         const QNetworkRequest request = co_await authorised(url);
-        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "GET", QByteArray());
+        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "GET", QByteArray(), watched.data());
         const nlohmann::ordered_json page = FirebaseTransport::json(reply, url);
         if (!page.is_object())
             throw AppException(QStringLiteral("Invalid listing in the storage answer"));
@@ -326,11 +327,12 @@ QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
     co_return listing;
 }
 
-QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::getMetadata(QString path)
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::getMetadata(QString path, TransferCancelToken *cancel)
 {
     requireObjectPath(path);
+    const QPointer<TransferCancelToken> watched(cancel);
     const QNetworkRequest request = co_await authorised(objectUrl(path));
-    co_return co_await exchangeMetadata(request, "GET", QByteArray());
+    co_return co_await exchangeMetadata(request, "GET", QByteArray(), watched.data());
 }
 
 QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::updateMetadata(QString path, StorageCustomMetadata set,

@@ -46,8 +46,9 @@ public:
     qint64 uploadChunkSize() const { return m_chunkSize; }
 
     // One level of the folder `path` ("" is the bucket root), all pages.
-    QCoro::Task<StorageListing> list(QString path);
-    QCoro::Task<StorageObjectMetadata> getMetadata(QString path);
+    // `cancel`, when given, aborts the listing (as downloadToFile says).
+    QCoro::Task<StorageListing> list(QString path, TransferCancelToken *cancel = nullptr);
+    QCoro::Task<StorageObjectMetadata> getMetadata(QString path, TransferCancelToken *cancel = nullptr);
     // Merges `set` into the custom metadata and removes the keys in
     // `remove`; replaces the content type when one is given.
     QCoro::Task<StorageObjectMetadata> updateMetadata(QString path, StorageCustomMetadata set,
@@ -78,7 +79,8 @@ private:
     QUrl bucketUrl(const QString &query) const;
     QUrl objectUrl(const QString &path, const QString &query = QString()) const;
     QCoro::Task<QNetworkRequest> authorised(QUrl url);
-    QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body);
+    QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body,
+                                                        TransferCancelToken *cancel = nullptr);
 
     std::unique_ptr<FirebaseTransport> m_transport;
     QString m_bucket;

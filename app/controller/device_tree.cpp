@@ -1,5 +1,6 @@
 #include "controller/device_tree.h"
 
+#include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
 #include "controller/storage_layout.h"
@@ -88,17 +89,18 @@ bool holdsCopiesOf(const fs::path &source, const fs::path &target)
 {
     bool any = false;
     bool differs = false;
-    const auto compare = [&](const fs::directory_entry &file, std::error_code &stop) {
+    const auto compare = [&](const DeviceTreeWalker::Entry &entry) {
+        if (entry.isFolder)
+            return true;
         any = true;
-        const fs::path copy = target / file.path().lexically_relative(source);
+        const fs::path copy = target / entry.relative;
         std::error_code error;
-        if (!fs::is_regular_file(fs::symlink_status(copy, error)) || !sameContent(text(file.path()), text(copy))) {
-            differs = true;
-            stop = std::make_error_code(std::errc::file_exists);
-        }
+        differs = !fs::is_regular_file(fs::symlink_status(copy, error)) || !sameContent(text(entry.path), text(copy));
+        return !differs;
     };
-    const std::error_code error = DeviceTree::_forEachFile(text(source), compare);
-    return any && !differs && !error;
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(source, compare);
+    return any && !differs && failure.isEmpty();
 }
 
 } // namespace
@@ -132,50 +134,34 @@ bool DeviceTree::isSameEntry(const QString &first, const QString &second)
     return fs::equivalent(localPath(first), localPath(second), error) && !error;
 }
 
-std::error_code DeviceTree::_forEachFile(const QString &directory, const FileVisit &visit)
-{
-    const fs::path root = localPath(directory);
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(root, error)))
-        return std::error_code();
-    fs::recursive_directory_iterator entries(root, fs::directory_options::none, error);
-    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        const fs::file_status status = entries->symlink_status(error);
-        if (error)
-            break;
-        if (!fs::is_regular_file(status))
-            continue;
-        visit(*entries, error);
-        if (error)
-            break;
-    }
-    return error;
-}
-
 void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)
 {
     _ensureDir(target);
-    const fs::path from = localPath(source);
     const fs::path to = localPath(target);
-    const auto copy = [&from, &to](const fs::directory_entry &file, std::error_code &) {
-        const fs::path destination = to / file.path().lexically_relative(from);
+    const auto copy = [&to](const DeviceTreeWalker::Entry &entry) {
+        const fs::path destination = to / entry.relative;
         std::error_code error;
-        fs::create_directories(destination.parent_path(), error);
-        if (error)
-            throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
-                                   .arg(text(file.path()), text(destination.parent_path()), errorText(error)));
+        if (entry.isFolder) {
+            fs::create_directories(destination, error);
+            if (error)
+                throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
+                                       .arg(text(entry.path), text(destination), errorText(error)));
+            return true;
+        }
         // The copy replaces a link in its place, never what the link points to.
         if (fs::is_symlink(fs::symlink_status(destination, error)))
             fs::remove(destination, error);
         try {
-            LocalFileCopy::copy(text(file.path()), text(destination));
+            LocalFileCopy::copy(text(entry.path), text(destination));
         } catch (const AppException &failure) {
-            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(file.path()), failure.message()));
+            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(entry.path), failure.message()));
         }
+        return true;
     };
-    const std::error_code error = _forEachFile(source, copy);
-    if (error)
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(source, errorText(error)));
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(localPath(source), copy);
+    if (!failure.isEmpty())
+        throw AppException(failure);
 }
 
 QStringList DeviceTree::removeTree(const QString &directory)

@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <filesystem>
-#include <functional>
-#include <system_error>
-
 // The tree routines of the device backend. Every call blocks: run it on a
 // worker (runBlocking). None follows a link: a link is copied as nothing,
 // moved or deleted as itself, never as what it points to.
@@ -23,17 +19,10 @@ public:
     // with a change of letter case on a file system that ignores it.
     static bool isSameEntry(const QString &first, const QString &second);
 
-    // Calls `visit` with every regular file under `directory`, links not
-    // followed; nothing when `directory` is not a directory. `visit` may set
-    // the error to end the walk. Returns the error that ended it early, or
-    // none.
-    using FileVisit = std::function<void(const std::filesystem::directory_entry &file, std::error_code &error)>;
-    static std::error_code _forEachFile(const QString &directory, const FileVisit &visit);
-
-    // Copies every regular file under `source` to the same relative path
-    // under `target`, each through a temporary file renamed into place over
-    // a file of that name. Links and empty directories are not copied. Stops
-    // at the first failure with AppException naming the file.
+    // Copies every folder and regular file under `source` to the same
+    // relative path under `target`, each file through a temporary file
+    // renamed into place over a file of that name. Links are not copied.
+    // Stops at the first failure with AppException naming the file.
     static void _copyFolderRecursiveDevice(const QString &source, const QString &target);
     // Deletes the tree when it exists; goes on past entries it cannot delete,
     // then throws AppException naming them.

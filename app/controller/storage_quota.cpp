@@ -1,11 +1,13 @@
 #include "controller/storage_quota.h"
 
 #include "controller/blocking_job.h"
-#include "controller/device_tree.h"
+#include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "utils/app_exception.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -128,15 +130,17 @@ QList<QStringList> StorageQuota::_chunkList(const QStringList &list, qsizetype s
 qint64 StorageQuota::_dirSizeBytes(const QString &directory)
 {
     qint64 sum = 0;
-    const auto add = [&sum](const fs::directory_entry &file, std::error_code &error) {
-        const std::uintmax_t size = file.file_size(error);
+    const auto add = [&sum](const DeviceTreeWalker::Entry &entry) {
+        std::error_code error;
+        const std::uintmax_t size = entry.isFolder ? 0 : fs::file_size(entry.path, error);
         if (!error)
             sum += qint64(size);
+        return true;
     };
-    const std::error_code error = DeviceTree::_forEachFile(directory, add);
-    if (error)
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1")
-                                          .arg(QString::fromStdString(error.message()));
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(fs::path(QFile::encodeName(directory).toStdString()), add);
+    if (!failure.isEmpty())
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1").arg(failure);
     return sum;
 }
 

@@ -41,7 +41,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(DeviceTreeTest, CopyTakesRegularFilesAndFollowsNoLink)
+TEST_F(DeviceTreeTest, CopyTakesFoldersAndRegularFilesAndFollowsNoLink)
 {
     writeFile(path("outside/secret.txt"), "secret");
     writeFile(path("src/.keep"), QByteArray());
@@ -55,7 +55,7 @@ TEST_F(DeviceTreeTest, CopyTakesRegularFilesAndFollowsNoLink)
 
     DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
 
-    EXPECT_EQ(entriesUnder(path("dst")), (QStringList{".keep", "Scans", "Scans/b.bin", "a.pdf", "other.txt"}));
+    EXPECT_EQ(entriesUnder(path("dst")), (QStringList{".keep", "Scans", "Scans/b.bin", "a.pdf", "empty", "other.txt"}));
     EXPECT_EQ(readFile(path("dst/a.pdf")), QByteArray("a"));
     EXPECT_EQ(readFile(path("dst/Scans/b.bin")), QByteArray(200000, 'b'));
     EXPECT_EQ(readFile(path("dst/other.txt")), QByteArray("other"));
@@ -69,7 +69,8 @@ TEST_F(DeviceTreeTest, CopyStopsAtAFileItCannotPlace)
         DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
         ADD_FAILURE() << "copied";
     } catch (const AppException &failure) {
-        EXPECT_TRUE(failure.message().contains(path("src/Scans/b.bin"))) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Cannot copy ") + path("src/Scans") + QStringLiteral(": ")))
+            << failure.message().toStdString();
     }
     EXPECT_EQ(readFile(path("dst/Scans")), QByteArray("a file where the folder goes"));
 }

@@ -131,6 +131,8 @@ protected:
         writeFile(localPath(QStringLiteral("42/Anna/.keep")), "");
         writeFile(localPath(QStringLiteral("42/Anna/.meta.json")), R"({"patient_name":"Anna"})");
         writeFile(localPath(QStringLiteral("42/Anna/Scans/report.pdf")), "%PDF-1.4 report");
+        // A folder with nothing in it, not even a marker, is copied too.
+        QDir().mkpath(localPath(QStringLiteral("42/Anna/Empty")));
         before = localTree(deviceRootPath());
     }
 
@@ -148,6 +150,7 @@ TEST_F(DeviceTreeCopyTest, CopiesTheDeviceRootWithTheDoctorLevel)
             {"42/Anna", dir},
             {"42/Anna/.keep", ""},
             {"42/Anna/.meta.json", R"({"patient_name":"Anna"})"},
+            {"42/Anna/Empty", dir},
             {"42/Anna/Scans", dir},
             {"42/Anna/Scans/report.pdf", "%PDF-1.4 report"},
         };

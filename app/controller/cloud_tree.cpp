@@ -1,12 +1,12 @@
 #include "controller/cloud_tree.h"
 
 #include "controller/drive_logging.h"
+#include "controller/scratch_folder.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -66,8 +66,9 @@ void checkCopy(const QString &source, const StorageObjectMetadata &original, qin
 
 } // namespace
 
-CloudTree::CloudTree(FirebaseStorageClient &storage)
+CloudTree::CloudTree(FirebaseStorageClient &storage, QString cacheDir)
     : m_storage(storage)
+    , m_cacheDir(std::move(cacheDir))
 {
 }
 
@@ -85,13 +86,14 @@ QCoro::Task<bool> CloudTree::objectExists(QString path)
 
 QCoro::Task<std::optional<StorageObjectMetadata>> CloudTree::metadataIfStored(QString path)
 {
+    std::optional<StorageObjectMetadata> metadata;
     try {
-        co_return co_await m_storage.getMetadata(path);
+        metadata = co_await m_storage.getMetadata(path);
     } catch (const HttpError &failure) {
         if (failure.status() != 404)
             throw;
     }
-    co_return std::nullopt;
+    co_return metadata;
 }
 
 QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
@@ -110,9 +112,7 @@ QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
 QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString target)
 {
     checkSeparate(source, target);
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));
+    const ScratchFolder scratch(m_cacheDir);
     const QString scratchFile = scratch.filePath(QStringLiteral("object"));
 
     CopyOutcome outcome;
@@ -128,24 +128,36 @@ QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString 
         }
         for (const QString &object : std::as_const(listing.items)) {
             const QString copyPath = target + object.mid(source.size());
-            co_await copyObject(object, copyPath, scratchFile, outcome);
+            co_await copyTreeObject(object, copyPath, scratchFile, outcome);
         }
         folders += listing.prefixes;
     }
     co_return outcome;
 }
 
-QCoro::Task<> CloudTree::copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+QCoro::Task<> CloudTree::copyChecked(QString source, QString target, QString scratchFile, bool &written)
 {
+    const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
+    written = true;
+    Transfer transfer;
     try {
-        const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
-        outcome.written.append(target);
-        Transfer transfer;
         if (original.size <= smallObjectBytes)
             transfer = co_await copyInMemory(source, target, original);
         else
             transfer = co_await copyThroughFile(source, target, original, scratchFile);
-        checkCopy(source, original, transfer.bytesRead, transfer.copy);
+    } catch (...) {
+        QFile::remove(scratchFile);
+        throw;
+    }
+    QFile::remove(scratchFile);
+    checkCopy(source, original, transfer.bytesRead, transfer.copy);
+}
+
+QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+{
+    bool written = false;
+    try {
+        co_await copyChecked(source, target, scratchFile, written);
         outcome.copied.append(source);
         outcome.arrived.append(target);
     } catch (const std::exception &failure) {
@@ -153,7 +165,30 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target, QString scra
                                           .arg(lastSegment(source), QString::fromUtf8(failure.what()));
         outcome.notCopied.append(source);
     }
-    QFile::remove(scratchFile);
+    if (written)
+        outcome.written.append(target);
+}
+
+QCoro::Task<> CloudTree::copyObject(QString source, QString target)
+{
+    const ScratchFolder scratch(m_cacheDir);
+    bool written = false;
+    std::exception_ptr failure;
+    try {
+        co_await copyChecked(source, target, scratch.filePath(QStringLiteral("object")), written);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A bad copy must not pass for the file.
+    if (written) {
+        const QStringList copies(target);
+        const QStringList stuck = co_await deleteObjects(copies);
+        if (!stuck.isEmpty())
+            qCDebug(lcDrive).noquote() << QStringLiteral("A bad copy stays at %1").arg(target);
+    }
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<CloudTree::Transfer> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
@@ -239,7 +274,8 @@ QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
     checkSeparate(source, target);
     QStringList arrived;
     // Copying onto objects that are there would replace them.
-    if (co_await folderExists(target)) {
+    const bool occupied = co_await folderExists(target);
+    if (occupied) {
         arrived = co_await objectsCopiedBefore(source, target);
     } else {
         const CopyOutcome outcome = co_await copyTree(source, target);

@@ -12,13 +12,20 @@ class FirebaseStorageClient;
 
 // The tree routines of the cloud backend. Objects are handled one at a
 // time; a copy of anything larger than a small object streams through a
-// temporary file, so memory stays flat whatever the objects' sizes.
+// temporary file under the application's cache folder, so memory stays flat
+// whatever the objects' sizes.
 class CloudTree {
 public:
     // Objects up to this size are copied through memory in one request each.
     static constexpr qint64 smallObjectBytes = 1024 * 1024;
 
-    explicit CloudTree(FirebaseStorageClient &storage);
+    CloudTree(FirebaseStorageClient &storage, QString cacheDir);
+
+    // Copies one object to `target` with its content type and custom
+    // metadata and checks the copy against the original (size, checksum,
+    // type and metadata). A copy that does not match is removed again and
+    // AppException thrown; the original is never touched.
+    QCoro::Task<> copyObject(QString source, QString target);
 
     // Copies every object under `source` to the same relative path under
     // `target`, with its content type and custom metadata, and checks each
@@ -66,7 +73,11 @@ private:
         StorageObjectMetadata copy;
     };
 
-    QCoro::Task<> copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
+    // One object of a tree copy: its outcome goes into `outcome`.
+    QCoro::Task<> copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
+    // Throws when the copy does not match; `written` tells whether an
+    // upload may have created the target.
+    QCoro::Task<> copyChecked(QString source, QString target, QString scratchFile, bool &written);
     QCoro::Task<Transfer> copyInMemory(QString source, QString target, StorageObjectMetadata original);
     QCoro::Task<Transfer> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
                                           QString scratchFile);
@@ -78,4 +89,5 @@ private:
     QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target);
 
     FirebaseStorageClient &m_storage;
+    QString m_cacheDir;
 };

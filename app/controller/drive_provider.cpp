@@ -31,6 +31,7 @@ DriveProvider::Services defaultServices()
     services.database = &app.database();
     services.auth = &app.auth();
     services.appSupportDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    services.cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return services;
 }
 
@@ -72,10 +73,16 @@ DriveProvider::DriveProvider(Services services, QObject *parent)
     , m_database(*services.database)
     , m_auth(*services.auth)
     , m_appSupportDir(services.appSupportDir)
-    , m_cloudTree(std::make_unique<CloudTree>(m_storage))
+    , m_guard()
+    , m_cloudTree(std::make_unique<CloudTree>(m_storage, services.cacheDir))
     , m_records(std::make_unique<RecordFolderOperations>(m_storage, m_database, *m_cloudTree, m_guard))
     , m_quota(std::make_unique<StorageQuota>(m_storage))
     , m_treeCopy(std::make_unique<CloudTreeCopy>(m_storage))
+    , m_listings(m_storage, m_guard)
+    , m_subFolders(m_storage, m_database, *m_cloudTree, m_guard)
+    , m_transfers(m_storage, m_guard, services.cacheDir)
+    , m_fileOperations(m_storage, m_database, *m_cloudTree, m_guard)
+    , m_spreadsheets(m_storage, m_guard)
 {
 }
 

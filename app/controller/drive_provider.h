@@ -48,6 +48,7 @@ public:
         FirebaseDatabaseClient *database = nullptr;
         IdentitySession *auth = nullptr; // signed out by signOut
         QString appSupportDir;           // the device root's parent is <appSupportDir>/vandro
+        QString cacheDir;                // where transfers keep their unfinished files
     };
 
     // The default Firebase app's services and the platform's application
@@ -188,6 +189,7 @@ private:
     QCoro::Task<> refreshQuota();
     QCoro::Task<> refreshQuotaUnawaited();
 
+    // All built in the constructor's list, in this order.
     FirebaseStorageClient &m_storage;
     FirebaseDatabaseClient &m_database;
     IdentitySession &m_auth;
@@ -195,15 +197,13 @@ private:
     StoragePathGuard m_guard;
     std::unique_ptr<CloudTree> m_cloudTree;
     std::unique_ptr<RecordFolderOperations> m_records;
-    // Storage quota and tree copy.
     std::unique_ptr<StorageQuota> m_quota;
     std::unique_ptr<CloudTreeCopy> m_treeCopy;
-    // Listings, sub-folder operations, file transfers and spreadsheet storage.
-    FolderListings m_listings{m_storage, m_guard};
-    SubFolderOperations m_subFolders{m_storage, m_database, *m_cloudTree, m_guard};
-    FileTransfers m_transfers{m_storage, m_guard};
-    FileOperations m_fileOperations{m_storage, m_database, m_guard};
-    SpreadsheetStorage m_spreadsheets{m_storage, m_guard};
+    FolderListings m_listings;
+    SubFolderOperations m_subFolders;
+    FileTransfers m_transfers;
+    FileOperations m_fileOperations;
+    SpreadsheetStorage m_spreadsheets;
 
     StorageBackend m_backend = StorageBackend::cloud;
     std::optional<QString> m_deviceRoot;

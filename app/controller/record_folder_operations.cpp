@@ -133,7 +133,8 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
 
     if (site.backend == StorageBackend::cloud) {
         const QString marker = StorageLayout::markerPath(folder);
-        if (!co_await m_cloudTree.objectExists(marker))
+        const bool marked = co_await m_cloudTree.objectExists(marker);
+        if (!marked)
             co_await writeRecordMarker(folder);
         StorageCustomMetadata record;
         record.insert(QStringLiteral("patient_name"), patientName);
@@ -179,7 +180,8 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renamePatientFolder(Stora
 QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QString newPath, QString oldPath)
 {
     if (!move) {
-        if (co_await m_cloudTree.folderExists(newPath))
+        const bool occupied = co_await m_cloudTree.folderExists(newPath);
+        if (occupied)
             throw AppException(folderExistsText(newPath));
         co_await writeRecordMarker(newPath);
         try {
@@ -195,7 +197,8 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QS
     const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
     QString markerFailure;
     try {
-        if (!co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath)))
+        const bool marked = co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath));
+        if (!marked)
             co_await writeRecordMarker(newPath);
     } catch (...) {
         // The documents have all moved: the record goes on to its new name.

@@ -103,7 +103,8 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(Sto
     const QString path = StorageLayout::pathInRecordFolder(picturePath, 2);
     m_guard.checkPath(path);
     auto present = [localFile] { return QFileInfo(localFile).isFile(); };
-    if (!co_await runBlocking(present)) {
+    const bool isFile = co_await runBlocking(present);
+    if (!isFile) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Image file not found: %1").arg(localFile);
         co_return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
 
 class CloudTreeTest : public DriveTest {
 protected:
-    CloudTree tree{*storageClient};
+    CloudTree tree{*storageClient, cache.path()};
 };
 
 TEST_F(CloudTreeTest, CopyReachesEveryObjectOfEveryPage)
@@ -155,6 +156,28 @@ TEST_F(CloudTreeTest, CopyReachesEveryObjectOfEveryPage)
         expected[QStringLiteral("42/Copy") + path.mid(7)] = document;
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Copy/")), expected);
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")), anna);
+}
+
+TEST_F(CloudTreeTest, ALargeCopyStagesItsBytesInTheCacheFolderAndLeavesNothingThere)
+{
+    const QByteArray scan(CloudTree::smallObjectBytes + 1, 's');
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/scan.tiff"), scan, "image/tiff");
+    // The copy reads the object's metadata, then its bytes.
+    storage.addFault({.method = "GET", .pathPattern = objectPattern("42/Anna/scan.tiff"), .nth = 2, .hold = true});
+    QCoro::Task<> copy = tree._copyFolderRecursiveCloud(QStringLiteral("42/Anna"), QStringLiteral("42/Copy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished copy";
+    storage.releaseHeld();
+    runTask(std::move(copy));
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Copy/")).at(QStringLiteral("42/Copy/scan.tiff")).bytes, scan);
+    EXPECT_TRUE(cacheEntries().isEmpty());
+
+    // A copy cut short leaves nothing there either.
+    storage.clearFaults();
+    storage.addFault({.method = "GET", .pathPattern = objectPattern("42/Anna/scan.tiff"), .nth = 2, .cutAfterBytes = 4096});
+    EXPECT_FALSE(failureOf(tree._copyFolderRecursiveCloud(QStringLiteral("42/Anna"), QStringLiteral("42/Again"))).isEmpty());
+    EXPECT_TRUE(cacheEntries().isEmpty());
+    EXPECT_FALSE(storage.contains("42/Again/scan.tiff"));
 }
 
 TEST_F(CloudTreeTest, RefusesToCopyATreeIntoItself)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -197,22 +198,44 @@ TEST_F(CloudTest, ACutDownloadLeavesNoFileAndShowsNoDialog)
     fault.nth = 1;
     fault.cutAfterBytes = 1024 * 1024;
     storage.addFault(fault);
-    // The download's temporary files go here for this test.
-    QTemporaryDir scratch;
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(scratch.path()));
     QObject page;
 
     const auto outcome = runTask(drive->downloadFile(&page, QStringLiteral("scan.tiff"), QStringLiteral("42/Anna/Scans/scan.tiff")));
 
-    if (previousTemp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
     EXPECT_EQ(outcome.status, DownloadStatus::failed);
     EXPECT_TRUE(dialogs.calls().isEmpty());
     EXPECT_TRUE(opener.openedPaths().isEmpty());
-    EXPECT_TRUE(entriesOf(scratch.path()).isEmpty()) << entriesOf(scratch.path()).join(' ').toStdString();
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
+}
+
+// The system's temporary folder is often memory: a large download or rename
+// must not fill it.
+TEST_F(CloudTest, DownloadsAndRenamesStageTheirBytesInTheCacheFolder)
+{
+    const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+    put(StorageBackend::cloud, path, QByteArray(2 * 1024 * 1024, 's'), "image/tiff");
+    dialogs.answer({outside.filePath(QStringLiteral("scan.tiff"))});
+    QObject page;
+
+    // The download is the first request for the object.
+    storage.addFault({.method = "GET", .pathPattern = objectPattern(path.toStdString()), .nth = 1, .hold = true});
+    QCoro::Task<FileTransfers::DownloadOutcome> download = drive->downloadFile(&page, QStringLiteral("scan.tiff"), path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished download";
+    storage.releaseHeld();
+    EXPECT_EQ(runTask(std::move(download)).status, DownloadStatus::saved);
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
+
+    // The rename reads the object's metadata, then its bytes.
+    storage.clearFaults();
+    storage.addFault({.method = "GET", .pathPattern = objectPattern(path.toStdString()), .nth = 2, .hold = true});
+    QCoro::Task<> rename = drive->updateFileName(path, QStringLiteral("lungs.tiff"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished copy";
+    storage.releaseHeld();
+    runTask(std::move(rename));
+    EXPECT_TRUE(storage.contains("42/Anna/Scans/lungs.tiff"));
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
 }
 
 TEST_P(FileTest, RenameKeepsBytesTypeAndMetadataThenReloads)

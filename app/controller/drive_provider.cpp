@@ -382,6 +382,7 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
+    const quint64 listing = ++m_newestFolderListing;
     // The listings set the flag quietly; clearing it notifies.
     ++m_busyCount;
     std::optional<QList<StorageFolder>> folders;
@@ -393,7 +394,8 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
     }
     if (!self)
         co_return;
-    if (folders)
+    // A listing started later is the one the page asked for last.
+    if (folders && listing == m_newestFolderListing)
         m_folderList = std::move(*folders);
     --m_busyCount;
     notifyListeners();
@@ -403,6 +405,7 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
+    const quint64 listing = ++m_newestFileListing;
     ++m_busyCount;
     std::optional<QList<StorageItem>> files;
     try {
@@ -413,7 +416,7 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
     }
     if (!self)
         co_return;
-    if (files)
+    if (files && listing == m_newestFileListing)
         m_fileList = std::move(*files);
     --m_busyCount;
     notifyListeners();

@@ -126,6 +126,8 @@ public:
 
     // Listings, sub-folder operations, file transfers and spreadsheet storage.
     // The listings never fail: a failure is logged and the last list stays.
+    // When listings overlap, the one started last is kept, whichever ends
+    // last.
     QCoro::Task<> filesInFolderDesktop(QString path);
     // Busy; reload the folder listing of folderId (deleteFolder: of fileId).
     // Failures are logged and passed on.
@@ -214,6 +216,9 @@ private:
     QString m_totalGbText = QStringLiteral("0");
     std::optional<QList<StorageFolder>> m_folderList;
     std::optional<QList<StorageItem>> m_fileList;
+    // The last listing started of each kind: only its result is kept.
+    quint64 m_newestFolderListing = 0;
+    quint64 m_newestFileListing = 0;
     QList<Disease> m_diseaseList;
 
     PageState m_page;

@@ -48,6 +48,13 @@ QList<StorageCustomMetadata::Entry> sortedEntries(const StorageCustomMetadata &m
     return entries;
 }
 
+// Nothing is uploaded from a read that came short.
+void requireWholeRead(const QString &source, qint64 bytesRead, qint64 size)
+{
+    if (bytesRead != size)
+        throw AppException(QStringLiteral("The download of %1 is incomplete").arg(source));
+}
+
 bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
     const bool sameChecksum = original.md5Hash.isEmpty() || copy.md5Hash.isEmpty() || original.md5Hash == copy.md5Hash;
@@ -194,6 +201,7 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target)
 QCoro::Task<CloudTree::Transfer> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
 {
     const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes);
+    requireWholeRead(source, bytes.size(), original.size);
     Transfer transfer;
     transfer.bytesRead = bytes.size();
     transfer.copy = co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
@@ -204,7 +212,8 @@ QCoro::Task<CloudTree::Transfer> CloudTree::copyThroughFile(QString source, QStr
                                                             StorageObjectMetadata original, QString scratchFile)
 {
     Transfer transfer;
-    transfer.bytesRead = co_await m_storage.downloadToFile(source, scratchFile);
+    const FirebaseStorageClient::Progress noProgress;
+    transfer.bytesRead = co_await m_storage.downloadToFile(source, scratchFile, noProgress, nullptr, original.size);
     transfer.copy = co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
     co_return transfer;
 }

@@ -78,15 +78,18 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(Stora
     const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
     m_guard.checkPath(path);
     if (site.backend == StorageBackend::cloud) {
-        QByteArray bytes;
+        // The stored size tells a sheet cut short that came without a length,
+        // which would open as fewer rows and be saved over the whole one.
+        StorageObjectMetadata stored;
         try {
-            bytes = co_await m_storage.downloadBytes(path, readCap);
+            stored = co_await m_storage.getMetadata(path);
         } catch (const HttpError &failure) {
             if (failure.status() != 404)
                 throw;
             qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failure.text());
             co_return std::nullopt;
         }
+        const QByteArray bytes = co_await m_storage.downloadBytes(path, readCap, stored.size);
         co_return decodedUtf8(bytes, path);
     }
     const QString file = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);

@@ -8,6 +8,8 @@ namespace {
 // Enough workers that a client's concurrency limit, not the server's pool,
 // decides how many requests are in flight.
 constexpr size_t workerCount = 32;
+// How much of a cut body without a length goes out at once.
+constexpr size_t cutPiece = 64 * 1024;
 
 } // namespace
 
@@ -55,7 +57,7 @@ void FakeHttpServer::route(const std::string &method, const std::string &pattern
             handler(request, response);
         }
         if (applied.cutAfterBytes)
-            cutBody(response, *applied.cutAfterBytes);
+            cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
     };
     if (method == "GET")
@@ -109,7 +111,7 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
         }
         record(request, received);
         if (applied.cutAfterBytes)
-            cutBody(response, *applied.cutAfterBytes);
+            cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
     };
     if (method == "POST")
@@ -235,8 +237,10 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
             response.set_content(fault.body, fault.contentType);
             applied.answered = true;
         }
-        if (fault.cutAfterBytes)
+        if (fault.cutAfterBytes) {
             applied.cutAfterBytes = fault.cutAfterBytes;
+            applied.framing = fault.framing;
+        }
     }
     return applied;
 }
@@ -268,31 +272,43 @@ void FakeHttpServer::leave()
     --m_inFlight;
 }
 
-void FakeHttpServer::cutBody(httplib::Response &response, size_t keep)
+void FakeHttpServer::cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing)
 {
-    // Announce the whole length, send only `keep` bytes, then drop the
-    // connection: the client sees a body that ends too early.
+    // Send only `keep` bytes of the body, then drop the connection.
+    httplib::ContentProvider provider;
+    size_t length = 0;
     if (response.content_provider_) {
-        const size_t length = response.content_length_;
-        auto provider = response.content_provider_;
-        response.content_provider_ = [provider, keep](size_t offset, size_t length, httplib::DataSink &sink) {
-            if (offset >= keep)
-                return false;
-            return provider(offset, std::min(length, keep - offset), sink);
+        provider = response.content_provider_;
+        length = response.content_length_;
+    } else {
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        length = body->size();
+        response.body.clear();
+        provider = [body](size_t offset, size_t size, httplib::DataSink &sink) {
+            return sink.write(body->data() + offset, std::min(size, body->size() - offset));
         };
-        response.content_length_ = length;
+    }
+    std::string type = response.get_header_value("Content-Type");
+    if (type.empty())
+        type = "application/octet-stream";
+    response.headers.erase("Content-Type");
+    const size_t cut = std::min(keep, length);
+    if (framing == FakeFault::Framing::announced) {
+        // The whole length is announced: the client sees a body that ends too early.
+        response.set_content_provider(length, type, [provider, cut](size_t offset, size_t size, httplib::DataSink &sink) {
+            if (offset >= cut)
+                return false;
+            return provider(offset, std::min(size, cut - offset), sink);
+        });
         return;
     }
-    auto body = std::make_shared<std::string>(std::move(response.body));
-    const std::string type = response.get_header_value("Content-Type");
-    response.body.clear();
-    response.headers.erase("Content-Type");
-    response.set_content_provider(
-        body->size(), type.empty() ? "application/octet-stream" : type,
-        [body, keep](size_t offset, size_t, httplib::DataSink &sink) {
-            if (offset >= keep)
-                return false;
-            sink.write(body->data() + offset, std::min(body->size(), keep) - offset);
-            return true;
-        });
+    const auto partial = [provider, cut](size_t offset, httplib::DataSink &sink) {
+        if (offset >= cut)
+            return false;
+        return provider(offset, std::min(cutPiece, cut - offset), sink);
+    };
+    if (framing == FakeFault::Framing::chunked)
+        response.set_chunked_content_provider(type, partial);
+    else
+        response.set_content_provider(type, partial);
 }

@@ -40,6 +40,11 @@ struct FakeFault {
     std::string body{};           // body of that answer
     std::string contentType = "application/json";
     std::optional<size_t> cutAfterBytes{}; // close the connection after K body bytes
+    // How the cut body is sent: with the whole length announced, in chunks
+    // (the closing chunk never comes), or with no length at all (the client
+    // cannot tell the cut from the end).
+    enum class Framing { announced, chunked, untilClose };
+    Framing framing = Framing::announced;
 };
 
 // The kit every fake server of the local stack is built on: an HTTP/1.1
@@ -93,12 +98,13 @@ private:
     struct Applied {
         bool answered = false;
         std::optional<size_t> cutAfterBytes;
+        FakeFault::Framing framing = FakeFault::Framing::announced;
     };
     Applied applyFaults(const httplib::Request &request, httplib::Response &response);
     void record(const httplib::Request &request, size_t streamedSize);
     void enter();
     void leave();
-    static void cutBody(httplib::Response &response, size_t keep);
+    static void cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing);
 
     httplib::Server m_server;
     std::thread m_thread;

@@ -208,6 +208,65 @@ TEST_F(CloudTest, ACutDownloadLeavesNoFileAndShowsNoDialog)
     EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
 }
 
+// A body that ends early and came without a length (chunked, or up to a
+// closed connection) looks complete to the network layer.
+class CutWithoutLength : public TransfersFixture, public ::testing::TestWithParam<FakeFault::Framing> {
+protected:
+    void SetUp() override { useBackend(StorageBackend::cloud); }
+    // Cuts the `nth` request for the object after a third of its bytes
+    // (not a multiple of the client's read buffer: a connection that drops
+    // just as that buffer is full can leave the network layer waiting).
+    void cut(const QString &path, qsizetype size, int nth)
+    {
+        storage.addFault({.method = "GET",
+                          .pathPattern = objectPattern(path.toStdString()),
+                          .nth = nth,
+                          .cutAfterBytes = size_t(size / 3),
+                          .framing = GetParam()});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Framings, CutWithoutLength,
+                         ::testing::Values(FakeFault::Framing::chunked, FakeFault::Framing::untilClose),
+                         [](const auto &info) {
+                             return std::string(info.param == FakeFault::Framing::chunked ? "Chunked" : "UntilClose");
+                         });
+
+TEST_P(CutWithoutLength, ADownloadFailsAndLeavesNothing)
+{
+    const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+    put(StorageBackend::cloud, path, QByteArray(2 * 1024 * 1024, 's'), "image/tiff");
+    cut(path, 2 * 1024 * 1024, 1);
+    QObject page;
+
+    const auto outcome = runTask(drive->downloadFile(&page, QStringLiteral("scan.tiff"), path));
+
+    EXPECT_EQ(outcome.status, DownloadStatus::failed);
+    EXPECT_TRUE(dialogs.calls().isEmpty());
+    EXPECT_TRUE(opener.openedPaths().isEmpty());
+    EXPECT_TRUE(cacheEntries().isEmpty());
+}
+
+TEST_P(CutWithoutLength, ARenameFailsAndKeepsTheFile)
+{
+    // Through memory and through a file.
+    for (const qsizetype size : {qsizetype(64 * 1024), qsizetype(2 * 1024 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+        const QByteArray bytes(size, 's');
+        put(StorageBackend::cloud, path, bytes, "image/tiff");
+        storage.clearFaults();
+        // The rename reads the metadata, then the bytes.
+        cut(path, size, 2);
+
+        EXPECT_FALSE(failureOf(drive->updateFileName(path, QStringLiteral("lungs.tiff"))).isEmpty());
+
+        EXPECT_EQ(bytesAt(StorageBackend::cloud, path), bytes);
+        EXPECT_FALSE(storage.contains("42/Anna/Scans/lungs.tiff"));
+        EXPECT_TRUE(cacheEntries().isEmpty());
+    }
+}
+
 // The system's temporary folder is often memory: a large download or rename
 // must not fill it.
 TEST_F(CloudTest, DownloadsAndRenamesStageTheirBytesInTheCacheFolder)

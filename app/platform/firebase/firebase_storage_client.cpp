@@ -149,9 +149,18 @@ qint64 announcedLength(QNetworkReply *reply)
     return length.isValid() ? length.toLongLong() : -1;
 }
 
+// A body that ends early is never accepted as the object, also when it came
+// without a length (chunked, or up to a closed connection). -1: not known.
+void requireWhole(const QString &path, qint64 received, qint64 whole)
+{
+    if (whole >= 0 && received != whole)
+        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(whole));
+}
+
 // Streams the object's bytes into `sink`; returns how many arrived.
 QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest request, QString path, MediaSink &sink,
-                                 FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel)
+                                 FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel,
+                                 qint64 expectedSize)
 {
     const QUrl url = request.url();
     // The bytes must arrive as stored, so they can be counted against Content-Length.
@@ -223,9 +232,8 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
         announced = announcedLength(raw);
         sink.begin(announced);
     }
-    // A body that ends early is never accepted as the object.
-    if (announced >= 0 && received != announced)
-        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(announced));
+    requireWhole(path, received, announced);
+    requireWhole(path, received, expectedSize);
     co_return received;
 }
 
@@ -426,23 +434,23 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
 }
 
 QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString destinationFilePath, Progress progress,
-                                                          TransferCancelToken *cancel)
+                                                          TransferCancelToken *cancel, qint64 expectedSize)
 {
     requireObjectPath(path);
     const QPointer<TransferCancelToken> guard(cancel);
     FileSink sink(destinationFilePath);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
-    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard);
+    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard, expectedSize);
     sink.commit();
     co_return size;
 }
 
-QCoro::Task<QByteArray> FirebaseStorageClient::downloadBytes(QString path, qint64 maxBytes)
+QCoro::Task<QByteArray> FirebaseStorageClient::downloadBytes(QString path, qint64 maxBytes, qint64 expectedSize)
 {
     requireObjectPath(path);
     MemorySink sink(path, maxBytes);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
-    co_await receiveMedia(*m_transport, request, path, sink, Progress(), QPointer<TransferCancelToken>());
+    co_await receiveMedia(*m_transport, request, path, sink, Progress(), QPointer<TransferCancelToken>(), expectedSize);
     co_return sink.take();
 }
 

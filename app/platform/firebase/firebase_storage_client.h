@@ -65,12 +65,16 @@ public:
     // and renames it into place only when the whole body has arrived; on any
     // failure or cancellation nothing is left and an existing destination is
     // untouched. A cancelled download throws HttpError with the transport
-    // error OperationCanceledError. Returns the number of bytes written.
+    // error OperationCanceledError. A body shorter than its announced length
+    // fails; so does one that differs from `expectedSize` (unless -1), the
+    // check a body that comes without a length needs. Returns the number of
+    // bytes written.
     QCoro::Task<qint64> downloadToFile(QString path, QString destinationFilePath, Progress progress = Progress(),
-                                       TransferCancelToken *cancel = nullptr);
-    // The object's bytes, failing when there are more than `maxBytes`. An
-    // empty object gives an empty, non-null array.
-    QCoro::Task<QByteArray> downloadBytes(QString path, qint64 maxBytes);
+                                       TransferCancelToken *cancel = nullptr, qint64 expectedSize = -1);
+    // The object's bytes, failing when there are more than `maxBytes` (and,
+    // as downloadToFile, when they are not `expectedSize`). An empty object
+    // gives an empty, non-null array.
+    QCoro::Task<QByteArray> downloadBytes(QString path, qint64 maxBytes, qint64 expectedSize = -1);
     QCoro::Task<void> deleteObject(QString path);
     // The address that reads the object with its first download token.
     QCoro::Task<QString> downloadUrl(QString path);

@@ -1,7 +1,13 @@
 #include "support/fake_http_server.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -98,7 +104,7 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 });
             std::lock_guard lock(m_dataMutex);
             handler(request, response, counting);
-        } else {
+        } else if (!applied.dropped) {
             // Read the body the fault answered for, so the connection stays usable.
             auto discard = [&](const char *, size_t length) {
                 received += length;
@@ -232,6 +238,11 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
             m_heldChanged.wait(lock, [this] { return m_released; });
             --m_held;
         }
+        if (fault.drop && !applied.answered) {
+            dropConnection(request);
+            applied.answered = true;
+            applied.dropped = true;
+        }
         if (fault.status && !applied.answered) {
             response.status = *fault.status;
             response.set_content(fault.body, fault.contentType);
@@ -270,6 +281,28 @@ void FakeHttpServer::enter()
 void FakeHttpServer::leave()
 {
     --m_inFlight;
+}
+
+void FakeHttpServer::dropConnection(const httplib::Request &request) const
+{
+    // The server hands its handlers no socket: find the one whose ends are
+    // this server's port and the client's.
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (fd <= 2 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+            || ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (ntohs(local.sin_port) == m_port && ntohs(peer.sin_port) == request.remote_port)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    ::closedir(descriptors);
 }
 
 void FakeHttpServer::cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing)

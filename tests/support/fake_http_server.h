@@ -39,6 +39,7 @@ struct FakeFault {
     std::optional<int> status{};  // answer with this instead of the handler
     std::string body{};           // body of that answer
     std::string contentType = "application/json";
+    bool drop = false;            // close the connection without an answer
     std::optional<size_t> cutAfterBytes{}; // close the connection after K body bytes
     // How the cut body is sent: with the whole length announced, in chunks
     // (the closing chunk never comes), or with no length at all (the client
@@ -96,7 +97,8 @@ public:
 
 private:
     struct Applied {
-        bool answered = false;
+        bool answered = false; // by the fault, or not at all (dropped)
+        bool dropped = false;
         std::optional<size_t> cutAfterBytes;
         FakeFault::Framing framing = FakeFault::Framing::announced;
     };
@@ -105,6 +107,8 @@ private:
     void enter();
     void leave();
     static void cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing);
+    // Shuts the connection `request` came on, so it gets no answer at all.
+    void dropConnection(const httplib::Request &request) const;
 
     httplib::Server m_server;
     std::thread m_thread;

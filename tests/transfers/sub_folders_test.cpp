@@ -132,8 +132,11 @@ TEST_P(SubFolderTest, RenameMovesEverythingAndTheIndexRecordInOneUpdate)
         ASSERT_EQ(rootUpdates.size(), 1u);
         const json sent = json::parse(rootUpdates.front().body);
         EXPECT_EQ(keysOf(sent), (std::vector<std::string>{"folders/42_Anna_X-rays", "folders/42_Anna_Scans"}));
-        EXPECT_TRUE(sent["folders/42_Anna_Scans"].is_null());
-        EXPECT_EQ(sent["folders/42_Anna_X-rays"].value("parent", ""), "42/Anna");
+        // Keys checked before they are read: a missing one must fail the
+        // test, not abort the executable.
+        ASSERT_TRUE(sent.contains("folders/42_Anna_Scans") && sent.contains("folders/42_Anna_X-rays"));
+        EXPECT_TRUE(sent.at("folders/42_Anna_Scans").is_null());
+        EXPECT_EQ(sent.at("folders/42_Anna_X-rays").value("parent", ""), "42/Anna");
         EXPECT_TRUE(database.value("folders/42_Anna_Scans").is_null());
     } else {
         EXPECT_FALSE(QFileInfo::exists(localPath(QStringLiteral("42/Anna/Scans"))));

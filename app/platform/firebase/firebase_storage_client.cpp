@@ -1,6 +1,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 
 #include "platform/firebase/file_slice_device.h"
+#include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_transport.h"
 #include "platform/firebase/transfer_cancel_token.h"
@@ -239,10 +240,12 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
 
 } // namespace
 
-FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials)
+FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials,
+                                             FirebaseAppCheck *appCheck)
     : m_transport(std::make_unique<FirebaseTransport>(origin))
     , m_bucket(bucket)
     , m_credentials(credentials)
+    , m_appCheck(appCheck)
 {
 }
 
@@ -276,6 +279,11 @@ QCoro::Task<QNetworkRequest> FirebaseStorageClient::authorised(QUrl url)
         const QString token = co_await m_credentials->idToken();
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Firebase " + token.toUtf8());
+    }
+    if (m_appCheck) {
+        const QString attestation = co_await m_appCheck->token();
+        if (!attestation.isEmpty())
+            request.setRawHeader("X-Firebase-AppCheck", attestation.toUtf8());
     }
     co_return request;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class FirebaseAppCheck;
 class FirebaseCredentials;
 class FirebaseTransport;
 class QNetworkRequest;
@@ -33,9 +34,11 @@ public:
     static constexpr qint64 chunkGranularity = 256 * 1024;
 
     // `origin` is https, or http on a loopback host (AppException otherwise).
-    // `credentials` may be null (requests then go without a credential) and
+    // `credentials` may be null (requests then go without a credential);
+    // `appCheck` may be null (requests then go without attestation). Both
     // must outlive the client.
-    FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials);
+    FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials,
+                          FirebaseAppCheck *appCheck = nullptr);
     ~FirebaseStorageClient();
     FirebaseStorageClient(const FirebaseStorageClient &) = delete;
     FirebaseStorageClient &operator=(const FirebaseStorageClient &) = delete;
@@ -89,5 +92,6 @@ private:
     std::unique_ptr<FirebaseTransport> m_transport;
     QString m_bucket;
     FirebaseCredentials *m_credentials;
+    FirebaseAppCheck *m_appCheck;
     qint64 m_chunkSize = 32 * chunkGranularity;
 };

@@ -14,7 +14,6 @@
 #include "platform/file_opener.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
-#include "widgets/file_preview.h"
 
 #include <QFileInfo>
 
@@ -172,7 +171,7 @@ QCoro::Task<QString> FileTransfers::saveDownload(StorageSite site, QString fileN
             throw AppException(QStringLiteral("File not found"));
     }
 
-    const std::optional<QString> chosen = co_await pickSaveLocationSafe(fileDialogs(), fileName);
+    const std::optional<QString> chosen = co_await fileDialogs().saveLocationSafely(fileName);
     if (!chosen || chosen->isEmpty())
         co_return QString();
     const QString destination = *chosen;

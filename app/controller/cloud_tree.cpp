@@ -48,13 +48,6 @@ QList<StorageCustomMetadata::Entry> sortedEntries(const StorageCustomMetadata &m
     return entries;
 }
 
-// Nothing is uploaded from a read that came short.
-void requireWholeRead(const QString &source, qint64 bytesRead, qint64 size)
-{
-    if (bytesRead != size)
-        throw AppException(QStringLiteral("The download of %1 is incomplete").arg(source));
-}
-
 bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
     const bool sameChecksum = original.md5Hash.isEmpty() || copy.md5Hash.isEmpty() || original.md5Hash == copy.md5Hash;
@@ -64,10 +57,9 @@ bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMeta
         && sortedEntries(copy.customMetadata) == sortedEntries(original.customMetadata);
 }
 
-void checkCopy(const QString &source, const StorageObjectMetadata &original, qint64 bytesRead,
-               const StorageObjectMetadata &copy)
+void checkCopy(const QString &source, const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
-    if (bytesRead != original.size || !isIntactCopy(original, copy))
+    if (!isIntactCopy(original, copy))
         throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(source));
 }
 
@@ -146,18 +138,18 @@ QCoro::Task<> CloudTree::copyChecked(QString source, QString target, QString scr
 {
     const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
     written = true;
-    Transfer transfer;
+    StorageObjectMetadata copy;
     try {
         if (original.size <= smallObjectBytes)
-            transfer = co_await copyInMemory(source, target, original);
+            copy = co_await copyInMemory(source, target, original);
         else
-            transfer = co_await copyThroughFile(source, target, original, scratchFile);
+            copy = co_await copyThroughFile(source, target, original, scratchFile);
     } catch (...) {
         QFile::remove(scratchFile);
         throw;
     }
     QFile::remove(scratchFile);
-    checkCopy(source, original, transfer.bytesRead, transfer.copy);
+    checkCopy(source, original, copy);
 }
 
 QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
@@ -198,24 +190,18 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target)
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<CloudTree::Transfer> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
+QCoro::Task<StorageObjectMetadata> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
 {
-    const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes);
-    requireWholeRead(source, bytes.size(), original.size);
-    Transfer transfer;
-    transfer.bytesRead = bytes.size();
-    transfer.copy = co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
-    co_return transfer;
+    const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes, original.size);
+    co_return co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
 }
 
-QCoro::Task<CloudTree::Transfer> CloudTree::copyThroughFile(QString source, QString target,
-                                                            StorageObjectMetadata original, QString scratchFile)
+QCoro::Task<StorageObjectMetadata> CloudTree::copyThroughFile(QString source, QString target,
+                                                              StorageObjectMetadata original, QString scratchFile)
 {
-    Transfer transfer;
     const FirebaseStorageClient::Progress noProgress;
-    transfer.bytesRead = co_await m_storage.downloadToFile(source, scratchFile, noProgress, nullptr, original.size);
-    transfer.copy = co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
-    co_return transfer;
+    co_await m_storage.downloadToFile(source, scratchFile, noProgress, nullptr, original.size);
+    co_return co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
 }
 
 QCoro::Task<> CloudTree::deleteObjectIfStored(QString path)

@@ -66,21 +66,17 @@ private:
     };
 
     QCoro::Task<CopyOutcome> copyTree(QString source, QString target);
-    // One copy as it arrived: the bytes read from the original and what the
-    // store says of the copy.
-    struct Transfer {
-        qint64 bytesRead = 0;
-        StorageObjectMetadata copy;
-    };
 
     // One object of a tree copy: its outcome goes into `outcome`.
     QCoro::Task<> copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
     // Throws when the copy does not match; `written` tells whether an
     // upload may have created the target.
     QCoro::Task<> copyChecked(QString source, QString target, QString scratchFile, bool &written);
-    QCoro::Task<Transfer> copyInMemory(QString source, QString target, StorageObjectMetadata original);
-    QCoro::Task<Transfer> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
-                                          QString scratchFile);
+    // Each reads the whole original (or throws) before it writes the copy,
+    // and gives what the store says of the copy.
+    QCoro::Task<StorageObjectMetadata> copyInMemory(QString source, QString target, StorageObjectMetadata original);
+    QCoro::Task<StorageObjectMetadata> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
+                                                       QString scratchFile);
     // The objects of `paths` that could not be deleted.
     QCoro::Task<QStringList> deleteObjects(QStringList paths);
     QCoro::Task<QStringList> objectsUnder(QString path);

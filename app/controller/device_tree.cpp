@@ -23,7 +23,7 @@ fs::path localPath(const QString &path)
 
 QString text(const fs::path &path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return DeviceTreeWalker::text(path);
 }
 
 QString errorText(const std::error_code &error)

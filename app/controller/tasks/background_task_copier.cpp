@@ -38,7 +38,7 @@ QString createFolders(const fs::path &folder)
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        return QStringLiteral("Cannot create folder ") + TaskFileCopy::text(folder) + QStringLiteral(": ")
+        return QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(folder) + QStringLiteral(": ")
             + QString::fromStdString(error.message());
     return {};
 }
@@ -91,7 +91,7 @@ QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::pa
         return {}; // the folder is already where it should go
     if (isInside(to, from))
         return AppException(QStringLiteral("Cannot copy a folder into itself: ")
-                            + TaskFileCopy::text(destination)).text();
+                            + DeviceTreeWalker::text(destination)).text();
     if (QString error = createFolders(destination); !error.isEmpty())
         return error;
 

@@ -1,8 +1,7 @@
 #include "controller/tasks/task_file_copy.h"
 
+#include "controller/device_tree_walker.h"
 #include "utils/app_exception.h"
-
-#include <QFile>
 
 namespace fs = std::filesystem;
 
@@ -12,11 +11,6 @@ TaskFileCopy::TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop)
 {
 }
 
-QString TaskFileCopy::text(const fs::path &path)
-{
-    return QFile::decodeName(path.c_str());
-}
-
 QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, const Progress &progress) const
 {
     LocalFileCopy::Watch watch;
@@ -24,7 +18,7 @@ QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, 
     watch.progress = progress;
     watch.stop = &m_stop;
     try {
-        LocalFileCopy::copy(text(source), text(destination), watch);
+        LocalFileCopy::copy(DeviceTreeWalker::text(source), DeviceTreeWalker::text(destination), watch);
     } catch (const AppException &failure) {
         return failure.message();
     }

@@ -24,8 +24,6 @@ public:
     QString copy(const std::filesystem::path &source, const std::filesystem::path &destination,
                  const Progress &progress) const;
 
-    static QString text(const std::filesystem::path &path);
-
 private:
     const ChunkHook &m_hook;
     const std::atomic_bool &m_stop;

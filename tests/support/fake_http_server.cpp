@@ -62,6 +62,8 @@ void FakeHttpServer::route(const std::string &method, const std::string &pattern
             std::lock_guard lock(m_dataMutex);
             handler(request, response);
         }
+        if (applied.dropped)
+            dropConnection(request);
         if (applied.cutAfterBytes)
             cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
@@ -104,8 +106,10 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 });
             std::lock_guard lock(m_dataMutex);
             handler(request, response, counting);
-        } else if (!applied.dropped) {
-            // Read the body the fault answered for, so the connection stays usable.
+        } else {
+            // Read the body the fault answered for: the connection stays
+            // usable, and a dropped one closes only once the client waits
+            // for the answer (no reset while it still writes).
             auto discard = [&](const char *, size_t length) {
                 received += length;
                 return true;
@@ -116,6 +120,8 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 reader(discard);
         }
         record(request, received);
+        if (applied.dropped)
+            dropConnection(request);
         if (applied.cutAfterBytes)
             cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
@@ -239,7 +245,6 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
             --m_held;
         }
         if (fault.drop && !applied.answered) {
-            dropConnection(request);
             applied.answered = true;
             applied.dropped = true;
         }

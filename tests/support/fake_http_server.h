@@ -39,7 +39,7 @@ struct FakeFault {
     std::optional<int> status{};  // answer with this instead of the handler
     std::string body{};           // body of that answer
     std::string contentType = "application/json";
-    bool drop = false;            // close the connection without an answer
+    bool drop = false;            // close the connection without an answer, once the body is in
     std::optional<size_t> cutAfterBytes{}; // close the connection after K body bytes
     // How the cut body is sent: with the whole length announced, in chunks
     // (the closing chunk never comes), or with no length at all (the client

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -177,9 +178,10 @@ TEST_P(FileTest, AClosedPageStillGetsTheFileButNoSnackBar)
     prepareSaveFolder();
     const QString target = saveTarget(QStringLiteral("report.pdf"));
     dialogs.answer({target});
-    auto *page = new QObject;
-    // The page goes while the file is on its way.
-    QObject::connect(drive.get(), &ChangeNotifier::changed, page, [page] { page->deleteLater(); });
+    QPointer<QObject> page = new QObject;
+    // The page goes while the file is on its way (at once: a download whose
+    // steps end before they are awaited runs on before a deferred delete).
+    QObject::connect(drive.get(), &ChangeNotifier::changed, drive.get(), [&page] { delete page.data(); });
 
     const auto outcome = runTask(drive->downloadFile(page, QStringLiteral("report.pdf"), QStringLiteral("42/Anna/Scans/report.pdf")));
 

@@ -15,6 +15,8 @@ constexpr qreal radius = 10;
 constexpr int sidePadding = 18;
 constexpr int iconGap = 8;
 constexpr int spinMs = 900;
+// Text measured and text drawn may differ by a pixel; none is cut.
+constexpr int textSlack = 4;
 const QColor disabledFill{0xE5, 0xE7, 0xEB};
 const QColor disabledText{0x9C, 0xA3, 0xAF};
 
@@ -76,7 +78,7 @@ QSize ActionButton::sizeHint() const
     const bool hasIcon = !m_icon.isNull() || isBusy();
     const int iconPart = hasIcon ? symbolSize + (text().isEmpty() ? 0 : iconGap) : 0;
     const int textWidth = QFontMetrics(labelFont(this)).horizontalAdvance(text());
-    return QSize(sidePadding * 2 + iconPart + textWidth, buttonHeight);
+    return QSize(sidePadding * 2 + iconPart + textWidth + textSlack, buttonHeight);
 }
 
 QSize ActionButton::minimumSizeHint() const

@@ -79,15 +79,15 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     line->addWidget(m_storageLine);
     storage->content()->addLayout(line);
     storage->content()->addWidget(m_syncFolderRow);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    auto *buttonArea = new QWidget;
+    auto *buttons = new FlowLayout(10, 10, buttonArea);
     buttons->addWidget(m_chooseFolder);
     buttons->addWidget(m_openCloudSync);
-    buttons->addStretch(1);
     storage->content()->addSpacing(6);
-    storage->content()->addLayout(buttons);
+    storage->content()->addWidget(buttonArea);
 
-    auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")));
+    // Four 200 px tiles and their gaps fill the card all but 9 px a side.
+    auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")), 9);
     auto *tileArea = new QWidget;
     auto *tiles = new FlowLayout(14, 14, tileArea);
     for (QuickActionTile *tile : {m_home, m_diseases, m_logoutTile, m_deleteTile})

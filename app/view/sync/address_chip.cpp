@@ -24,7 +24,7 @@ AddressChip::AddressChip(const QString &address, QWidget *parent)
 QSize AddressChip::sizeHint() const
 {
     const QFontMetrics metrics(SyncStyle::mono(13));
-    return QSize(2 * padding + symbolSize + gap + metrics.horizontalAdvance(text()), chipHeight);
+    return QSize(2 * padding + symbolSize + gap + metrics.horizontalAdvance(text()) + 4, chipHeight);
 }
 
 void AddressChip::paintEvent(QPaintEvent *)

@@ -1,12 +1,12 @@
 #include "view/sync/connection_card.h"
 
 #include "view/sync/address_chip.h"
+#include "view/sync/address_field.h"
 #include "view/sync/connection_pill.h"
 #include "view/sync/sync_style.h"
 #include "view/tasks/task_elided_label.h"
 #include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
-#include "widgets/custom_textfield.h"
 #include "widgets/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -21,10 +21,7 @@ ConnectionCard::ConnectionCard(Actions actions, QWidget *parent)
     , m_peer(makeTaskLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
     , m_disconnect(new ActionButton(QStringLiteral("Disconnect"), QIcon(), {.fill = SyncStyle::red, .text = Qt::white},
                                     [this] { m_actions.disconnect(); }))
-    , m_address(new CustomTextfield({.hint = QStringLiteral("Enter mobile IP (e.g., 192.168.1.100)"),
-                                     .height = 44,
-                                     .borderColor = SyncStyle::line,
-                                     .textColor = SyncStyle::ink}))
+    , m_address(new AddressField)
     , m_connect(new ActionButton(QStringLiteral("Connect"), QIcon(), {.fill = SyncStyle::dark, .text = Qt::white},
                                  [this] { m_actions.connectStripped(m_address->text().trimmed()); }))
     , m_discover(new ActionButton(QStringLiteral("Auto-Discover"), SyncStyle::icon(QStringLiteral("search")),
@@ -35,10 +32,7 @@ ConnectionCard::ConnectionCard(Actions actions, QWidget *parent)
     , m_chips(new FlowLayout(10, 10, m_chipArea))
 {
     m_peer->setFont(SyncStyle::mono(13, 500));
-    QLineEdit *field = addressField();
-    field->setFont(SyncStyle::mono(14));
-    field->addAction(SyncStyle::icon(QStringLiteral("computer")), QLineEdit::LeadingPosition);
-    connect(field, &QLineEdit::returnPressed, this, [this, field] { m_actions.connectAsTyped(field->text()); });
+    connect(m_address, &QLineEdit::returnPressed, this, [this] { m_actions.connectAsTyped(m_address->text()); });
 
     auto *stateRow = new QHBoxLayout;
     stateRow->setSpacing(12);
@@ -112,7 +106,7 @@ QString ConnectionCard::peerText() const
 
 QLineEdit *ConnectionCard::addressField() const
 {
-    return qobject_cast<QLineEdit *>(m_address->editor());
+    return m_address;
 }
 
 QString ConnectionCard::statusText() const

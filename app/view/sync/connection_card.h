@@ -9,8 +9,8 @@
 
 class ActionButton;
 class AddressChip;
+class AddressField;
 class ConnectionPill;
-class CustomTextfield;
 class FlowLayout;
 class QLabel;
 class QLineEdit;
@@ -55,7 +55,7 @@ private:
     ConnectionPill *m_pill;
     QLabel *m_peer;
     ActionButton *m_disconnect;
-    CustomTextfield *m_address;
+    AddressField *m_address;
     ActionButton *m_connect;
     ActionButton *m_discover;
     TaskElidedLabel *m_status;

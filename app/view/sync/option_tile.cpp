@@ -41,7 +41,7 @@ bool OptionTile::value() const
 void OptionTile::setValue(bool on)
 {
     m_switch->setOn(on);
-    m_switch->setTrackColor(on ? SyncStyle::dark : SyncStyle::disabledFill);
+    m_switch->setTrackColor(on ? SyncStyle::dark : SyncStyle::switchOff);
 }
 
 void OptionTile::setDescription(const QString &description)

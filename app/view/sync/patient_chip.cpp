@@ -39,7 +39,8 @@ QSize PatientChip::sizeHint() const
 {
     const int textWidth = qMax(QFontMetrics(SyncStyle::inter(14, 600)).horizontalAdvance(m_name),
                                QFontMetrics(SyncStyle::inter(12)).horizontalAdvance(filesText()));
-    return QSize(qMin(maxWidth, 2 * padding + symbolSize + gap + textWidth), chipHeight);
+    // A few pixels spare: text measured and text drawn may differ by one.
+    return QSize(qMin(maxWidth, 2 * padding + symbolSize + gap + textWidth + 4), chipHeight);
 }
 
 void PatientChip::paintEvent(QPaintEvent *)

@@ -18,6 +18,7 @@ inline const QColor line{0xE5, 0xE7, 0xEB};
 inline const QColor tint{0xF3, 0xF4, 0xF6};
 inline const QColor paleTint{0xF9, 0xFA, 0xFB};
 inline const QColor disabledFill{0xE5, 0xE7, 0xEB};
+inline const QColor switchOff{0xD1, 0xD5, 0xDB};
 inline const QColor &red = MainViewStyle::destructiveRed;
 inline const QColor &redTint = MainViewStyle::destructiveTint;
 

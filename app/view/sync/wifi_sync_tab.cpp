@@ -246,10 +246,10 @@ QCoro::Task<> WifiSyncTab::discover()
     const QPointer<WifiSyncTab> self(this);
     m_scanning = true;
     refresh();
-    const WifiDiscoveryOptions options = SyncCentreSetup::current().discovery;
+    const std::function<QCoro::Task<QStringList>()> search = SyncCentreSetup::current().discover;
     QStringList found;
     try {
-        found = co_await WifiSyncClient::discoverDevices(options);
+        found = co_await search();
     } catch (...) {
         qCDebug(lcSyncCentre).noquote() << QStringLiteral("Discovery failed: %1").arg(failureText(std::current_exception()));
     }

@@ -65,7 +65,9 @@ ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
     column->setSpacing(0);
     column->addLayout(titleRow);
     column->addSpacing(14);
-    column->addWidget(plainLabel(content.message, 14, 400, textGrey));
+    QLabel *message = plainLabel(content.message, 14, 400, textGrey);
+    message->setObjectName(QStringLiteral("message"));
+    column->addWidget(message);
     if (!content.detail.isEmpty()) {
         // A path may break after each separator.
         QString breakable = content.detail;

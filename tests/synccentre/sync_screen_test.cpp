@@ -182,7 +182,7 @@ TEST_F(SyncPage, AWifiSyncRunsOnAcrossLayoutChanges)
     EXPECT_FALSE(screen->isWide());
     resizeWindow(1100);
     EXPECT_TRUE(screen->isWide());
-    EXPECT_EQ(wifiTab(), tab.data());
+    ASSERT_EQ(wifiTab(), tab.data());
     EXPECT_TRUE(tab->client()->isConnected());
 
     phone.releaseHeld();
@@ -212,7 +212,7 @@ TEST_F(SyncPage, ACloudCopyKeepsItsOutcomeAcrossALayoutChange)
 
     resizeWindow(1099);
     EXPECT_FALSE(screen->isWide());
-    EXPECT_EQ(cloudTab(), tab.data());
+    ASSERT_EQ(cloudTab(), tab.data());
     storage.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->isSyncing(); }, 5000));
     EXPECT_EQ(tab->lastSync(), QStringLiteral("2024-05-01 14:03"));
@@ -260,7 +260,7 @@ TEST_P(LeavingAWifiSync, AsksFirstAndStopsOnlyWhenConfirmed)
     phone.releaseHeld();
 
     if (!GetParam().stop) {
-        EXPECT_EQ(wifiTab(), tab.data());
+        ASSERT_EQ(wifiTab(), tab.data());
         waitForWifiSync();
         EXPECT_EQ(phone.requestsTo("POST", "/api/confirm").size(), 3u);
         EXPECT_EQ(snackText(), QStringLiteral("Downloaded 3 of 3 files (0.0 MB)"));
@@ -304,7 +304,7 @@ TEST_F(SyncPage, ACloudCopyKeepsItsTabUntilItEnds)
     screen->sidebar()->items()[1]->click();
     settle();
     EXPECT_EQ(screen->selectedTab(), 0);
-    EXPECT_EQ(cloudTab(), tab.data());
+    ASSERT_EQ(cloudTab(), tab.data());
     EXPECT_EQ(snackText(), QStringLiteral("Wait for the cloud sync to finish before switching tabs."));
     storage.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->isSyncing(); }, 5000));

@@ -26,7 +26,9 @@ StartSyncButton::StartSyncButton(const QIcon &icon, const QString &label, QWidge
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Not focused by a click: the button turns disabled as it starts a
+    // sync, and the focus moving on would scroll the tab away from it.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setEnabled(false);
     connect(m_ready, &ToggleAnimation::changed, this, qOverload<>(&QWidget::update));

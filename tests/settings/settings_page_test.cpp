@@ -308,8 +308,7 @@ TEST_F(SettingsPage, APageGoneBeforeTheAnswerShowsNothingAndStaysSignedIn)
     ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, 5000));
     delete shown;
     rest.releaseHeld();
-    QTest::qWait(300);
-    settle();
+    EXPECT_FALSE(QTest::qWaitFor([this] { return snackText().has_value() || !TokenStore::instance().token(); }, 500));
     EXPECT_EQ(snackText(), std::nullopt);
     EXPECT_EQ(prefs().getInt(QStringLiteral("doctorId")), doctorId);
     EXPECT_EQ(TokenStore::instance().token(), sessionToken);

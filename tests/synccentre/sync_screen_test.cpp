@@ -269,8 +269,8 @@ TEST_P(LeavingAWifiSync, AsksFirstAndStopsOnlyWhenConfirmed)
     EXPECT_EQ(screen->selectedTab(), 0);
     EXPECT_TRUE(tab.isNull());
     // The file on its way arrives, unconfirmed; the next is never asked for.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(destination + QStringLiteral("/Case 1-7/b.jpg")); }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([] { return RunningSyncs::count() == 0; }, 5000));
+    EXPECT_TRUE(QFile::exists(destination + QStringLiteral("/Case 1-7/b.jpg")));
     EXPECT_EQ(phone.requestsTo("GET", "/api/download").size(), 2u);
     EXPECT_EQ(phone.requestsTo("POST", "/api/confirm").size(), 1u);
     EXPECT_TRUE(phone.hasFile("patients/Case 1/b.jpg"));

@@ -210,9 +210,9 @@ TEST_F(WifiTab, AnOlderConnectionAttemptCannotWinOverANewerOne)
     press(tab->connectionCard()->connectButton());
     ASSERT_TRUE(QTest::qWaitFor([tab] { return tab->patients().size() == 1; }, 5000));
     phone.releaseHeld();
-    QTest::qWait(300);
-    settle();
-    EXPECT_EQ(tab->selectedNames(), QStringList{"Newer"});
+    // The older list arrives, and is dropped.
+    EXPECT_FALSE(QTest::qWaitFor([tab] { return tab->selectedNames() != QStringList{"Newer"}; }, 500));
+    EXPECT_EQ(phone.heldCount(), 0);
     EXPECT_EQ(tab->patients().first().name, QStringLiteral("Newer"));
     EXPECT_TRUE(tab->connectionCard()->peerText().startsWith(QStringLiteral("127.0.0.2:")));
 }
@@ -288,7 +288,6 @@ TEST_P(WifiTabDeletion, AsksNamingHowManyFilesThePhoneDeletes)
     if (!GetParam().confirm) {
         EXPECT_FALSE(tab->isSyncing());
         EXPECT_TRUE(tab->syncButton()->isEnabled());
-        QTest::qWait(100);
         EXPECT_EQ(downloads(), 0u);
         EXPECT_EQ(confirms(), 0u);
         EXPECT_EQ(phone.files().size(), 3u);

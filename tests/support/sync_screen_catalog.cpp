@@ -159,6 +159,8 @@ void addSyncScreens(QList<ScreenShot> &shots)
                   }});
     shots.append({QStringLiteral("sync-centre-in-main-view-1600"), QSize(1600, 900), mainViewOnSyncCentre});
     shots.append({QStringLiteral("settings-1280"), QSize(1280, 860), settings});
+    // The page area of the main view at its narrowest window.
+    shots.append({QStringLiteral("settings-984"), QSize(984, 860), settings});
     shots.append({QStringLiteral("settings-800"), QSize(800, 860), settings});
     shots.append({QStringLiteral("settings-offline-sync-folder"), QSize(1280, 860), settings, [](QWidget *screen) {
                       auto *page = find<DesktopSettingsPage>(screen);

@@ -3,6 +3,7 @@
 #include "support/account_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
+#include "support/sync_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
 #include "model/response/disease.h"
@@ -104,5 +105,6 @@ QList<ScreenShot> screenCatalog()
     shots.append(mainViewScreens());
     addHomeScreens(shots);
     shots.append(tasksScreenShots());
+    addSyncScreens(shots);
     return shots;
 }

@@ -237,12 +237,16 @@ QCoro::Task<> CreateFolder::store(QString name, QString colour)
     setLoading(true);
     const QDateTime date = m_selectedDate;
     const QString path = m_path;
+    // A rename that carried everything may still name old files it left.
+    QString unfinished;
     try {
         DriveProvider &drive = scopedService<DriveProvider>();
-        if (m_folderType == FolderType::Create)
+        if (m_folderType == FolderType::Create) {
             co_await drive.createFolder(date, path, colour, name);
-        else
-            co_await drive.updateFolder(date, path, colour, name);
+        } else {
+            const FolderMoveOutcome moved = co_await drive.updateFolder(date, path, colour, name);
+            unfinished = moved.warning;
+        }
     } catch (...) {
         const QString failure = ::failureText(std::current_exception());
         if (!self)
@@ -259,6 +263,8 @@ QCoro::Task<> CreateFolder::store(QString name, QString colour)
     showMsg(m_folderType == FolderType::Create ? QStringLiteral("Folder created successfully")
                                                : QStringLiteral("Folder details edited successfully"),
             this);
+    if (!unfinished.isEmpty())
+        showErrorMsg(unfinished, this);
     setLoading(false);
 }
 

@@ -16,6 +16,11 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+QString folderNameTakenText()
+{
+    return QStringLiteral("A folder with this name already exists");
+}
+
 // One leading and one trailing "/" removed.
 QString stripped(QString path)
 {
@@ -100,7 +105,12 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
     m_guard.checkPath(folderPath);
     const QString dateText = StorageLayout::isoTime(date);
 
+    // A folder of that name is another folder: writing over its colour and
+    // date would report it as new.
     if (site.backend == StorageBackend::cloud) {
+        const StorageListing existing = co_await m_storage.list(folderPath);
+        if (!existing.items.isEmpty() || !existing.prefixes.isEmpty())
+            throw AppException(folderNameTakenText());
         co_await writeMarker(folderPath, colour, dateText);
         const json record = indexRecord(folderPath, name, parentPath, colour, dateText);
         co_await m_database.set(StorageLayout::folderIndexNode(folderPath), record);
@@ -108,6 +118,11 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
         co_return;
     }
     const QString root = site.requireDeviceRoot();
+    const QString directory = StoragePathGuard::deviceLocation(root, folderPath);
+    auto exists = [directory] { return DeviceTree::exists(directory); };
+    const bool taken = co_await runBlocking(exists);
+    if (taken)
+        throw AppException(folderNameTakenText());
     co_await writeDevice(root, QString(), folderPath, date, colour);
     qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Device): %1")
                                       .arg(StoragePathGuard::deviceLocation(root, folderPath));

@@ -23,7 +23,7 @@ public:
     SubFolderOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database, CloudTree &cloudTree,
                         const StoragePathGuard &guard);
 
-    // A folder of that name that exists takes the new colour and date.
+    // A folder of that name that exists already is refused.
     // `parent` is the record folder's path as the dialogs pass it.
     QCoro::Task<> createFolder(StorageSite site, QDateTime date, QString parent, QString colour, QString name);
     // The same name recolours the folder in place; a new one moves it (as

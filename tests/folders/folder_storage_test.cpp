@@ -99,3 +99,23 @@ TEST_F(FolderStorageTest, TheHomePageOpensAPatientRecordOnItsFoldersPage)
 }
 
 } // namespace
+
+namespace {
+
+class FolderCreation : public FoldersTest, public ::testing::WithParamInterface<StorageBackend> {};
+
+TEST_P(FolderCreation, AFolderOfTheSameNameIsRefusedAndKeepsItsColour)
+{
+    useBackend(GetParam());
+    makeFolder(QStringLiteral("Scans"), QStringLiteral("#4986e7"));
+    EXPECT_EQ(failureOf(drive->createFolder(QDateTime::currentDateTime(), record(), QStringLiteral("#f83a22"),
+                                            QStringLiteral("Scans"))),
+              QStringLiteral("Exception: A folder with this name already exists"));
+    EXPECT_EQ(storedColour(GetParam(), QStringLiteral("Scans")), QStringLiteral("#4986e7"));
+    EXPECT_FALSE(drive->isLoading());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FolderCreation, ::testing::Values(StorageBackend::cloud, StorageBackend::device),
+                         backendName);
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "view/details/download_progress_card.h"
 #include "view/details/folder_color_row.h"
 #include "view/details/folder_empty_state.h"
+#include "view/details/folder_list_model.h"
 #include "view/details/folder_list_view.h"
 #include "view/details/folder_page_header.h"
 #include "view/details/folder_selection_bar.h"
@@ -156,6 +157,27 @@ TEST_F(FoldersPage, SelectionFollowsTheRowsTheHeaderBoxAndTheBar)
     EXPECT_EQ(drive->currentPage(), 12);
     EXPECT_EQ(drive->fileId(), folderPath(QStringLiteral("C")));
     EXPECT_EQ(drive->fileName(), QStringLiteral("C"));
+}
+
+TEST_F(FoldersPage, ListsAgainWhenTheStoreOrTheRecordChangesUnderIt)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("On the device"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    EXPECT_EQ(rowNames(page), QStringList{QStringLiteral("On the device")});
+
+    // Stored behind the page's back: only a new listing shows them.
+    put(StorageBackend::cloud, folderPath(QStringLiteral("In the cloud/.keep")), QByteArray(1, '\0'));
+    useBackend(StorageBackend::cloud);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("In the cloud")}; }, 5000));
+    waitForListing(page);
+
+    const QString other = QString::number(doctorId) + QStringLiteral("/Bob");
+    put(StorageBackend::cloud, other + QStringLiteral("/Bob's/.keep"), QByteArray(1, '\0'));
+    drive->updatePage(11, other, QStringLiteral("Bob"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("Bob's")}; }, 5000));
+    waitForListing(page);
+    EXPECT_EQ(page->list()->folderModel()->folders().first().path, other + QStringLiteral("/Bob's"));
 }
 
 TEST_F(FoldersPage, GoBackShowsTheHomePageWithTheRecordStillOpen)

@@ -35,6 +35,7 @@
 
 namespace {
 
+constexpr int recordFoldersPage = 11;
 constexpr int folderFilesPage = 12;
 constexpr int homePage = 1;
 
@@ -108,8 +109,7 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
     QTimer::singleShot(0, this, [this] {
         if (!m_drive)
             return;
-        m_listedRecord = m_drive->fileId();
-        (void)logged(m_drive->folderInPatientsDesktop(m_listedRecord));
+        listRecord();
         refresh();
     });
 }
@@ -152,11 +152,13 @@ void DesktopPatientsDetailsFolder::refresh()
         return;
     }
     DriveProvider &drive = *m_drive;
-    // The page stays when another record is opened on it: list that one.
-    if (!m_listedRecord.isNull() && drive.fileId() != m_listedRecord) {
-        m_listedRecord = drive.fileId();
-        (void)logged(drive.folderInPatientsDesktop(m_listedRecord));
-    }
+    // The page stays when another record is opened on it or the store is
+    // switched: the rows would show what the other store holds. (A row's
+    // tap changes the record on the way to the next page.)
+    const bool relist = drive.fileId() != m_listedRecord || drive.backend() != m_listedBackend
+                        || drive.deviceRoot() != m_listedRoot;
+    if (m_hasListed && relist && drive.currentPage() == recordFoldersPage)
+        listRecord();
     m_header->setRecordName(drive.fileName());
     m_model->lookups().setSource(drive.backend(), drive.deviceRoot());
     m_model->setFolders(folders());
@@ -172,6 +174,16 @@ void DesktopPatientsDetailsFolder::refresh()
         break;
     }
     showSelection();
+}
+
+void DesktopPatientsDetailsFolder::listRecord()
+{
+    DriveProvider &drive = *m_drive;
+    m_hasListed = true;
+    m_listedRecord = drive.fileId();
+    m_listedBackend = drive.backend();
+    m_listedRoot = drive.deviceRoot();
+    (void)logged(drive.folderInPatientsDesktop(m_listedRecord));
 }
 
 void DesktopPatientsDetailsFolder::showSelection()

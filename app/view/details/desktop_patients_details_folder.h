@@ -1,11 +1,14 @@
 #pragma once
 
+#include "controller/storage_backend.h"
 #include "model/storage/storage_folder.h"
 #include "utils/ordered_path_set.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class DeferredRefresh;
 class DownloadProgressCard;
@@ -67,6 +70,7 @@ public:
 private:
     void fadeIn();
     void refresh();
+    void listRecord();
     void showSelection();
     // Lists the record's folders; the rows read their metadata again.
     QCoro::Task<> reload();
@@ -81,7 +85,13 @@ private:
     // included.
     bool m_downloadRunning = false;
     qreal m_downloadProgress = 0;
+    // What the last listing was of: the record and the store it was read
+    // from. Another record opened on the page, or a switch of store, lists
+    // again.
+    bool m_hasListed = false;
     QString m_listedRecord;
+    StorageBackend m_listedBackend = StorageBackend::cloud;
+    std::optional<QString> m_listedRoot;
 
     FolderPageHeader *m_header;
     FolderSelectionBar *m_selectionBar;

@@ -26,7 +26,8 @@ FolderSelectionBar::FolderSelectionBar(QWidget *parent)
     m_count->setFont(KitStyle::font(14, 600));
     m_count->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(255, 255, 255, 38); "
                                           "border-radius: 14px; padding: 6px 14px; }"));
-    row->addWidget(m_count);
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch();
 
     m_download = new SelectionButton(style, QIcon(QStringLiteral(":/view/details/icons/download.svg")),

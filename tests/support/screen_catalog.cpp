@@ -1,6 +1,7 @@
 #include "support/screen_catalog.h"
 
 #include "support/account_screen_catalog.h"
+#include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
 #include "support/sync_screen_catalog.h"
@@ -104,6 +105,7 @@ QList<ScreenShot> screenCatalog()
     addAccountScreens(shots);
     shots.append(mainViewScreens());
     addHomeScreens(shots);
+    shots.append(folderScreens());
     shots.append(tasksScreenShots());
     addSyncScreens(shots);
     return shots;

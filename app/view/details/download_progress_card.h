@@ -14,7 +14,6 @@ public:
 
     // `fraction` from 0 to 1.
     void setProgress(qreal fraction);
-    qreal progress() const { return m_fraction; }
     QString text() const;
 
     // "Downloading... " and the percentage cut to a whole number.

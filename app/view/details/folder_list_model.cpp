@@ -15,17 +15,7 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_folders.size())
         return {};
-    const StorageFolder &folder = m_folders.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return folder.name;
-    case PathRole:
-        return folder.path;
-    case SelectedRole:
-        return m_selected.contains(folder.path);
-    default:
-        return {};
-    }
+    return role == Qt::DisplayRole ? QVariant(m_folders.at(index.row()).name) : QVariant();
 }
 
 void FolderListModel::setFolders(const QList<StorageFolder> &folders)
@@ -46,7 +36,7 @@ void FolderListModel::setSelection(const OrderedPathSet &selected)
 {
     m_selected = selected;
     if (!m_folders.isEmpty())
-        emit dataChanged(index(0), index(rowCount() - 1), {SelectedRole});
+        emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 bool FolderListModel::isSelected(int row) const

@@ -18,7 +18,6 @@ public:
 
     HoverIconButton *backButton() const { return m_back; }
     ModernButton *newFolderButton() const { return m_newFolder; }
-    QLabel *nameLabel() const { return m_nameLabel; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -48,9 +48,3 @@ qreal FolderRowFades::progress(const QString &key) const
     const KitFade *fade = m_fades.value(key);
     return fade ? fade->progress() : 0.0;
 }
-
-bool FolderRowFades::isOn(const QString &key) const
-{
-    const KitFade *fade = m_fades.value(key);
-    return fade && fade->isOn();
-}

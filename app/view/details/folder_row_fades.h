@@ -18,7 +18,6 @@ public:
     void hoverOnly(const QString &key);
     void leaveAll();
     qreal progress(const QString &key) const;
-    bool isOn(const QString &key) const;
 
 signals:
     void changed();

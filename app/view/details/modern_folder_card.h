@@ -50,7 +50,6 @@ public:
     void setSelectionMode(bool on);
     // The box's elevation, 0 at rest to 8 while hovered.
     qreal elevation(const QString &path) const;
-    ImagePreviewCache &previews() { return m_previews; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

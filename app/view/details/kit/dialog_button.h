@@ -13,7 +13,6 @@ public:
 
     DialogButton(const KitStyle &style, const QString &label, Role role, QWidget *parent = nullptr);
 
-    Role role() const { return m_role; }
     QColor fillColor() const;
 
     QSize sizeHint() const override;

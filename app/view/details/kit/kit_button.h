@@ -10,7 +10,6 @@
 class KitButton : public QAbstractButton {
     Q_OBJECT
 public:
-    bool isHovered() const { return m_hover.isOn(); }
     qreal hoverProgress() const { return m_hover.progress(); }
 
 protected:

@@ -23,13 +23,6 @@ void KitFade::setOn(bool on)
     emit changed();
 }
 
-void KitFade::jumpTo(bool on)
-{
-    m_run.stop();
-    m_on = on;
-    emit changed();
-}
-
 qreal KitFade::progress() const
 {
     if (isRunning())

@@ -15,8 +15,6 @@ public:
     bool isOn() const { return m_on; }
     // Starts the run towards `on`.
     void setOn(bool on);
-    // Takes the state at once, without a run.
-    void jumpTo(bool on);
     qreal progress() const;
     bool isRunning() const;
 

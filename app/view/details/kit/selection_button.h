@@ -14,7 +14,6 @@ public:
     SelectionButton(const KitStyle &style, const QIcon &icon, const QString &label, bool isHighlighted = false,
                     QWidget *parent = nullptr);
 
-    bool isHighlighted() const { return m_highlighted; }
     void setLabel(const QString &label);
 
     QSize sizeHint() const override;

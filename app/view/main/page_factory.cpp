@@ -1,6 +1,7 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
+#include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
 #include "widgets/no_page_found.h"
 
@@ -19,7 +20,7 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::home:
         return new DesktopHome;
     case PageKind::patientsList:
-        return pending(QStringLiteral("Patient List"));
+        return new DesktopPatientsList;
     case PageKind::syncScreen:
         return pending(QStringLiteral("Cloud Sync"));
     case PageKind::manageDiseases:

@@ -3,6 +3,7 @@
 #include "support/account_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
+#include "support/records_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
 #include "model/response/disease.h"
@@ -103,6 +104,7 @@ QList<ScreenShot> screenCatalog()
     addAccountScreens(shots);
     shots.append(mainViewScreens());
     addHomeScreens(shots);
+    addRecordScreens(shots);
     shots.append(tasksScreenShots());
     return shots;
 }

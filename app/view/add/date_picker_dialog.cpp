@@ -3,6 +3,7 @@
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
+#include "widgets/tinted_pixmap.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +52,13 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     weekend.setForeground(Qt::black);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
     m_calendar->setWeekdayTextFormat(Qt::Sunday, weekend);
+    // Black arrows instead of the platform's coloured ones.
+    const std::pair<const char *, const char *> arrows[] = {{"qt_calendar_prevmonth", ":/main_view/icons/chevron_left.svg"},
+                                                             {"qt_calendar_nextmonth", ":/main_view/icons/chevron_right.svg"}};
+    for (const auto &[button, icon] : arrows) {
+        if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(button)))
+            arrow->setIcon(QIcon(tintedPixmap(QIcon(QLatin1String(icon)), Qt::black, 20, devicePixelRatioF())));
+    }
     column->addWidget(m_calendar, 1);
 
     auto *buttons = new QHBoxLayout;

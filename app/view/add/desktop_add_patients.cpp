@@ -17,6 +17,7 @@
 #include "view/add/date_picker_dialog.h"
 #include "view/add/disease_library.h"
 #include "view/add/form_message.h"
+#include "view/add/record_dialog_style.h"
 #include "view/add/record_save.h"
 #include "view/add/record_saves.h"
 #include "view/home/scoped_service.h"
@@ -37,13 +38,18 @@
 namespace {
 
 constexpr int fieldWidth = 280;
+// The text fields and the disease picker draw their box 2 % inside their
+// width (room to grow on focus); the plain boxes match that box.
+const int plainBoxWidth = qRound(fieldWidth / 1.02);
+
 const QString generalError = QStringLiteral("Error");
 
 const QString sexBoxStyle = QStringLiteral(
     "QComboBox { background: white; border: 1px solid #BDBDBD; border-radius: 8px; padding: 0 14px;"
-    " font-size: 14px; color: #041227; }"
+    " font-size: 14px; }"
     "QComboBox:focus { border: 2px solid #041227; }"
-    "QComboBox::drop-down { border: none; width: 28px; }"
+    "QComboBox::drop-down { border: none; width: 32px; }"
+    "QComboBox::down-arrow { image: url(:/add/icons/arrow_drop_down.svg); width: 24px; height: 24px; }"
     "QComboBox QAbstractItemView { background: white; color: #041227; selection-background-color: #EEF0F1;"
     " selection-color: #041227; border: 1px solid #E0E0E0; }");
 
@@ -80,18 +86,18 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     scroll->setWidget(content);
     auto *outer = new QVBoxLayout(this);
     // Room for the frame's rounded corners.
-    outer->setContentsMargins(0, 24, 0, 24);
+    outer->setContentsMargins(0, 24, 10, 24);
     outer->addWidget(scroll);
 
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 0, 24, 0);
+    column->setContentsMargins(34, 0, 24, 0);
     column->setSpacing(0);
     column->setAlignment(Qt::AlignHCenter);
 
@@ -112,8 +118,8 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
 
     for (int i = 0; i <= int(Field::general); ++i)
         m_messages.append(new FormMessage(i == int(Field::general) ? Qt::AlignCenter : Qt::AlignLeft, content));
-    const auto addField = [&](QWidget *field, Field kind) {
-        field->setFixedWidth(fieldWidth);
+    const auto addField = [&](QWidget *field, Field kind, int width = fieldWidth) {
+        field->setFixedWidth(width);
         column->addWidget(field, 0, Qt::AlignHCenter);
         FormMessage *label = messageLabel(kind);
         label->setFixedWidth(fieldWidth);
@@ -140,7 +146,7 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
 
     m_date = new DateBox(QStringLiteral("Date of Registration"), false, content);
     connect(m_date, &DateBox::clicked, this, [this] { (void)_selectDate(); });
-    addField(m_date, Field::date);
+    addField(m_date, Field::date, plainBoxWidth);
 
     CustomTextfield::Options ageOptions{.hint = QStringLiteral("Age")};
     ageOptions.keyboardType = CustomTextfield::KeyboardType::Number;
@@ -153,7 +159,13 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
     m_sexBox->setFixedHeight(DateBox::boxHeight);
     m_sexBox->setStyleSheet(sexBoxStyle);
     m_sexBox->setCursor(Qt::PointingHandCursor);
-    addField(m_sexBox, Field::sex);
+    // The hint in grey, a chosen sex in ink.
+    QPalette colours = m_sexBox->palette();
+    colours.setColor(QPalette::PlaceholderText, QColor(0x9E, 0x9E, 0x9E));
+    colours.setColor(QPalette::ButtonText, QColor(0x04, 0x12, 0x27));
+    colours.setColor(QPalette::Text, QColor(0x04, 0x12, 0x27));
+    m_sexBox->setPalette(colours);
+    addField(m_sexBox, Field::sex, plainBoxWidth);
 
     column->addWidget(messageLabel(Field::general));
     column->addSpacing(16);

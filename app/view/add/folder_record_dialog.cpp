@@ -9,6 +9,7 @@
 #include "view/add/date_picker_dialog.h"
 #include "view/add/form_message.h"
 #include "view/add/record_dialog_frame.h"
+#include "view/add/record_dialog_style.h"
 #include "view/add/record_save.h"
 #include "view/add/record_saves.h"
 #include "widgets/custom_button.h"
@@ -118,7 +119,8 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
 {
     setFixedSize(kind.size);
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // The scrolled column stays clear of the lower rounded corners.
+    outer->setContentsMargins(0, 0, 4, 16);
     outer->setSpacing(0);
 
     auto *header = new QWidget(this);
@@ -144,7 +146,7 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
@@ -152,7 +154,7 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     outer->addWidget(scroll, 1);
 
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(sidePadding, 20, sidePadding, sidePadding);
+    column->setContentsMargins(sidePadding, 20, sidePadding - 4, 8);
     column->setSpacing(6);
 
     column->addWidget(fieldLabel(kind.nameLabel, content));

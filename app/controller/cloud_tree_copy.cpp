@@ -8,6 +8,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
+#include "utils/path_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,7 @@ QString resolvedPath(const QString &path)
 
 bool isWithin(const QString &inner, const QString &outer)
 {
-    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner == outer || inner.startsWith(base);
+    return inner == outer || pathText::isStrictlyBelow(inner, outer);
 }
 
 QCoro::Task<> ensureDirectory(QString directory)
@@ -118,9 +118,12 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, QStr
     try {
         StoragePathGuard::checkName(name);
         // Streamed without a size limit; an empty object (a record marker)
-        // arrives as an empty file.
+        // arrives as an empty file. The stored size tells a body cut short
+        // that came without a length.
         const QString file = StorageLayout::joinLocal({directory, name});
-        co_await storage.downloadToFile(object, file);
+        const StorageObjectMetadata stored = co_await storage.getMetadata(object);
+        const FirebaseStorageClient::Progress noProgress;
+        co_await storage.downloadToFile(object, file, noProgress, nullptr, stored.size);
         qCDebug(lcDrive).noquote() << QStringLiteral("Downloaded: %1").arg(name);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2")

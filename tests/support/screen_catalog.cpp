@@ -4,6 +4,7 @@
 #include "support/home_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
 #include "support/records_screen_catalog.h"
+#include "support/sync_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
 #include "model/response/disease.h"
@@ -106,5 +107,6 @@ QList<ScreenShot> screenCatalog()
     addHomeScreens(shots);
     addRecordScreens(shots);
     shots.append(tasksScreenShots());
+    addSyncScreens(shots);
     return shots;
 }

@@ -56,12 +56,21 @@ QCoro::Task<QString> writeFolderData(QString disease, QString folderPath, QStrin
     co_return QString();
 }
 
+// The warnings of the steps of one save, in order.
+QString joined(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QLatin1Char('\n') + second;
+}
+
 // Moves a renamed record's folder back to where the record still points;
-// what that means when it fails.
+// what that means when it fails or leaves something behind.
 QCoro::Task<QString> moveBack(QString movedTo, QString original)
 {
     try {
-        co_await scopedService<DriveProvider>().renamePatientFolder(true, original, movedTo);
+        const FolderMoveOutcome back = co_await scopedService<DriveProvider>().renamePatientFolder(true, original, movedTo);
+        co_return back.warning;
     } catch (...) {
         const QString reason = failureText(std::current_exception());
         qCDebug(lcAdd).noquote() << "Moving the folder back failed:" << reason;
@@ -150,6 +159,7 @@ QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record,
     QString newFolder;
     QString oldFolder;
     bool moved = false;
+    QString moveWarning;
     std::exception_ptr failure;
     try {
         if (!record.folder_id)
@@ -161,8 +171,10 @@ QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record,
             const QString taken = co_await folderOwnerRefusal(doctorId, newFolder, record.id);
             if (!taken.isEmpty())
                 co_return RecordSaveResult::nameTaken(taken);
-            co_await scopedService<DriveProvider>().renamePatientFolder(true, newFolder, oldFolder);
+            const FolderMoveOutcome move =
+                co_await scopedService<DriveProvider>().renamePatientFolder(true, newFolder, oldFolder);
             moved = true;
+            moveWarning = move.warning;
         }
 
         const EditPatientsRequest request = form.editRequest(record, doctorId);
@@ -170,8 +182,8 @@ QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record,
         const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
         logJson("Edit Patients Response: ", response.toJson());
         if (accepted(response.meta)) {
-            const QString warning = co_await writeFolderData(QString(), newFolder, form.name.text());
-            co_return RecordSaveResult::accepted(warning);
+            const QString dataWarning = co_await writeFolderData(QString(), newFolder, form.name.text());
+            co_return RecordSaveResult::accepted(joined(moveWarning, dataWarning));
         }
     } catch (...) {
         failure = std::current_exception();

@@ -3,6 +3,8 @@
 #include "controller/drive_provider.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
+#include "view/settings/desktop_settings_page.h"
+#include "view/sync/desktop_sync_screen.h"
 #include "widgets/no_page_found.h"
 
 namespace {
@@ -22,13 +24,13 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::patientsList:
         return new DesktopPatientsList;
     case PageKind::syncScreen:
-        return pending(QStringLiteral("Cloud Sync"));
+        return new DesktopSyncScreen;
     case PageKind::manageDiseases:
         return pending(QStringLiteral("Diseases"));
     case PageKind::manageCategory:
         return pending(QStringLiteral("Categories"));
     case PageKind::settings:
-        return pending(QStringLiteral("Settings"));
+        return new DesktopSettingsPage;
     case PageKind::patientFolders:
         return pending(QStringLiteral("Patient Folders"));
     case PageKind::folderFiles:

@@ -98,6 +98,7 @@ TEST_F(FolderRecordDialogs, AnEventIsCreatedWithItsDateAndAnEmptyDescription)
     auto *dialog = openDialog<DesktopAddPersonalPhotos>();
     ASSERT_NE(dialog, nullptr);
     dialog->nameField()->setText(QStringLiteral("Summer camp"));
+    pickDate(dialog, QDate::currentDate());
     pickDate(dialog, QDate(2024, 3, 5));
     EXPECT_EQ(dialog->dateBox()->dateText(), QStringLiteral("5/3/2024"));
     dialog->saveButton()->click();

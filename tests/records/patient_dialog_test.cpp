@@ -1,5 +1,7 @@
 #include "records/records_fixture.h"
 
+#include "support/log_capture.h"
+
 #include "framework/page_route.h"
 #include "model/record/record_dates.h"
 #include "view/add/avatar_picker.h"
@@ -134,6 +136,8 @@ TEST_F(PatientDialog, FieldsAreCheckedWhileTyping)
     type(dialog->nameField(), QStringLiteral("A"));
     type(dialog->nameField(), QString());
     EXPECT_EQ(dialog->message(Field::name), QStringLiteral("Please enter Patient Name"));
+    // The picker opens on today, and today is a choice of its own.
+    pickDate(dialog->dateBox(), QDate::currentDate());
     pickDate(dialog->dateBox(), QDate(2024, 3, 5));
     EXPECT_EQ(dialog->dateText(), QStringLiteral("5/3/2024"));
 }
@@ -285,8 +289,12 @@ TEST_F(PatientDialog, CreateNewDiseaseReloadsThePickerWithoutChoosingIt)
     EXPECT_EQ(dialog->selectedDisease(), std::nullopt);
 }
 
-TEST_F(PatientDialog, ThePictureComesFromTheUpload)
+// The picture's address carries its access token: it goes to the server,
+// never to the log, and neither does any request body.
+TEST_F(PatientDialog, ThePictureComesFromTheUploadAndItsTokenStaysOutOfTheLog)
 {
+    rest.addDisease(doctorId, "Asthma");
+    LogCapture log;
     DesktopAddPatients *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QTemporaryDir folder;
@@ -305,6 +313,15 @@ TEST_F(PatientDialog, ThePictureComesFromTheUpload)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isAvatarUploading(); }, 5000));
     EXPECT_TRUE(dialog->avatarUrl().startsWith(storage.origin())) << dialog->avatarUrl().toStdString();
     EXPECT_EQ(dialog->avatar()->url(), dialog->avatarUrl());
+
+    const std::string picked = dialog->avatarUrl().toStdString();
+    fillIn(dialog, QStringLiteral("Anna"));
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(bodies("add-patient/").at(0).at("avatar_url"), picked);
+    EXPECT_FALSE(log.linesContaining(QStringLiteral("Added URL: ")).isEmpty());
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("token=")).isEmpty()) << log.linesContaining(QStringLiteral("token=")).join('\n').toStdString();
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("0151234567")).isEmpty()) << "no request body";
 }
 
 } // namespace

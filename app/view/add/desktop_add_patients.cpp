@@ -10,6 +10,7 @@
 #include "model/record/record_dates.h"
 #include "platform/file_dialogs.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "platform/http/http_error.h"
 #include "utils/failure_sentence.h"
 #include "view/add/add_logging.h"
 #include "view/add/avatar_picker.h"
@@ -318,7 +319,9 @@ QCoro::Task<> DesktopAddPatients::_selectDate()
 {
     const QPointer<DesktopAddPatients> self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, m_selectedDate, firstDate(), lastDate());
-    if (!self || !picked || *picked == m_selectedDate)
+    // The picker opens on today: choosing today for an empty date is a
+    // choice too, not "the same date".
+    if (!self || !picked || (*picked == m_selectedDate && !dateText().isEmpty()))
         co_return;
     m_selectedDate = *picked;
     m_date->setDateText(RecordDates::registrationText(*picked));
@@ -352,7 +355,8 @@ QCoro::Task<> DesktopAddPatients::changeAvatar()
     m_avatarUploading = false;
     m_avatar->setUploading(false);
     qCDebug(lcAdd).noquote() << "Loading: false";
-    qCDebug(lcAdd).noquote() << "Added URL: " + m_avatarUrl;
+    // Without the query: it holds the picture's access token.
+    qCDebug(lcAdd).noquote() << "Added URL: " + redactedUrl(QUrl(m_avatarUrl));
 }
 
 bool DesktopAddPatients::_validateForm()

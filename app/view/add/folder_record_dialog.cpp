@@ -256,7 +256,9 @@ QCoro::Task<> FolderRecordDialog::_selectDate()
 {
     const QPointer<FolderRecordDialog> self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, m_selectedDate, firstDate(), lastDate());
-    if (!self || !picked || *picked == m_selectedDate)
+    // The picker opens on today: choosing today for an empty date is a
+    // choice too, not "the same date".
+    if (!self || !picked || (*picked == m_selectedDate && !m_date->dateText().isEmpty()))
         co_return;
     m_selectedDate = *picked;
     m_date->setDateText(RecordDates::registrationText(*picked));

@@ -81,9 +81,22 @@ QCoro::Task<QString> moveBack(QString movedTo, QString original)
     co_return QString();
 }
 
-void logJson(const char *what, const nlohmann::ordered_json &json)
+// The bodies are never logged: they hold patient data and picture addresses
+// with their access tokens. The log names the request and the server's
+// outcome.
+void logAdd(const AddPatientsRequest &request)
 {
-    qCDebug(lcAdd).noquote() << what << QString::fromStdString(json.dump());
+    qCDebug(lcAdd).noquote() << "Add Patients Request: " + request.useCase;
+}
+
+void logEdit(const EditPatientsRequest &request)
+{
+    qCDebug(lcAdd).noquote() << "Edit Patients Request: record" << request.patient_id.value_or(0);
+}
+
+void logAnswer(const char *what, const Meta &meta)
+{
+    qCDebug(lcAdd).noquote() << what + QString::fromStdString(meta.toJson().dump());
 }
 
 } // namespace
@@ -99,9 +112,9 @@ QCoro::Task<RecordSaveResult> createPatient(PatientForm form)
         co_await scopedService<DriveProvider>().createPatients(QString::number(doctorId), form.name.text());
 
         const AddPatientsRequest request = form.addRequest(doctorId);
-        logJson("Add Patients Request: ", request.toJson());
+        logAdd(request);
         const AddPatientsResponse response = co_await scopedService<NetworkRepository>().addPatientsAPI(request);
-        logJson("Add Patients Response: ", response.toJson());
+        logAnswer("Add Patients Response: ", response.meta);
         if (!accepted(response.meta))
             co_return RecordSaveResult::refused();
 
@@ -121,9 +134,9 @@ QCoro::Task<RecordSaveResult> editPatient(ListPatientsResponseDatum record, Pati
         if (!record.folder_id)
             throw AppException(QStringLiteral("This record has no folder"));
         const EditPatientsRequest request = form.editRequest(record);
-        logJson("Edit Patients Request: ", request.toJson());
+        logEdit(request);
         const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
-        logJson("Edit Patients Response: ", response.toJson());
+        logAnswer("Edit Patients Response: ", response.meta);
         if (!accepted(response.meta))
             co_return RecordSaveResult::refused();
         const QString warning = co_await writeFolderData(form.diseaseTitle(), *record.folder_id, form.name.text());
@@ -145,9 +158,9 @@ QCoro::Task<RecordSaveResult> createFolderRecord(FolderRecordForm form)
         co_await scopedService<DriveProvider>().createPatients(QString::number(doctorId), form.name.text());
 
         const AddPatientsRequest request = form.addRequest(doctorId);
-        logJson("Add Patients Request: ", request.toJson());
+        logAdd(request);
         const AddPatientsResponse response = co_await scopedService<NetworkRepository>().addPatientsAPI(request);
-        logJson("Add Patients Response: ", response.toJson());
+        logAnswer("Add Patients Response: ", response.meta);
         co_return accepted(response.meta) ? RecordSaveResult::accepted() : RecordSaveResult::refused();
     } catch (...) {
         co_return RecordSaveResult::failed(std::current_exception());
@@ -178,9 +191,9 @@ QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record,
         }
 
         const EditPatientsRequest request = form.editRequest(record, doctorId);
-        logJson("Edit Patients Request: ", request.toJson());
+        logEdit(request);
         const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
-        logJson("Edit Patients Response: ", response.toJson());
+        logAnswer("Edit Patients Response: ", response.meta);
         if (accepted(response.meta)) {
             const QString dataWarning = co_await writeFolderData(QString(), newFolder, form.name.text());
             co_return RecordSaveResult::accepted(joined(moveWarning, dataWarning));

@@ -2,6 +2,8 @@
 
 #include "controller/drive_provider.h"
 #include "view/home/desktop_home.h"
+#include "view/local/desktop_sub_folder_files_list.h"
+#include "view/local/patients_sub_folder_list_desktop.h"
 #include "widgets/no_page_found.h"
 
 namespace {
@@ -33,9 +35,9 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::folderFiles:
         return pending(QStringLiteral("Folder Files"));
     case PageKind::localFolders:
-        return pending(QStringLiteral("Local Folders"));
+        return new PatientsSubFolderListDesktop;
     case PageKind::localFiles:
-        return pending(QStringLiteral("Local Files"));
+        return new DesktopSubFolderFilesList;
     case PageKind::manageFields: {
         const std::optional<CategoryData> &category = drive.selectedCategory();
         return pending(QStringLiteral("Category Fields"), category ? category->title.value_or(QString()) : QString());

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "view/local/local_columns.h"
+
+#include <QStringList>
+#include <QWidget>
+
+// The title row above a local page's rows: the select-all box (when it has
+// one), "Name", the middle columns' titles and "Actions", placed as the
+// rows below place their columns.
+class LocalTableHeader : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int headerHeight = 44;
+
+    LocalTableHeader(const LocalColumns::Spec &columns, QStringList middleTitles, QWidget *parent = nullptr);
+
+    void setColumns(const LocalColumns::Spec &columns, QStringList middleTitles, bool checkBox);
+    // The width of the rows below (their scroll bar may take some of ours).
+    void setRowWidth(int width);
+    void setTicked(bool ticked);
+    bool isTicked() const { return m_ticked; }
+    bool hasCheckBox() const { return m_checkBox; }
+    QStringList titles() const;
+    QRect checkRect() const;
+
+signals:
+    void checkTapped();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    LocalColumns columns() const;
+
+    LocalColumns::Spec m_spec;
+    QStringList m_middleTitles;
+    bool m_checkBox = true;
+    bool m_ticked = false;
+    int m_rowWidth = -1;
+};

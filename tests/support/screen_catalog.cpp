@@ -2,6 +2,7 @@
 
 #include "support/account_screen_catalog.h"
 #include "support/home_screen_catalog.h"
+#include "support/local_pages_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
@@ -104,5 +105,6 @@ QList<ScreenShot> screenCatalog()
     shots.append(mainViewScreens());
     addHomeScreens(shots);
     shots.append(tasksScreenShots());
+    shots.append(localPagesScreenShots());
     return shots;
 }

@@ -98,7 +98,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     connect(m_bar, &LocalSelectionBar::deleteTapped, this, [this] { (void)m_actions->deleteSelected(); });
     connect(m_bar, &LocalSelectionBar::clearTapped, m_selection, &LocalSelection::clear);
     connect(m_tableHeader, &LocalTableHeader::checkTapped, this, [this] { m_selection->toggleAll(shownPaths()); });
-    connect(m_rows, &LocalRowList::rowWidthChanged, m_tableHeader, &LocalTableHeader::setRowWidth);
+    connect(m_rows, &LocalRowList::rightInsetChanged, m_tableHeader, &LocalTableHeader::setRightInset);
     connect(m_rows, &LocalRowList::rowTapped, this, &DesktopSubFolderFilesList::onRowTapped);
     connect(m_rows, &LocalRowList::checkTapped, this, &DesktopSubFolderFilesList::toggleRow);
     connect(m_rows, &LocalRowList::longPressed, this, &DesktopSubFolderFilesList::toggleRow);

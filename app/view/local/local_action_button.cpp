@@ -28,6 +28,8 @@ LocalActionButton::LocalActionButton(const QString &icon, const QString &title, 
     auto *text = new QLabel(title, this);
     text->setTextFormat(Qt::PlainText);
     text->setFont(LocalPageStyle::font(14, QFont::DemiBold));
+    // Inside a button a label would take the button's text colour.
+    text->setForegroundRole(QPalette::WindowText);
     QPalette palette = text->palette();
     palette.setColor(QPalette::WindowText, look.content);
     text->setPalette(palette);

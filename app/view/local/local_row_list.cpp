@@ -144,7 +144,7 @@ void LocalRowList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-    emit rowWidthChanged(viewport()->width());
+    emit rightInsetChanged(width() - viewport()->width());
 }
 
 qreal LocalRowList::selectedness(const LocalRow &row)

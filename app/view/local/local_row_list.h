@@ -75,8 +75,9 @@ signals:
     void buttonTapped(int index, int button);
     void longPressed(int index);
     void refreshRequested();
-    // The rows' width changed (the window, or the scroll bar came or went).
-    void rowWidthChanged(int width);
+    // The room the scroll bar takes at the right of the rows, when it came
+    // or went.
+    void rightInsetChanged(int inset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

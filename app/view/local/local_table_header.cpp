@@ -24,9 +24,9 @@ void LocalTableHeader::setColumns(const LocalColumns::Spec &columns, QStringList
     update();
 }
 
-void LocalTableHeader::setRowWidth(int width)
+void LocalTableHeader::setRightInset(int inset)
 {
-    m_rowWidth = width;
+    m_rightInset = inset;
     update();
 }
 
@@ -45,7 +45,7 @@ QStringList LocalTableHeader::titles() const
 
 LocalColumns LocalTableHeader::columns() const
 {
-    return LocalColumns(m_spec, m_rowWidth >= 0 ? m_rowWidth : width());
+    return LocalColumns(m_spec, width() - m_rightInset);
 }
 
 QRect LocalTableHeader::checkRect() const
@@ -68,9 +68,8 @@ void LocalTableHeader::paintEvent(QPaintEvent *)
         paintLocalCheckBox(painter, QRectF(checkRect()), m_ticked);
     painter.setFont(LocalPageStyle::font(12, QFont::DemiBold));
     painter.setPen(slate);
-    const int nameLeft = m_checkBox ? places.nameLeft() : places.checkLeft();
-    painter.drawText(QRect(nameLeft, 0, places.nameRight() - nameLeft, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Name"));
+    painter.drawText(QRect(places.nameLeft(), 0, places.nameRight() - places.nameLeft(), height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Name"));
     for (int column = 0; column < places.middleLefts().size() && column < m_middleTitles.size(); ++column)
         painter.drawText(QRect(places.middleLefts()[column], 0, places.middleWidths()[column], height()),
                          Qt::AlignLeft | Qt::AlignVCenter, m_middleTitles[column]);

@@ -16,8 +16,8 @@ public:
     LocalTableHeader(const LocalColumns::Spec &columns, QStringList middleTitles, QWidget *parent = nullptr);
 
     void setColumns(const LocalColumns::Spec &columns, QStringList middleTitles, bool checkBox);
-    // The width of the rows below (their scroll bar may take some of ours).
-    void setRowWidth(int width);
+    // The room the rows' scroll bar takes at the right, left out here too.
+    void setRightInset(int inset);
     void setTicked(bool ticked);
     bool isTicked() const { return m_ticked; }
     bool hasCheckBox() const { return m_checkBox; }
@@ -38,5 +38,5 @@ private:
     QStringList m_middleTitles;
     bool m_checkBox = true;
     bool m_ticked = false;
-    int m_rowWidth = -1;
+    int m_rightInset = 0;
 };

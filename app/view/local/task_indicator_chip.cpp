@@ -21,6 +21,8 @@ TaskIndicatorChip::TaskIndicatorChip(QWidget *parent)
     adoptContent(m_ring);
     adoptContent(m_text);
     m_text->setFont(LocalPageStyle::font(13, QFont::DemiBold));
+    // Inside a button a label would take the button's text colour.
+    m_text->setForegroundRole(QPalette::WindowText);
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     m_text->setPalette(palette);

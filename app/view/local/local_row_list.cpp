@@ -6,6 +6,7 @@
 #include "widgets/tinted_pixmap.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -54,7 +55,7 @@ LocalRowList::LocalRowList(const LocalColumns::Spec &columns, QStringList button
         emit longPressed(m_pressed.row);
     });
     m_motion.setInterval(motionIntervalMs);
-    connect(&m_motion, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    connect(&m_motion, &QTimer::timeout, this, [this] { viewport()->update(m_moving); });
 }
 
 void LocalRowList::setColumns(const LocalColumns::Spec &columns)
@@ -161,7 +162,7 @@ qreal LocalRowList::selectedness(const LocalRow &row)
     return row.selected ? progress : 1 - progress;
 }
 
-void LocalRowList::paintEvent(QPaintEvent *)
+void LocalRowList::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
@@ -173,16 +174,24 @@ void LocalRowList::paintEvent(QPaintEvent *)
     const LocalColumns columns = columnsAt();
     const int first = qMax(0, verticalScrollBar()->value() / stride);
     const int last = qMin(m_count - 1, (verticalScrollBar()->value() + viewport()->height()) / stride);
-    bool moving = false;
+    // What changes from frame to frame: fading rows and spinning rings.
+    QRegion moving;
     for (int index = first; index <= last; ++index) {
+        const QRect rect = rowRect(index);
+        if (!event->region().intersects(rect))
+            continue;
         const LocalRow row = m_rowAt(index);
         const qreal look = selectedness(row);
-        moving = moving || row.tile.look == LocalRowTile::Look::waiting || (look > 0 && look < 1);
-        paintRow(painter, row, {rowRect(index), index, look}, columns);
+        if (look > 0 && look < 1)
+            moving += rect;
+        else if (row.tile.look == LocalRowTile::Look::waiting)
+            moving += tileRect(index, columns);
+        paintRow(painter, row, {rect, index, look}, columns);
     }
-    if (moving && !m_motion.isActive())
+    m_moving = moving;
+    if (!moving.isEmpty() && !m_motion.isActive())
         m_motion.start();
-    else if (!moving)
+    else if (moving.isEmpty())
         m_motion.stop();
 }
 
@@ -201,7 +210,7 @@ void LocalRowList::paintRow(QPainter &painter, const LocalRow &row, const Place 
 
     paintLocalCheckBox(painter, QRectF(checkRect(index)), row.selected);
 
-    const QRect tile(columns.nameLeft(), rect.center().y() - m_tileSize / 2 + 1, m_tileSize, m_tileSize);
+    const QRect tile = tileRect(index, columns);
     paintTile(painter, row.tile, tile);
 
     const int textLeft = tile.right() + 13;
@@ -242,8 +251,7 @@ void LocalRowList::paintRow(QPainter &painter, const LocalRow &row, const Place 
             painter.setBrush(outline);
             painter.drawRoundedRect(QRectF(box), 8, 8);
         }
-        const QPixmap icon =
-            tintedPixmap(LocalPageStyle::icon(m_buttonIcons[button]), slate, iconSize, devicePixelRatioF());
+        const QPixmap icon = symbol(m_buttonIcons[button], slate, iconSize);
         painter.drawPixmap(box.center().x() - iconSize / 2 + 1, box.center().y() - iconSize / 2 + 1, icon);
     }
 }
@@ -274,7 +282,7 @@ void LocalRowList::paintTile(QPainter &painter, const LocalRowTile &tile, const 
     painter.drawRoundedRect(QRectF(rect), radius, radius);
     if (tile.look == LocalRowTile::Look::symbol) {
         const int size = rect.width() / 2;
-        const QPixmap icon = tintedPixmap(LocalPageStyle::icon(tile.icon), tile.color, size, devicePixelRatioF());
+        const QPixmap icon = symbol(tile.icon, tile.color, size);
         painter.drawPixmap(rect.center().x() - size / 2 + 1, rect.center().y() - size / 2 + 1, icon);
         return;
     }
@@ -286,6 +294,22 @@ void LocalRowList::paintTile(QPainter &painter, const LocalRowTile &tile, const 
     painter.drawEllipse(ring.adjusted(1.25, 1.25, -1.25, -1.25));
     painter.setPen(QPen(tile.color, 2.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(ring.adjusted(1.25, 1.25, -1.25, -1.25), int(-turn * 360 * 16), 100 * 16);
+}
+
+QRect LocalRowList::tileRect(int index, const LocalColumns &columns) const
+{
+    const QRect row = rowRect(index);
+    return QRect(columns.nameLeft(), row.center().y() - m_tileSize / 2 + 1, m_tileSize, m_tileSize);
+}
+
+QPixmap LocalRowList::symbol(const QString &name, const QColor &color, int size)
+{
+    const QString key = QStringLiteral("%1 %2 %3 %4").arg(name, color.name(QColor::HexArgb)).arg(size).arg(devicePixelRatioF());
+    if (const auto made = m_symbols.constFind(key); made != m_symbols.cend())
+        return *made;
+    const QPixmap pixmap = tintedPixmap(LocalPageStyle::icon(name), color, size, devicePixelRatioF());
+    m_symbols.insert(key, pixmap);
+    return pixmap;
 }
 
 void LocalRowList::setHover(const Target &target)

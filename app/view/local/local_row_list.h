@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
+#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 
@@ -119,6 +121,9 @@ private:
     qreal selectedness(const LocalRow &row);
     void paintRow(QPainter &painter, const LocalRow &row, const Place &place, const LocalColumns &columns);
     void paintTile(QPainter &painter, const LocalRowTile &tile, const QRect &rect);
+    QRect tileRect(int index, const LocalColumns &columns) const;
+    // A symbol in one colour, made once.
+    QPixmap symbol(const QString &name, const QColor &color, int size);
     void setHover(const Target &target);
 
     LocalColumns::Spec m_spec;
@@ -135,5 +140,7 @@ private:
     QTimer m_motion;
     QElapsedTimer m_clock;
     QHash<QString, ShownState> m_shown;
+    QRegion m_moving;
+    QHash<QString, QPixmap> m_symbols;
     int m_pull = 0;
 };

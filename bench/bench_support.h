@@ -12,6 +12,7 @@
 #include "services/auth/identity_session.h"
 #include "support/memory_secret_store.h"
 
+#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
@@ -143,6 +144,7 @@ private:
         wired.database = &database;
         wired.auth = &identity;
         wired.appSupportDir = appSupportDir;
+        wired.cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         return wired;
     }
 };

@@ -1,12 +1,12 @@
 #include "controller/cloud_tree.h"
 
 #include "controller/drive_logging.h"
+#include "controller/scratch_folder.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -48,21 +48,26 @@ QList<StorageCustomMetadata::Entry> sortedEntries(const StorageCustomMetadata &m
     return entries;
 }
 
-void checkCopy(const QString &source, const StorageObjectMetadata &original, qint64 bytesRead,
-               const StorageObjectMetadata &copy)
+bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
     const bool sameChecksum = original.md5Hash.isEmpty() || copy.md5Hash.isEmpty() || original.md5Hash == copy.md5Hash;
     // An object stored without a type gets the store's default one.
     const bool sameType = original.contentType.isEmpty() || copy.contentType == original.contentType;
-    if (bytesRead != original.size || copy.size != original.size || !sameChecksum || !sameType
-        || sortedEntries(copy.customMetadata) != sortedEntries(original.customMetadata))
+    return copy.size == original.size && sameChecksum && sameType
+        && sortedEntries(copy.customMetadata) == sortedEntries(original.customMetadata);
+}
+
+void checkCopy(const QString &source, const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
+{
+    if (!isIntactCopy(original, copy))
         throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(source));
 }
 
 } // namespace
 
-CloudTree::CloudTree(FirebaseStorageClient &storage)
+CloudTree::CloudTree(FirebaseStorageClient &storage, QString cacheDir)
     : m_storage(storage)
+    , m_cacheDir(std::move(cacheDir))
 {
 }
 
@@ -74,15 +79,20 @@ QCoro::Task<bool> CloudTree::folderExists(QString path)
 
 QCoro::Task<bool> CloudTree::objectExists(QString path)
 {
-    bool stored = true;
+    const std::optional<StorageObjectMetadata> metadata = co_await metadataIfStored(path);
+    co_return metadata.has_value();
+}
+
+QCoro::Task<std::optional<StorageObjectMetadata>> CloudTree::metadataIfStored(QString path)
+{
+    std::optional<StorageObjectMetadata> metadata;
     try {
-        co_await m_storage.getMetadata(path);
+        metadata = co_await m_storage.getMetadata(path);
     } catch (const HttpError &failure) {
         if (failure.status() != 404)
             throw;
-        stored = false;
     }
-    co_return stored;
+    co_return metadata;
 }
 
 QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
@@ -101,9 +111,7 @@ QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
 QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString target)
 {
     checkSeparate(source, target);
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));
+    const ScratchFolder scratch(m_cacheDir);
     const QString scratchFile = scratch.filePath(QStringLiteral("object"));
 
     CopyOutcome outcome;
@@ -119,24 +127,36 @@ QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString 
         }
         for (const QString &object : std::as_const(listing.items)) {
             const QString copyPath = target + object.mid(source.size());
-            co_await copyObject(object, copyPath, scratchFile, outcome);
+            co_await copyTreeObject(object, copyPath, scratchFile, outcome);
         }
         folders += listing.prefixes;
     }
     co_return outcome;
 }
 
-QCoro::Task<> CloudTree::copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+QCoro::Task<> CloudTree::copyChecked(QString source, QString target, QString scratchFile, bool &written)
 {
+    const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
+    written = true;
+    StorageObjectMetadata copy;
     try {
-        const StorageObjectMetadata original = co_await m_storage.getMetadata(source);
-        outcome.written.append(target);
-        Transfer transfer;
         if (original.size <= smallObjectBytes)
-            transfer = co_await copyInMemory(source, target, original);
+            copy = co_await copyInMemory(source, target, original);
         else
-            transfer = co_await copyThroughFile(source, target, original, scratchFile);
-        checkCopy(source, original, transfer.bytesRead, transfer.copy);
+            copy = co_await copyThroughFile(source, target, original, scratchFile);
+    } catch (...) {
+        QFile::remove(scratchFile);
+        throw;
+    }
+    QFile::remove(scratchFile);
+    checkCopy(source, original, copy);
+}
+
+QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+{
+    bool written = false;
+    try {
+        co_await copyChecked(source, target, scratchFile, written);
         outcome.copied.append(source);
         outcome.arrived.append(target);
     } catch (const std::exception &failure) {
@@ -144,25 +164,44 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target, QString scra
                                           .arg(lastSegment(source), QString::fromUtf8(failure.what()));
         outcome.notCopied.append(source);
     }
-    QFile::remove(scratchFile);
+    if (written)
+        outcome.written.append(target);
 }
 
-QCoro::Task<CloudTree::Transfer> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
+QCoro::Task<> CloudTree::copyObject(QString source, QString target)
 {
-    const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes);
-    Transfer transfer;
-    transfer.bytesRead = bytes.size();
-    transfer.copy = co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
-    co_return transfer;
+    const ScratchFolder scratch(m_cacheDir);
+    bool written = false;
+    std::exception_ptr failure;
+    try {
+        co_await copyChecked(source, target, scratch.filePath(QStringLiteral("object")), written);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A bad copy must not pass for the file.
+    if (written) {
+        const QStringList copies(target);
+        const QStringList stuck = co_await deleteObjects(copies);
+        if (!stuck.isEmpty())
+            qCDebug(lcDrive).noquote() << QStringLiteral("A bad copy stays at %1").arg(target);
+    }
+    std::rethrow_exception(failure);
 }
 
-QCoro::Task<CloudTree::Transfer> CloudTree::copyThroughFile(QString source, QString target,
-                                                            StorageObjectMetadata original, QString scratchFile)
+QCoro::Task<StorageObjectMetadata> CloudTree::copyInMemory(QString source, QString target, StorageObjectMetadata original)
 {
-    Transfer transfer;
-    transfer.bytesRead = co_await m_storage.downloadToFile(source, scratchFile);
-    transfer.copy = co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
-    co_return transfer;
+    const QByteArray bytes = co_await m_storage.downloadBytes(source, smallObjectBytes, original.size);
+    co_return co_await m_storage.uploadBytes(target, bytes, original.contentType, original.customMetadata);
+}
+
+QCoro::Task<StorageObjectMetadata> CloudTree::copyThroughFile(QString source, QString target,
+                                                              StorageObjectMetadata original, QString scratchFile)
+{
+    const FirebaseStorageClient::Progress noProgress;
+    co_await m_storage.downloadToFile(source, scratchFile, noProgress, nullptr, original.size);
+    co_return co_await m_storage.uploadFile(target, scratchFile, original.contentType, original.customMetadata);
 }
 
 QCoro::Task<> CloudTree::deleteObjectIfStored(QString path)
@@ -211,26 +250,45 @@ QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
         throw AppException(notDeletedText(remaining));
 }
 
+QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString target)
+{
+    const QStringList objects = co_await objectsUnder(source);
+    if (objects.isEmpty())
+        throw AppException(folderExistsText(target));
+    for (const QString &object : objects) {
+        const StorageObjectMetadata original = co_await m_storage.getMetadata(object);
+        const std::optional<StorageObjectMetadata> copy = co_await metadataIfStored(target + object.mid(source.size()));
+        if (!copy || !isIntactCopy(original, *copy))
+            throw AppException(folderExistsText(target));
+    }
+    co_return objects;
+}
+
 QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
 {
     checkSeparate(source, target);
+    QStringList arrived;
     // Copying onto objects that are there would replace them.
-    if (co_await folderExists(target))
-        throw AppException(folderExistsText(target));
-    const CopyOutcome outcome = co_await copyTree(source, target);
-    if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
-        // The old tree stays whole; the partial copy goes so a retry starts clean.
-        const QStringList leftovers = co_await deleteObjects(outcome.written);
-        if (!leftovers.isEmpty())
-            qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
-        const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
-        throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+    const bool occupied = co_await folderExists(target);
+    if (occupied) {
+        arrived = co_await objectsCopiedBefore(source, target);
+    } else {
+        const CopyOutcome outcome = co_await copyTree(source, target);
+        if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
+            // The old tree stays whole; the partial copy goes so a retry starts clean.
+            const QStringList leftovers = co_await deleteObjects(outcome.written);
+            if (!leftovers.isEmpty())
+                qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
+            const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
+            throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+        }
+        arrived = outcome.copied;
     }
-    const QStringList remaining = co_await deleteObjects(outcome.copied);
+    const QStringList remaining = co_await deleteObjects(arrived);
     if (!remaining.isEmpty())
-        throw AppException(QStringLiteral("The folder was copied to %1, but %2 old file(s) could not be deleted: %3")
-                               .arg(target)
-                               .arg(remaining.size())
-                               .arg(listedPaths(remaining)));
-    co_return outcome.arrived;
+        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 old file(s) stay: %4")
+                                          .arg(source, target)
+                                          .arg(remaining.size())
+                                          .arg(listedPaths(remaining));
+    co_return remaining;
 }

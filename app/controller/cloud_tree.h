@@ -6,17 +6,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class FirebaseStorageClient;
 
 // The tree routines of the cloud backend. Objects are handled one at a
 // time; a copy of anything larger than a small object streams through a
-// temporary file, so memory stays flat whatever the objects' sizes.
+// temporary file under the application's cache folder, so memory stays flat
+// whatever the objects' sizes.
 class CloudTree {
 public:
     // Objects up to this size are copied through memory in one request each.
     static constexpr qint64 smallObjectBytes = 1024 * 1024;
 
-    explicit CloudTree(FirebaseStorageClient &storage);
+    CloudTree(FirebaseStorageClient &storage, QString cacheDir);
+
+    // Copies one object to `target` with its content type and custom
+    // metadata and checks the copy against the original (size, checksum,
+    // type and metadata). A copy that does not match is removed again and
+    // AppException thrown; the original is never touched.
+    QCoro::Task<> copyObject(QString source, QString target);
 
     // Copies every object under `source` to the same relative path under
     // `target`, with its content type and custom metadata, and checks each
@@ -28,17 +37,22 @@ public:
     // Deletes every object under `path`; goes on past an object that cannot
     // be deleted, then throws AppException naming those that remain.
     QCoro::Task<> _deleteFolderRecursiveCloud(QString path);
-    // Copies the tree to a target folder that holds nothing yet (one that
-    // does is refused) and deletes exactly the objects that arrived, only
-    // when all of them did. Otherwise removes the copies it wrote, keeps the
-    // old tree and throws AppException naming what was not copied. Returns
-    // the paths of the copies.
+    // Copies the tree to a target folder that holds nothing yet and deletes
+    // exactly the objects that arrived, only when all of them did; otherwise
+    // removes the copies it wrote, keeps the old tree and throws AppException
+    // naming what was not copied. A target that holds an intact copy of
+    // every object still at the source is an earlier move that could not
+    // remove them all: the move then only deletes them. Any other target
+    // that holds something is refused. Returns the old objects that arrived
+    // but could not be deleted.
     QCoro::Task<QStringList> moveFolder(QString source, QString target);
     // The folder holds at least one object or sub-folder.
     QCoro::Task<bool> folderExists(QString path);
     // The object is stored; the store's 404 says it is not, any other
     // failure is thrown.
     QCoro::Task<bool> objectExists(QString path);
+    // The object's metadata; nothing when the store says it is not there.
+    QCoro::Task<std::optional<StorageObjectMetadata>> metadataIfStored(QString path);
     // Deletes one object; one that is gone already counts as deleted.
     QCoro::Task<> deleteObjectIfStored(QString path);
 
@@ -52,20 +66,24 @@ private:
     };
 
     QCoro::Task<CopyOutcome> copyTree(QString source, QString target);
-    // One copy as it arrived: the bytes read from the original and what the
-    // store says of the copy.
-    struct Transfer {
-        qint64 bytesRead = 0;
-        StorageObjectMetadata copy;
-    };
 
-    QCoro::Task<> copyObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
-    QCoro::Task<Transfer> copyInMemory(QString source, QString target, StorageObjectMetadata original);
-    QCoro::Task<Transfer> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
-                                          QString scratchFile);
+    // One object of a tree copy: its outcome goes into `outcome`.
+    QCoro::Task<> copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
+    // Throws when the copy does not match; `written` tells whether an
+    // upload may have created the target.
+    QCoro::Task<> copyChecked(QString source, QString target, QString scratchFile, bool &written);
+    // Each reads the whole original (or throws) before it writes the copy,
+    // and gives what the store says of the copy.
+    QCoro::Task<StorageObjectMetadata> copyInMemory(QString source, QString target, StorageObjectMetadata original);
+    QCoro::Task<StorageObjectMetadata> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
+                                                       QString scratchFile);
     // The objects of `paths` that could not be deleted.
     QCoro::Task<QStringList> deleteObjects(QStringList paths);
     QCoro::Task<QStringList> objectsUnder(QString path);
+    // The source objects, when each has an intact copy under `target`;
+    // throws the refusal of an occupied target otherwise.
+    QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target);
 
     FirebaseStorageClient &m_storage;
+    QString m_cacheDir;
 };

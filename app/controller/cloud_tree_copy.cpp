@@ -118,9 +118,12 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, QStr
     try {
         StoragePathGuard::checkName(name);
         // Streamed without a size limit; an empty object (a record marker)
-        // arrives as an empty file.
+        // arrives as an empty file. The stored size tells a body cut short
+        // that came without a length.
         const QString file = StorageLayout::joinLocal({directory, name});
-        co_await storage.downloadToFile(object, file);
+        const StorageObjectMetadata stored = co_await storage.getMetadata(object);
+        const FirebaseStorageClient::Progress noProgress;
+        co_await storage.downloadToFile(object, file, noProgress, nullptr, stored.size);
         qCDebug(lcDrive).noquote() << QStringLiteral("Downloaded: %1").arg(name);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2")

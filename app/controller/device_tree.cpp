@@ -1,5 +1,6 @@
 #include "controller/device_tree.h"
 
+#include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
 #include "controller/storage_layout.h"
@@ -22,7 +23,7 @@ fs::path localPath(const QString &path)
 
 QString text(const fs::path &path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return DeviceTreeWalker::text(path);
 }
 
 QString errorText(const std::error_code &error)
@@ -66,6 +67,42 @@ void removeEntry(const fs::path &path, QStringList &failures)
         failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
 }
 
+// The two regular files hold the same bytes.
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 piece = 64 * 1024;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(piece);
+        if (left.isEmpty() || b.read(piece) != left)
+            return false;
+    }
+    return true;
+}
+
+// Every file under `source` has its bytes at the same place under `target`,
+// and there is at least one.
+bool holdsCopiesOf(const fs::path &source, const fs::path &target)
+{
+    bool any = false;
+    bool differs = false;
+    const auto compare = [&](const DeviceTreeWalker::Entry &entry) {
+        if (entry.isFolder)
+            return true;
+        any = true;
+        const fs::path copy = target / entry.relative;
+        std::error_code error;
+        differs = !fs::is_regular_file(fs::symlink_status(copy, error)) || !sameContent(text(entry.path), text(copy));
+        return !differs;
+    };
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(source, compare);
+    return any && !differs && failure.isEmpty();
+}
+
 } // namespace
 
 void DeviceTree::_ensureDir(const QString &directory)
@@ -97,56 +134,46 @@ bool DeviceTree::isSameEntry(const QString &first, const QString &second)
     return fs::equivalent(localPath(first), localPath(second), error) && !error;
 }
 
-std::error_code DeviceTree::_forEachFile(const QString &directory, const FileVisit &visit)
-{
-    const fs::path root = localPath(directory);
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(root, error)))
-        return std::error_code();
-    fs::recursive_directory_iterator entries(root, fs::directory_options::none, error);
-    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        const fs::file_status status = entries->symlink_status(error);
-        if (error)
-            break;
-        if (!fs::is_regular_file(status))
-            continue;
-        visit(*entries, error);
-        if (error)
-            break;
-    }
-    return error;
-}
-
 void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)
 {
     _ensureDir(target);
-    const fs::path from = localPath(source);
     const fs::path to = localPath(target);
-    const auto copy = [&from, &to](const fs::directory_entry &file, std::error_code &) {
-        const fs::path destination = to / file.path().lexically_relative(from);
+    const auto copy = [&to](const DeviceTreeWalker::Entry &entry) {
+        const fs::path destination = to / entry.relative;
         std::error_code error;
-        fs::create_directories(destination.parent_path(), error);
-        if (error)
-            throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
-                                   .arg(text(file.path()), text(destination.parent_path()), errorText(error)));
+        if (entry.isFolder) {
+            fs::create_directories(destination, error);
+            if (error)
+                throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
+                                       .arg(text(entry.path), text(destination), errorText(error)));
+            return true;
+        }
         // The copy replaces a link in its place, never what the link points to.
         if (fs::is_symlink(fs::symlink_status(destination, error)))
             fs::remove(destination, error);
         try {
-            LocalFileCopy::copy(text(file.path()), text(destination));
+            LocalFileCopy::copy(text(entry.path), text(destination));
         } catch (const AppException &failure) {
-            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(file.path()), failure.message()));
+            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(entry.path), failure.message()));
         }
+        return true;
     };
-    const std::error_code error = _forEachFile(source, copy);
-    if (error)
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(source, errorText(error)));
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(localPath(source), copy);
+    if (!failure.isEmpty())
+        throw AppException(failure);
+}
+
+QStringList DeviceTree::removeTree(const QString &directory)
+{
+    QStringList failures;
+    removeEntry(localPath(directory), failures);
+    return failures;
 }
 
 void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
 {
-    QStringList failures;
-    removeEntry(localPath(directory), failures);
+    const QStringList failures = removeTree(directory);
     if (failures.isEmpty())
         return;
     const QString failure = QStringLiteral("Could not delete %1 item(s): %2").arg(failures.size()).arg(listedPaths(failures));
@@ -154,26 +181,29 @@ void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
     throw AppException(failure);
 }
 
-void DeviceTree::moveFolder(const QString &source, const QString &target)
+QStringList DeviceTree::moveFolder(const QString &source, const QString &target, const QString &shownTarget)
 {
     const fs::path from = localPath(source);
     const fs::path to = localPath(target);
     std::error_code error;
     if (entryExists(to)) {
-        if (!isSameEntry(source, target))
-            throw AppException(folderExistsText(target));
-        // One folder under two spellings: only the spelling may change.
-        if (from != to) {
-            fs::rename(from, to, error);
-            if (error)
-                qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+        if (isSameEntry(source, target)) {
+            // One folder under two spellings: only the spelling may change.
+            if (from != to) {
+                fs::rename(from, to, error);
+                if (error)
+                    qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+            }
+            return {};
         }
-        return;
+        if (!holdsCopiesOf(from, to))
+            throw AppException(folderExistsText(shownTarget.isEmpty() ? target : shownTarget));
+        return removeTree(source);
     }
     _ensureDir(text(to.parent_path()));
     fs::rename(from, to, error);
     if (!error)
-        return;
+        return {};
 
     try {
         _copyFolderRecursiveDevice(source, target);
@@ -182,5 +212,5 @@ void DeviceTree::moveFolder(const QString &source, const QString &target)
         removeEntry(to, ignored);
         throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, failure.message()));
     }
-    _deleteFolderRecursiveDevice(source);
+    return removeTree(source);
 }

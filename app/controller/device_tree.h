@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-
-#include <filesystem>
-#include <functional>
-#include <system_error>
+#include <QStringList>
 
 // The tree routines of the device backend. Every call blocks: run it on a
 // worker (runBlocking). None follows a link: a link is copied as nothing,
@@ -22,24 +19,24 @@ public:
     // with a change of letter case on a file system that ignores it.
     static bool isSameEntry(const QString &first, const QString &second);
 
-    // Calls `visit` with every regular file under `directory`, links not
-    // followed; nothing when `directory` is not a directory. `visit` may set
-    // the error to end the walk. Returns the error that ended it early, or
-    // none.
-    using FileVisit = std::function<void(const std::filesystem::directory_entry &file, std::error_code &error)>;
-    static std::error_code _forEachFile(const QString &directory, const FileVisit &visit);
-
-    // Copies every regular file under `source` to the same relative path
-    // under `target`, each through a temporary file renamed into place over
-    // a file of that name. Links and empty directories are not copied. Stops
-    // at the first failure with AppException naming the file.
+    // Copies every folder and regular file under `source` to the same
+    // relative path under `target`, each file through a temporary file
+    // renamed into place over a file of that name. Links are not copied.
+    // Stops at the first failure with AppException naming the file.
     static void _copyFolderRecursiveDevice(const QString &source, const QString &target);
     // Deletes the tree when it exists; goes on past entries it cannot delete,
     // then throws AppException naming them.
     static void _deleteFolderRecursiveDevice(const QString &directory);
-    // Moves the existing `source` to `target`, which must not exist unless
-    // it is the same entry. One rename when it can; else a copy, and the
-    // source is deleted only when every file arrived (a failed copy removes
-    // its partial target and keeps the source).
-    static void moveFolder(const QString &source, const QString &target);
+    // Deletes the tree when it exists; goes on past entries it cannot
+    // delete and returns them.
+    static QStringList removeTree(const QString &directory);
+    // Moves the existing `source` to `target`. One rename when it can; else
+    // a copy, and the source is deleted only when every file arrived (a
+    // failed copy removes its partial target and keeps the source). A
+    // target that exists is refused, unless it is the same entry or holds
+    // the same bytes for every file still at the source (an earlier move
+    // that could not remove them all: they are deleted now); the refusal
+    // names the target `shownTarget` (the target itself when empty). Returns
+    // what of the source arrived but could not be deleted.
+    static QStringList moveFolder(const QString &source, const QString &target, const QString &shownTarget = QString());
 };

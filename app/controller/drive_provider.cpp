@@ -31,6 +31,7 @@ DriveProvider::Services defaultServices()
     services.database = &app.database();
     services.auth = &app.auth();
     services.appSupportDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    services.cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return services;
 }
 
@@ -72,10 +73,16 @@ DriveProvider::DriveProvider(Services services, QObject *parent)
     , m_database(*services.database)
     , m_auth(*services.auth)
     , m_appSupportDir(services.appSupportDir)
-    , m_cloudTree(std::make_unique<CloudTree>(m_storage))
+    , m_guard()
+    , m_cloudTree(std::make_unique<CloudTree>(m_storage, services.cacheDir))
     , m_records(std::make_unique<RecordFolderOperations>(m_storage, m_database, *m_cloudTree, m_guard))
     , m_quota(std::make_unique<StorageQuota>(m_storage))
     , m_treeCopy(std::make_unique<CloudTreeCopy>(m_storage))
+    , m_listings(m_storage, m_guard)
+    , m_subFolders(m_storage, m_database, *m_cloudTree, m_guard)
+    , m_transfers(m_storage, m_guard, services.cacheDir)
+    , m_fileOperations(m_storage, m_database, *m_cloudTree, m_guard)
+    , m_spreadsheets(m_storage, m_guard)
 {
 }
 
@@ -342,10 +349,10 @@ QCoro::Task<> DriveProvider::updatePatients(QString disease, QString folderPath,
     }
 }
 
-QCoro::Task<> DriveProvider::renamePatientFolder(bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> DriveProvider::renamePatientFolder(bool move, QString newPath, QString oldPath)
 {
     try {
-        co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
+        co_return co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("renamePatientFolder error: %1")
                                           .arg(failureText(std::current_exception()));
@@ -375,6 +382,7 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
+    const quint64 listing = ++m_newestFolderListing;
     // The listings set the flag quietly; clearing it notifies.
     ++m_busyCount;
     std::optional<QList<StorageFolder>> folders;
@@ -386,7 +394,8 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
     }
     if (!self)
         co_return;
-    if (folders)
+    // A listing started later is the one the page asked for last.
+    if (folders && listing == m_newestFolderListing)
         m_folderList = std::move(*folders);
     --m_busyCount;
     notifyListeners();
@@ -396,6 +405,7 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
+    const quint64 listing = ++m_newestFileListing;
     ++m_busyCount;
     std::optional<QList<StorageItem>> files;
     try {
@@ -406,7 +416,7 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
     }
     if (!self)
         co_return;
-    if (files)
+    if (files && listing == m_newestFileListing)
         m_fileList = std::move(*files);
     --m_busyCount;
     notifyListeners();
@@ -427,19 +437,22 @@ QCoro::Task<> DriveProvider::createFolder(QDateTime date, QString parent, QStrin
         co_await folderInPatientsDesktop(folderId());
 }
 
-QCoro::Task<> DriveProvider::updateFolder(QDateTime date, QString folderPath, QString colour, QString newName)
+QCoro::Task<FolderMoveOutcome> DriveProvider::updateFolder(QDateTime date, QString folderPath, QString colour,
+                                                           QString newName)
 {
     const QPointer<DriveProvider> self(this);
     const StorageSite where = site();
     const BusyScope busy(this);
+    FolderMoveOutcome outcome;
     try {
-        co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
+        outcome = co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("updateFolder error: %1").arg(failureText(std::current_exception()));
         throw;
     }
     if (self)
         co_await folderInPatientsDesktop(folderId());
+    co_return outcome;
 }
 
 QCoro::Task<> DriveProvider::deleteFolder(QString folderPath)

@@ -48,6 +48,7 @@ public:
         FirebaseDatabaseClient *database = nullptr;
         IdentitySession *auth = nullptr; // signed out by signOut
         QString appSupportDir;           // the device root's parent is <appSupportDir>/vandro
+        QString cacheDir;                // where transfers keep their unfinished files
     };
 
     // The default Firebase app's services and the platform's application
@@ -109,7 +110,9 @@ public:
     QCoro::Task<> createDoctorFolderInFirebase(QString doctorId);
     QCoro::Task<> createPatients(QString doctorId, QString name);
     QCoro::Task<> updatePatients(QString disease, QString folderPath, QString patientName);
-    QCoro::Task<> renamePatientFolder(bool move, QString newPath, QString oldPath);
+    // A move that carried every document completes; its outcome names what
+    // it could not finish (old files still in place), for the dialog to show.
+    QCoro::Task<FolderMoveOutcome> renamePatientFolder(bool move, QString newPath, QString oldPath);
     // Busy; reloads the folder listing of fileId afterwards.
     QCoro::Task<> deletePatients(QString folderPath);
 
@@ -123,11 +126,14 @@ public:
 
     // Listings, sub-folder operations, file transfers and spreadsheet storage.
     // The listings never fail: a failure is logged and the last list stays.
+    // When listings overlap, the one started last is kept, whichever ends
+    // last.
     QCoro::Task<> filesInFolderDesktop(QString path);
     // Busy; reload the folder listing of folderId (deleteFolder: of fileId).
     // Failures are logged and passed on.
     QCoro::Task<> createFolder(QDateTime date, QString parent, QString colour, QString name);
-    QCoro::Task<> updateFolder(QDateTime date, QString folderPath, QString colour, QString newName);
+    // A rename completes as renamePatientFolder does.
+    QCoro::Task<FolderMoveOutcome> updateFolder(QDateTime date, QString folderPath, QString colour, QString newName);
     QCoro::Task<> deleteFolder(QString folderPath);
     // Busy. Never fails: the outcome tells what was stored and what was not.
     // Reloads the file listing of the folder when files were picked.
@@ -185,6 +191,7 @@ private:
     QCoro::Task<> refreshQuota();
     QCoro::Task<> refreshQuotaUnawaited();
 
+    // All built in the constructor's list, in this order.
     FirebaseStorageClient &m_storage;
     FirebaseDatabaseClient &m_database;
     IdentitySession &m_auth;
@@ -192,15 +199,13 @@ private:
     StoragePathGuard m_guard;
     std::unique_ptr<CloudTree> m_cloudTree;
     std::unique_ptr<RecordFolderOperations> m_records;
-    // Storage quota and tree copy.
     std::unique_ptr<StorageQuota> m_quota;
     std::unique_ptr<CloudTreeCopy> m_treeCopy;
-    // Listings, sub-folder operations, file transfers and spreadsheet storage.
-    FolderListings m_listings{m_storage, m_guard};
-    SubFolderOperations m_subFolders{m_storage, m_database, *m_cloudTree, m_guard};
-    FileTransfers m_transfers{m_storage, m_guard};
-    FileOperations m_fileOperations{m_storage, m_database, m_guard};
-    SpreadsheetStorage m_spreadsheets{m_storage, m_guard};
+    FolderListings m_listings;
+    SubFolderOperations m_subFolders;
+    FileTransfers m_transfers;
+    FileOperations m_fileOperations;
+    SpreadsheetStorage m_spreadsheets;
 
     StorageBackend m_backend = StorageBackend::cloud;
     std::optional<QString> m_deviceRoot;
@@ -211,6 +216,9 @@ private:
     QString m_totalGbText = QStringLiteral("0");
     std::optional<QList<StorageFolder>> m_folderList;
     std::optional<QList<StorageItem>> m_fileList;
+    // The last listing started of each kind: only its result is kept.
+    quint64 m_newestFolderListing = 0;
+    quint64 m_newestFileListing = 0;
     QList<Disease> m_diseaseList;
 
     PageState m_page;

@@ -12,7 +12,6 @@
 #include "utils/app_exception.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,10 +33,11 @@ QString systemError(int error)
 
 } // namespace
 
-FileOperations::FileOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database,
+FileOperations::FileOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database, CloudTree &cloudTree,
                                const StoragePathGuard &guard)
     : m_storage(storage)
     , m_database(database)
+    , m_cloudTree(cloudTree)
     , m_guard(guard)
 {
 }
@@ -79,29 +79,11 @@ QCoro::Task<bool> FileOperations::updateFileName(StorageSite site, QString oldPa
 
 QCoro::Task<> FileOperations::renameCloud(QString oldPath, QString newPath, QString newName)
 {
-    const StorageObjectMetadata original = co_await m_storage.getMetadata(oldPath);
-    CloudTree cloudTree(m_storage);
-    if (co_await cloudTree.objectExists(newPath))
+    const bool taken = co_await m_cloudTree.objectExists(newPath);
+    if (taken)
         throw AppException(nameTakenText(newName, folderOf(oldPath)));
-
-    // The object streams through a temporary file, whatever its size.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch.errorString()));
-    const QString scratchFile = scratch.filePath(QStringLiteral("object"));
-    const qint64 downloaded = co_await m_storage.downloadToFile(oldPath, scratchFile);
-    if (downloaded != original.size)
-        throw AppException(QStringLiteral("Could not read file: %1").arg(oldPath));
-    const StorageObjectMetadata copy
-        = co_await m_storage.uploadFile(newPath, scratchFile, original.contentType, original.customMetadata);
-    if (copy.size != original.size) {
-        // The old object stays; the bad copy goes.
-        try {
-            co_await m_storage.deleteObject(newPath);
-        } catch (const std::exception &) {
-        }
-        throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(oldPath));
-    }
+    // The old object goes only once its copy is complete.
+    co_await m_cloudTree.copyObject(oldPath, newPath);
     co_await m_storage.deleteObject(oldPath);
 }
 
@@ -139,8 +121,7 @@ QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
 {
     m_guard.checkTreeRoot(path);
     if (site.backend == StorageBackend::cloud) {
-        CloudTree cloudTree(m_storage);
-        co_await cloudTree.deleteObjectIfStored(path);
+        co_await m_cloudTree.deleteObjectIfStored(path);
         co_await m_database.remove(QStringLiteral("files/") + StorageLayout::_safeKey(path));
     } else {
         const QString local = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);

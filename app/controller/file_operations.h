@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+class CloudTree;
 class FirebaseDatabaseClient;
 class FirebaseStorageClient;
 class StoragePathGuard;
@@ -15,7 +16,8 @@ class StoragePathGuard;
 // are thrown; the caller logs them.
 class FileOperations {
 public:
-    FileOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database, const StoragePathGuard &guard);
+    FileOperations(FirebaseStorageClient &storage, FirebaseDatabaseClient &database, CloudTree &cloudTree,
+                   const StoragePathGuard &guard);
 
     // The folder of a file's storage path: everything before its last "/",
     // "" when it has none.
@@ -35,5 +37,6 @@ private:
 
     FirebaseStorageClient &m_storage;
     FirebaseDatabaseClient &m_database;
+    CloudTree &m_cloudTree;
     const StoragePathGuard &m_guard;
 };

@@ -5,6 +5,7 @@
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
 #include "controller/mime_types.h"
+#include "controller/scratch_folder.h"
 #include "controller/snack_bar_sink.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
@@ -13,12 +14,10 @@
 #include "platform/file_opener.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
-#include "widgets/file_preview.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -60,9 +59,10 @@ bool isRegularFile(const QString &path)
 
 } // namespace
 
-FileTransfers::FileTransfers(FirebaseStorageClient &storage, const StoragePathGuard &guard)
+FileTransfers::FileTransfers(FirebaseStorageClient &storage, const StoragePathGuard &guard, QString cacheDir)
     : m_storage(storage)
     , m_guard(guard)
+    , m_cacheDir(std::move(cacheDir))
 {
 }
 
@@ -153,12 +153,10 @@ QCoro::Task<QString> FileTransfers::saveDownload(StorageSite site, QString fileN
 {
     m_guard.checkPath(path);
     // Cloud: the whole object is fetched before anyone is asked where to put it.
-    std::unique_ptr<QTemporaryDir> scratch;
+    std::optional<ScratchFolder> scratch;
     QString fetched;
     if (site.backend == StorageBackend::cloud) {
-        scratch = std::make_unique<QTemporaryDir>();
-        if (!scratch->isValid())
-            throw AppException(QStringLiteral("Cannot create a temporary folder: %1").arg(scratch->errorString()));
+        scratch.emplace(m_cacheDir);
         fetched = scratch->filePath(QStringLiteral("download"));
         const qint64 received = co_await m_storage.downloadToFile(path, fetched);
         const StorageObjectMetadata stored = co_await m_storage.getMetadata(path);
@@ -168,11 +166,12 @@ QCoro::Task<QString> FileTransfers::saveDownload(StorageSite site, QString fileN
     } else {
         fetched = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
         auto present = [fetched] { return isRegularFile(fetched); };
-        if (!co_await runBlocking(present))
+        const bool isFile = co_await runBlocking(present);
+        if (!isFile)
             throw AppException(QStringLiteral("File not found"));
     }
 
-    const std::optional<QString> chosen = co_await pickSaveLocationSafe(fileDialogs(), fileName);
+    const std::optional<QString> chosen = co_await fileDialogs().saveLocationSafely(fileName);
     if (!chosen || chosen->isEmpty())
         co_return QString();
     const QString destination = *chosen;

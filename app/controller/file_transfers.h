@@ -35,7 +35,8 @@ public:
         QString failure;   // when failed: the failure's text
     };
 
-    FileTransfers(FirebaseStorageClient &storage, const StoragePathGuard &guard);
+    // Downloads wait for the save dialog in a folder under `cacheDir`.
+    FileTransfers(FirebaseStorageClient &storage, const StoragePathGuard &guard, QString cacheDir);
 
     // Asks for any number of files and stores each under its own name in
     // the folder, replacing a file of that name. A file that fails does not
@@ -54,4 +55,5 @@ private:
 
     FirebaseStorageClient &m_storage;
     const StoragePathGuard &m_guard;
+    QString m_cacheDir;
 };

@@ -59,8 +59,9 @@ QString FolderListings::deviceDirectory(const StorageSite &site, const QString &
     return StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
 }
 
-QCoro::Task<QList<StorageFolder>> FolderListings::folders(StorageSite site, QString path)
+QCoro::Task<QList<StorageFolder>> FolderListings::folders(StorageSite site, QString recordFolder)
 {
+    const QString path = StorageLayout::recordFolderPathOf(recordFolder);
     m_guard.checkPath(path);
     QList<StorageFolder> folders;
     if (site.backend == StorageBackend::cloud) {

@@ -18,7 +18,9 @@ class FolderListings {
 public:
     FolderListings(FirebaseStorageClient &storage, const StoragePathGuard &guard);
 
-    QCoro::Task<QList<StorageFolder>> folders(StorageSite site, QString path);
+    // The sub-folders of a record folder, its path as the dialogs pass it
+    // (read as the folder creating the record made).
+    QCoro::Task<QList<StorageFolder>> folders(StorageSite site, QString recordFolder);
     // On the cloud each file's size and update time come from its metadata,
     // read one file after another; a file whose metadata cannot be read is
     // listed without them.

@@ -29,6 +29,7 @@ QCoro::Task<> FolderTreeDeletion::deleteTree(StorageSite site, QString path, QSt
         DeviceTree::_deleteFolderRecursiveDevice(directory);
         return true;
     };
-    if (co_await runBlocking(remove))
+    const bool removed = co_await runBlocking(remove);
+    if (removed)
         qCDebug(lcDrive).noquote() << QStringLiteral("%1 (Device): %2").arg(what, directory);
 }

@@ -2,16 +2,37 @@
 
 #include <QString>
 
-// Puts one local file in place whole or not at all: the bytes go to a
-// temporary file beside the destination, which is renamed over it only when
-// complete, so an interrupted copy never leaves a truncated file. Blocking;
-// run it on a worker.
+#include <atomic>
+#include <functional>
+
+// The one copier of a local file: whole or not at all. The bytes go, in
+// chunks of at most chunkSize, to a temporary file beside the destination,
+// which is renamed over it only when every byte is written (and, when it
+// replaces a file, is on the disk): a failed or stopped copy leaves an
+// existing destination as it was and removes the temporary file. A replaced
+// file's permissions stay. Blocking; run it on a worker.
 class LocalFileCopy {
 public:
+    static constexpr qint64 chunkSize = 65536;
+
+    // Runs before every read of the source (the last one finds its end, so
+    // an empty file sees one call at offset 0); a non-empty text fails that
+    // read with it. Tests hold copies open and inject read failures here.
+    using BeforeRead = std::function<QString(const QString &source, qint64 offset)>;
+    // Receives the bytes written so far, after each chunk.
+    using Progress = std::function<void(qint64 written)>;
+    // What may watch a copy; every part may be left empty.
+    struct Watch {
+        BeforeRead beforeRead;
+        Progress progress;
+        const std::atomic_bool *stop = nullptr; // set: the copy ends with "Copy stopped"
+    };
+
     // Copies `source` to `destination`, replacing a file there; the
     // destination's folder must exist. Nothing to do when both name the
-    // same file. Throws AppException.
+    // same file (device and inode). Throws AppException.
     static void copy(const QString &source, const QString &destination);
+    static void copy(const QString &source, const QString &destination, const Watch &watch);
     // Moves `source` to `destination`, replacing a file there: one rename,
     // or a copy and the source's removal across file systems.
     static void moveInto(const QString &source, const QString &destination);

@@ -12,6 +12,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -22,6 +23,37 @@ QString checkedRecordFolder(const StoragePathGuard &guard, const QString &path)
     const QString folder = StorageLayout::recordFolderPathOf(path);
     guard.checkTreeRoot(folder);
     return folder;
+}
+
+const QString patientNameKey = QStringLiteral("patient_name");
+
+// Another record's folder, named by that record's name when its data says it.
+AppException folderTakenFailure(const QString &folder, const QString &owner)
+{
+    if (owner.isEmpty())
+        return AppException(QStringLiteral("The folder %1 already holds another record's documents; choose another name")
+                                .arg(folder));
+    return AppException(QStringLiteral("The record \"%1\" already has the folder %2; choose another name").arg(owner, folder));
+}
+
+// A record's name in the folder's record data; empty when it has none.
+QString ownerOf(const StorageCustomMetadata &recordData)
+{
+    return recordData.value(patientNameKey);
+}
+
+// On the device: nothing but the marker, or nothing at all, is what a save
+// that failed after creating the folder leaves. Throws for anything else.
+void requireUnclaimedDirectory(const QString &directory, const QString &folder)
+{
+    QStringList entries = QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.removeAll(QString::fromLatin1(StorageLayout::markerName));
+    if (entries.isEmpty())
+        return;
+    const nlohmann::ordered_json recordData = MetaJsonFile(directory).read();
+    const auto name = recordData.find(patientNameKey.toStdString());
+    const bool named = name != recordData.end() && name->is_string();
+    throw folderTakenFailure(folder, named ? QString::fromStdString(name->get<std::string>()) : QString());
 }
 
 } // namespace
@@ -59,8 +91,7 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
     m_guard.checkPath(folderPath);
 
     if (site.backend == StorageBackend::cloud) {
-        if (co_await m_cloudTree.folderExists(folderPath))
-            throw AppException(folderExistsText(folderPath));
+        co_await requireUnclaimedCloudFolder(folderPath);
         co_await writeRecordMarker(folderPath);
         qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (cloud) created: %1").arg(folderPath);
         co_return;
@@ -68,13 +99,30 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
 
     const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), folderPath);
     auto create = [directory, folderPath] {
-        if (DeviceTree::exists(directory))
-            throw AppException(folderExistsText(folderPath));
+        requireUnclaimedDirectory(directory, folderPath);
         DeviceTree::_ensureDir(directory);
         DeviceTree::_ensureKeep(directory);
     };
     co_await runBlocking(create);
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (device) created: %1").arg(directory);
+}
+
+QCoro::Task<> RecordFolderOperations::requireUnclaimedCloudFolder(QString folderPath)
+{
+    const StorageListing listing = co_await m_storage.list(folderPath);
+    const QString marker = StorageLayout::markerPath(folderPath);
+    if (listing.items.isEmpty() && listing.prefixes.isEmpty())
+        co_return;
+    if (listing.items == QStringList{marker} && listing.prefixes.isEmpty()) {
+        // A marker without record data is what a save that failed after
+        // creating the folder leaves: the retry takes the folder over.
+        const StorageObjectMetadata markerData = co_await m_storage.getMetadata(marker);
+        if (markerData.customMetadata.isEmpty())
+            co_return;
+        throw folderTakenFailure(folderPath, ownerOf(markerData.customMetadata));
+    }
+    const std::optional<StorageObjectMetadata> markerData = co_await m_cloudTree.metadataIfStored(marker);
+    throw folderTakenFailure(folderPath, markerData ? ownerOf(markerData->customMetadata) : QString());
 }
 
 QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString disease, QString folderPath,
@@ -85,7 +133,8 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
 
     if (site.backend == StorageBackend::cloud) {
         const QString marker = StorageLayout::markerPath(folder);
-        if (!co_await m_cloudTree.objectExists(marker))
+        const bool marked = co_await m_cloudTree.objectExists(marker);
+        if (!marked)
             co_await writeRecordMarker(folder);
         StorageCustomMetadata record;
         record.insert(QStringLiteral("patient_name"), patientName);
@@ -107,26 +156,32 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient updated: %1").arg(folder);
 }
 
-QCoro::Task<> RecordFolderOperations::renamePatientFolder(StorageSite site, bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renamePatientFolder(StorageSite site, bool move, QString newPath,
+                                                                          QString oldPath)
 {
     const QString oldFolder = checkedRecordFolder(m_guard, oldPath);
     const QString newFolder = checkedRecordFolder(m_guard, newPath);
     // The record keeps its folder: copying it onto itself and deleting the
     // old tree would delete the only copy.
     if (oldFolder == newFolder)
-        co_return;
+        co_return FolderMoveOutcome();
 
+    FolderMoveOutcome outcome;
     if (site.backend == StorageBackend::cloud)
-        co_await renameCloud(move, newFolder, oldFolder);
+        outcome = co_await renameCloud(move, newFolder, oldFolder);
     else
-        co_await renameDevice(site.requireDeviceRoot(), move, newFolder, oldFolder);
+        outcome = co_await renameDevice(site.requireDeviceRoot(), move, newFolder, oldFolder);
     qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder renamed: %1 → %2").arg(oldFolder, newFolder);
+    if (!outcome.warning.isEmpty())
+        qCDebug(lcDrive).noquote() << outcome.warning;
+    co_return outcome;
 }
 
-QCoro::Task<> RecordFolderOperations::renameCloud(bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QString newPath, QString oldPath)
 {
     if (!move) {
-        if (co_await m_cloudTree.folderExists(newPath))
+        const bool occupied = co_await m_cloudTree.folderExists(newPath);
+        if (occupied)
             throw AppException(folderExistsText(newPath));
         co_await writeRecordMarker(newPath);
         try {
@@ -134,33 +189,46 @@ QCoro::Task<> RecordFolderOperations::renameCloud(bool move, QString newPath, QS
         } catch (const std::exception &) {
             // The old marker may stay: nothing is lost with it.
         }
-        co_return;
+        co_return FolderMoveOutcome();
     }
     // The move carries the old marker with the record data. The new folder
     // gets an empty marker only when the old one had none, and only after
     // the move, so a failed move leaves nothing at the new path.
-    const QStringList moved = co_await m_cloudTree.moveFolder(oldPath, newPath);
-    if (!moved.contains(StorageLayout::markerPath(newPath)))
-        co_await writeRecordMarker(newPath);
+    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
+    QString markerFailure;
+    try {
+        const bool marked = co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath));
+        if (!marked)
+            co_await writeRecordMarker(newPath);
+    } catch (...) {
+        // The documents have all moved: the record goes on to its new name.
+        markerFailure = failureText(std::current_exception());
+    }
+    co_return FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
 }
 
-QCoro::Task<> RecordFolderOperations::renameDevice(QString root, bool move, QString newPath, QString oldPath)
+QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root, bool move, QString newPath,
+                                                                  QString oldPath)
 {
     const QString oldDirectory = StoragePathGuard::deviceLocation(root, oldPath);
     const QString newDirectory = StoragePathGuard::deviceLocation(root, newPath);
     auto rename = [oldDirectory, newDirectory, newPath, move] {
+        QStringList leftovers;
         const bool sameFolder = DeviceTree::isSameEntry(oldDirectory, newDirectory);
-        if (DeviceTree::exists(newDirectory) && !sameFolder)
-            throw AppException(folderExistsText(newPath));
         if (move && DeviceTree::exists(oldDirectory)) {
-            DeviceTree::moveFolder(oldDirectory, newDirectory);
-        } else if (!move && !sameFolder) {
-            QFile::remove(StorageLayout::joinLocal({oldDirectory, QString::fromLatin1(StorageLayout::markerName)}));
+            leftovers = DeviceTree::moveFolder(oldDirectory, newDirectory, newPath);
+        } else {
+            if (DeviceTree::exists(newDirectory) && !sameFolder)
+                throw AppException(folderExistsText(newPath));
+            if (!move && !sameFolder)
+                QFile::remove(StorageLayout::joinLocal({oldDirectory, QString::fromLatin1(StorageLayout::markerName)}));
         }
         DeviceTree::_ensureDir(newDirectory);
         DeviceTree::_ensureKeep(newDirectory);
+        return leftovers;
     };
-    co_await runBlocking(rename);
+    const QStringList leftovers = co_await runBlocking(rename);
+    co_return FolderMoveOutcome::of(oldDirectory, newDirectory, leftovers);
 }
 
 QCoro::Task<> RecordFolderOperations::deletePatients(StorageSite site, QString folderPath)

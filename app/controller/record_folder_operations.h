@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/folder_move_outcome.h"
 #include "controller/storage_site.h"
 
 #include <QCoroTask>
@@ -22,19 +23,26 @@ public:
 
     // Always on the cloud: "<doctorId>/.keep", 0 bytes, no metadata.
     QCoro::Task<> createDoctorFolderInFirebase(QString doctorId);
-    // A folder that exists already is refused, so two records never share one.
+    // Another record's folder is refused, so two records never share one;
+    // a folder holding only a marker without record data (what a save that
+    // failed after this step leaves) is taken over, so the save can be
+    // retried.
     QCoro::Task<> createPatients(StorageSite site, QString doctorId, QString name);
     QCoro::Task<> updatePatients(StorageSite site, QString disease, QString folderPath, QString patientName);
-    // Refuses a new folder that exists (unless it is the old one under
-    // another spelling); the same path is nothing to do. The old folder is
-    // removed only when every document arrived in the new one.
-    QCoro::Task<> renamePatientFolder(StorageSite site, bool move, QString newPath, QString oldPath);
+    // Refuses a new folder that holds something, unless it is the old one
+    // under another spelling or what an earlier move of this folder left
+    // there; the same path is nothing to do. The old folder is removed only
+    // when every document arrived in the new one. A move that carried every
+    // document completes even when it could not remove all old files or
+    // write the new marker: the outcome names what stayed undone.
+    QCoro::Task<FolderMoveOutcome> renamePatientFolder(StorageSite site, bool move, QString newPath, QString oldPath);
     QCoro::Task<> deletePatients(StorageSite site, QString folderPath);
 
 private:
     QCoro::Task<> writeRecordMarker(QString folderPath);
-    QCoro::Task<> renameCloud(bool move, QString newPath, QString oldPath);
-    QCoro::Task<> renameDevice(QString root, bool move, QString newPath, QString oldPath);
+    QCoro::Task<> requireUnclaimedCloudFolder(QString folderPath);
+    QCoro::Task<FolderMoveOutcome> renameCloud(bool move, QString newPath, QString oldPath);
+    QCoro::Task<FolderMoveOutcome> renameDevice(QString root, bool move, QString newPath, QString oldPath);
 
     FirebaseStorageClient &m_storage;
     FirebaseDatabaseClient &m_database;

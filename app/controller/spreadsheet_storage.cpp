@@ -58,8 +58,9 @@ SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const Sto
 {
 }
 
-QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString path, QString text)
+QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString sheetPath, QString text)
 {
+    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
     m_guard.checkPath(path);
     const QByteArray bytes = text.toUtf8();
     if (site.backend == StorageBackend::cloud) {
@@ -72,19 +73,23 @@ QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString p
     co_await runBlocking(write);
 }
 
-QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString path)
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString sheetPath)
 {
+    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
     m_guard.checkPath(path);
     if (site.backend == StorageBackend::cloud) {
-        QByteArray bytes;
+        // The stored size tells a sheet cut short that came without a length,
+        // which would open as fewer rows and be saved over the whole one.
+        StorageObjectMetadata stored;
         try {
-            bytes = co_await m_storage.downloadBytes(path, readCap);
+            stored = co_await m_storage.getMetadata(path);
         } catch (const HttpError &failure) {
             if (failure.status() != 404)
                 throw;
             qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failure.text());
             co_return std::nullopt;
         }
+        const QByteArray bytes = co_await m_storage.downloadBytes(path, readCap, stored.size);
         co_return decodedUtf8(bytes, path);
     }
     const QString file = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
@@ -95,12 +100,14 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(Stora
     co_return decodedUtf8(*bytes, path);
 }
 
-QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString path,
+QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString picturePath,
                                                                             QString localFile)
 {
+    const QString path = StorageLayout::pathInRecordFolder(picturePath, 2);
     m_guard.checkPath(path);
     auto present = [localFile] { return QFileInfo(localFile).isFile(); };
-    if (!co_await runBlocking(present)) {
+    const bool isFile = co_await runBlocking(present);
+    if (!isFile) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Image file not found: %1").arg(localFile);
         co_return std::nullopt;
     }

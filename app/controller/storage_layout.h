@@ -31,6 +31,11 @@ public:
     // The record folder a record folder path names: the part after the
     // doctor id read as a record name, so "42/ A/B " and "42/A_B" agree.
     static QString recordFolderPathOf(const QString &path);
+    // A path inside a record folder: its last `innerSegments` segments are
+    // kept and what lies between the doctor id and them is resolved as
+    // recordFolderPathOf does, so "42/CBC/Lipids/data.csv" with 1 gives
+    // "42/CBC_Lipids/data.csv".
+    static QString pathInRecordFolder(const QString &path, int innerSegments);
     // "<path>/.keep".
     static QString markerPath(const QString &folderPath);
 

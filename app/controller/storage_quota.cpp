@@ -1,11 +1,13 @@
 #include "controller/storage_quota.h"
 
 #include "controller/blocking_job.h"
-#include "controller/device_tree.h"
+#include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "platform/firebase/transfer_cancel_token.h"
 #include "utils/app_exception.h"
 
+#include <QFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,10 +19,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Never fails: an object whose metadata cannot be read counts 0.
-QCoro::Task<qint64> objectSize(FirebaseStorageClient &storage, QString path)
+QCoro::Task<qint64> objectSize(FirebaseStorageClient &storage, QString path, std::shared_ptr<TransferCancelToken> stop)
 {
     try {
-        const StorageObjectMetadata metadata = co_await storage.getMetadata(path);
+        const StorageObjectMetadata metadata = co_await storage.getMetadata(path, stop.get());
         co_return metadata.size;
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Size of %1 unknown: %2").arg(path, failureText(std::current_exception()));
@@ -40,11 +42,28 @@ StorageQuota::StorageQuota(FirebaseStorageClient &storage)
 {
 }
 
+StorageQuota::~StorageQuota()
+{
+    // A walk nobody waits for any more sends nothing more.
+    if (m_stopNewest)
+        m_stopNewest->cancel();
+}
+
+quint64 StorageQuota::startWalk()
+{
+    ++m_newestWalk;
+    if (m_stopNewest)
+        m_stopNewest->cancel();
+    m_stopNewest = std::make_shared<TransferCancelToken>();
+    return m_newestWalk;
+}
+
 QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaFirebase(QString doctorId)
 {
     qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaFirebase");
+    std::shared_ptr<TransferCancelToken> stop = m_stopNewest ? m_stopNewest : std::make_shared<TransferCancelToken>();
     try {
-        const qint64 used = co_await _sumBytesRecursive(m_storage, doctorId);
+        const qint64 used = co_await _sumBytesRecursive(m_storage, doctorId, stop);
         co_return texts(QStringLiteral("Cloud"), used);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaFirebase error: %1").arg(failureText(std::current_exception()));
@@ -69,11 +88,12 @@ QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaDevice(std::optional<
     co_return _setFallbackQuota();
 }
 
-QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &storage, QString folder)
+QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &storage, QString folder,
+                                                     std::shared_ptr<TransferCancelToken> stop)
 {
     StorageListing listing;
     try {
-        listing = co_await storage.list(folder);
+        listing = co_await storage.list(folder, stop.get());
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Error in _sumBytesRecursive: %1").arg(failureText(std::current_exception()));
         co_return 0;
@@ -81,16 +101,21 @@ QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &stor
     qint64 sum = 0;
     const QList<QStringList> chunks = _chunkList(listing.items, metadataChunk);
     for (const QStringList &chunk : chunks) {
+        if (stop->isCancelled())
+            co_return sum;
         // Every request of the chunk is under way before the first is awaited.
         std::vector<QCoro::Task<qint64>> requests;
         requests.reserve(size_t(chunk.size()));
         for (const QString &object : chunk)
-            requests.push_back(objectSize(storage, object));
+            requests.push_back(objectSize(storage, object, stop));
         for (const QCoro::Task<qint64> &request : requests)
             sum += co_await request;
     }
-    for (const QString &prefix : std::as_const(listing.prefixes))
-        sum += co_await _sumBytesRecursive(storage, prefix);
+    for (const QString &prefix : std::as_const(listing.prefixes)) {
+        if (stop->isCancelled())
+            co_return sum;
+        sum += co_await _sumBytesRecursive(storage, prefix, stop);
+    }
     co_return sum;
 }
 
@@ -105,15 +130,17 @@ QList<QStringList> StorageQuota::_chunkList(const QStringList &list, qsizetype s
 qint64 StorageQuota::_dirSizeBytes(const QString &directory)
 {
     qint64 sum = 0;
-    const auto add = [&sum](const fs::directory_entry &file, std::error_code &error) {
-        const std::uintmax_t size = file.file_size(error);
+    const auto add = [&sum](const DeviceTreeWalker::Entry &entry) {
+        std::error_code error;
+        const std::uintmax_t size = entry.isFolder ? 0 : fs::file_size(entry.path, error);
         if (!error)
             sum += qint64(size);
+        return true;
     };
-    const std::error_code error = DeviceTree::_forEachFile(directory, add);
-    if (error)
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1")
-                                          .arg(QString::fromStdString(error.message()));
+    DeviceTreeWalker walker;
+    const QString failure = walker.walk(fs::path(QFile::encodeName(directory).toStdString()), add);
+    if (!failure.isEmpty())
+        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1").arg(failure);
     return sum;
 }
 

@@ -68,30 +68,33 @@ QCoro::Task<> SubFolderOperations::writeMarker(QString folderPath, QString colou
     co_await m_storage.uploadBytes(StorageLayout::markerPath(folderPath), marker.bytes, marker.contentType, metadata);
 }
 
-QCoro::Task<> SubFolderOperations::writeDevice(QString root, QString oldPath, QString folderPath, QDateTime date,
-                                               QString colour)
+QCoro::Task<FolderMoveOutcome> SubFolderOperations::writeDevice(QString root, QString oldPath, QString folderPath,
+                                                                QDateTime date, QString colour)
 {
     const QString directory = StoragePathGuard::deviceLocation(root, folderPath);
     const QString oldDirectory = oldPath.isEmpty() ? QString() : StoragePathGuard::deviceLocation(root, oldPath);
     auto write = [oldDirectory, directory, folderPath, date, colour] {
+        QStringList leftovers;
         if (!oldDirectory.isEmpty()) {
             // Merging into another folder would replace its files.
-            if (DeviceTree::exists(directory) && !DeviceTree::isSameEntry(oldDirectory, directory))
-                throw AppException(folderExistsText(folderPath));
             if (DeviceTree::exists(oldDirectory))
-                DeviceTree::moveFolder(oldDirectory, directory);
+                leftovers = DeviceTree::moveFolder(oldDirectory, directory, folderPath);
+            else if (DeviceTree::exists(directory))
+                throw AppException(folderExistsText(folderPath));
         }
         DeviceTree::_ensureDir(directory);
         DeviceTree::_ensureKeep(directory);
         _writeMetaJson(date, directory, colour);
+        return leftovers;
     };
-    co_await runBlocking(write);
+    const QStringList leftovers = co_await runBlocking(write);
+    co_return FolderMoveOutcome::of(oldDirectory, directory, leftovers);
 }
 
 QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date, QString parent, QString colour,
                                                 QString name)
 {
-    const QString parentPath = stripped(parent);
+    const QString parentPath = StorageLayout::recordFolderPathOf(stripped(parent));
     StoragePathGuard::checkName(name);
     const QString folderPath = parentPath + QLatin1Char('/') + name;
     m_guard.checkPath(folderPath);
@@ -110,8 +113,8 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
                                       .arg(StoragePathGuard::deviceLocation(root, folderPath));
 }
 
-QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date, QString folderPath, QString colour,
-                                                QString newName)
+QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite site, QDateTime date, QString folderPath,
+                                                                 QString colour, QString newName)
 {
     const QString oldPath = stripped(folderPath);
     const qsizetype slash = oldPath.lastIndexOf(QLatin1Char('/'));
@@ -125,10 +128,8 @@ QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date
     const QString dateText = StorageLayout::isoTime(date);
     const bool samePath = newPath == oldPath;
 
-    if (site.backend == StorageBackend::device) {
-        co_await writeDevice(site.requireDeviceRoot(), samePath ? QString() : oldPath, newPath, date, colour);
-        co_return;
-    }
+    if (site.backend == StorageBackend::device)
+        co_return co_await writeDevice(site.requireDeviceRoot(), samePath ? QString() : oldPath, newPath, date, colour);
 
     if (samePath) {
         co_await writeMarker(oldPath, colour, dateText);
@@ -139,18 +140,33 @@ QCoro::Task<> SubFolderOperations::updateFolder(StorageSite site, QDateTime date
         changes["modifiedTime"] = FirebaseDatabaseClient::serverTimestamp();
         changes["updatedAt"] = FirebaseDatabaseClient::serverTimestamp();
         co_await m_database.update(StorageLayout::folderIndexNode(oldPath), changes);
-        co_return;
+        co_return FolderMoveOutcome();
     }
 
-    // The move refuses a folder that exists, so it never merges into another
-    // one. The old tree goes only once every object has arrived; otherwise it
-    // stays whole and the failure names what was not copied.
-    co_await m_cloudTree.moveFolder(oldPath, newPath);
-    co_await writeMarker(newPath, colour, dateText);
+    // The move refuses a folder that holds something else, so it never
+    // merges into another one. The old tree goes only once every object has
+    // arrived; otherwise it stays whole and the failure names what was not
+    // copied. Once everything has arrived the index follows the folder.
+    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
+    QString markerFailure;
+    try {
+        co_await writeMarker(newPath, colour, dateText);
+    } catch (...) {
+        markerFailure = failureText(std::current_exception());
+    }
+    // Names that differ only where the key rule sees none ("a.b", "a_b")
+    // share one index record: it is rewritten, never removed.
+    const QString oldNode = StorageLayout::folderIndexNode(oldPath);
+    const QString newNode = StorageLayout::folderIndexNode(newPath);
     json paths = json::object();
-    paths[StorageLayout::folderIndexNode(newPath).toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
-    paths[StorageLayout::folderIndexNode(oldPath).toStdString()] = nullptr;
+    paths[newNode.toStdString()] = indexRecord(newPath, newName, parent, colour, dateText);
+    if (oldNode != newNode)
+        paths[oldNode.toStdString()] = nullptr;
     co_await m_database.updateRoot(paths);
+    const FolderMoveOutcome outcome = FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
+    if (!outcome.warning.isEmpty())
+        qCDebug(lcDrive).noquote() << outcome.warning;
+    co_return outcome;
 }
 
 QCoro::Task<> SubFolderOperations::deleteFolder(StorageSite site, QString path)

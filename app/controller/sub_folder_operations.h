@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/folder_move_outcome.h"
 #include "controller/storage_site.h"
 
 #include <QCoroTask>
@@ -23,9 +24,13 @@ public:
                         const StoragePathGuard &guard);
 
     // A folder of that name that exists takes the new colour and date.
+    // `parent` is the record folder's path as the dialogs pass it.
     QCoro::Task<> createFolder(StorageSite site, QDateTime date, QString parent, QString colour, QString name);
-    // The same name recolours the folder in place; a new one moves it.
-    QCoro::Task<> updateFolder(StorageSite site, QDateTime date, QString folderPath, QString colour, QString newName);
+    // The same name recolours the folder in place; a new one moves it (as
+    // RecordFolderOperations::renamePatientFolder does) and then its index
+    // record.
+    QCoro::Task<FolderMoveOutcome> updateFolder(StorageSite site, QDateTime date, QString folderPath, QString colour,
+                                                QString newName);
     QCoro::Task<> deleteFolder(StorageSite site, QString path);
 
     // Replaces ".meta.json" in `directory` by {folderColor, modifiedTime,
@@ -36,7 +41,8 @@ private:
     QCoro::Task<> writeMarker(QString folderPath, QString colour, QString date);
     // Moves the tree when `oldPath` is not empty, then writes the folder's
     // ".keep" and ".meta.json".
-    static QCoro::Task<> writeDevice(QString root, QString oldPath, QString folderPath, QDateTime date, QString colour);
+    static QCoro::Task<FolderMoveOutcome> writeDevice(QString root, QString oldPath, QString folderPath, QDateTime date,
+                                                      QString colour);
 
     FirebaseStorageClient &m_storage;
     FirebaseDatabaseClient &m_database;

@@ -16,6 +16,7 @@ AppConfig AppConfig::fromBuild()
     config.secureTokenOrigin = text(c::secureTokenOrigin);
     config.storageOrigin = text(c::storageOrigin);
     config.avatarServiceUrl = text(c::avatarServiceUrl);
+    config.appCheckOrigin = QStringLiteral("https://content-firebaseappcheck.googleapis.com");
     config.firebase.apiKey = text(c::firebaseApiKey);
     config.firebase.appId = text(c::firebaseAppId);
     config.firebase.messagingSenderId = text(c::firebaseMessagingSenderId);
@@ -35,6 +36,8 @@ void AppConfig::validate() const
     for (const QString *address : {&apiBaseUrl, &identityOrigin, &secureTokenOrigin, &storageOrigin,
                                    &avatarServiceUrl, &firebase.databaseUrl})
         requireSecureOrigin(QUrl(*address));
+    if (!firebase.appCheckDebugToken.isEmpty())
+        requireSecureOrigin(QUrl(appCheckOrigin));
 }
 
 QString AppConfig::_resolveApiBaseUrl() const

@@ -23,13 +23,16 @@ struct AppConfig {
     QString secureTokenOrigin;
     QString storageOrigin;
     QString avatarServiceUrl;
+    // Where the App Check debug token is exchanged (used only with one).
+    QString appCheckOrigin;
     FirebaseOptions firebase;
 
     // The values this build was configured with, checked by validate().
     static AppConfig fromBuild();
 
     // Throws AppException unless every service address is an https URL, or
-    // an http URL of a loopback host (the local stack).
+    // an http URL of a loopback host (the local stack). The App Check
+    // exchange counts only when a debug token is configured.
     void validate() const;
 
     // The REST base URL, with a "/" appended when it does not end in one.

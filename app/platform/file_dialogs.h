@@ -30,4 +30,16 @@ public:
     // A folder, the accept button reading `confirmText` (the platform's own
     // text when empty); nothing when cancelled.
     virtual QCoro::Task<std::optional<QString>> chooseFolder(QString confirmText) = 0;
+
+    // Where to save, proposing `suggestedName` reduced to its base name (a
+    // stored name must not lead the dialog into another folder). Nothing
+    // when cancelled. A dialog that fails is reported on the console and
+    // fails with AppException "The save dialog could not be opened.", so
+    // nothing is written anywhere the user did not choose and the caller
+    // tells the user instead of taking it for a cancel.
+    QCoro::Task<std::optional<QString>> saveLocationSafely(QString suggestedName);
+
+    // The last segment of `name`, with "/" and "\" both taken as
+    // separators; empty for "." and "..".
+    static QString baseFileName(const QString &name);
 };

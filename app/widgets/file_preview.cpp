@@ -1,30 +1,8 @@
 #include "widgets/file_preview.h"
 
 #include "platform/file_dialogs.h"
-#include "utils/app_exception.h"
-
-#include <QDebug>
-
-#include <exception>
 
 QCoro::Task<std::optional<QString>> pickSaveLocationSafe(FileDialogs &dialogs, QString suggestedName)
 {
-    const QString proposed = baseFileName(suggestedName);
-    try {
-        co_return co_await dialogs.saveLocation(proposed);
-    } catch (const std::exception &error) {
-        qInfo().noquote() << "pickSaveLocationSafe error:" << QString::fromUtf8(error.what());
-    } catch (...) {
-        qInfo().noquote() << "pickSaveLocationSafe error: unknown failure";
-    }
-    throw AppException(QStringLiteral("The save dialog could not be opened."));
-}
-
-QString baseFileName(const QString &name)
-{
-    const qsizetype slash = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    const QString base = name.mid(slash + 1);
-    if (base == QLatin1String(".") || base == QLatin1String(".."))
-        return QString();
-    return base;
+    co_return co_await dialogs.saveLocationSafely(suggestedName);
 }

@@ -4,6 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readLocal(const QString &path)
@@ -13,6 +18,31 @@ QByteArray readLocal(const QString &path)
 }
 
 } // namespace
+
+Immutable::Immutable(const QString &path)
+    : m_path(path)
+{
+    m_set = setFlag(true);
+}
+
+Immutable::~Immutable()
+{
+    if (m_set)
+        setFlag(false);
+}
+
+bool Immutable::setFlag(bool on)
+{
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
 
 Documents DriveFixture::documents(StorageBackend backend, const QString &prefix) const
 {

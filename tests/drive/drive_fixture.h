@@ -21,6 +21,23 @@ struct Document {
 };
 using Documents = std::map<QString, Document>;
 
+// Makes a file or folder undeletable (a folder: also unrenamable, and its
+// entries undeletable) while it lives; needs CAP_LINUX_IMMUTABLE.
+class Immutable {
+public:
+    explicit Immutable(const QString &path);
+    ~Immutable();
+    Immutable(const Immutable &) = delete;
+    Immutable &operator=(const Immutable &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    bool setFlag(bool on);
+
+    QString m_path;
+    bool m_set = false;
+};
+
 // The drive services for doctor 42, with what the drive tests compare.
 class DriveFixture : public DriveServices {
 public:

@@ -108,6 +108,10 @@ TEST_F(DriveTest, OfflineModeChoosesTheBackend)
 
 TEST_F(DriveTest, SetBackendKeepsTheOfflineFlag)
 {
+    // Without a doctor the quota refresh each call starts ends at once and
+    // notifies nobody: a device walk that finished before it was awaited
+    // would otherwise notify within the call.
+    prefs().remove(QStringLiteral("doctorId"));
     LogCapture log;
     QSignalSpy changes(drive.get(), &ChangeNotifier::changed);
     drive->setBackend(StorageBackend::cloud);

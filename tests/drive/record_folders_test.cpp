@@ -1,11 +1,16 @@
 #include "drive/drive_fixture.h"
 
+#include "controller/storage_layout.h"
 #include "support/log_capture.h"
+#include "support/qstring_printer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -62,9 +67,43 @@ TEST_P(BackendTest, CreatingAFolderThatExistsFailsAndKeepsItsRecord)
     // " Anna " names the same folder as "Anna".
     for (const QString &name : {QStringLiteral("Anna"), QStringLiteral(" Anna ")}) {
         EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), name)),
-                  QStringLiteral("Exception: The folder 42/Anna already exists"));
+                  QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
     }
     EXPECT_EQ(documents(backend()), before);
+}
+
+// A save that failed after the folder was made (the server refused the
+// record, or the network failed) leaves the bare marker behind.
+TEST_P(BackendTest, ASaveCanBeRetriedAfterItFailedPastTheFolder)
+{
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna")));
+
+    runTask(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna")));
+    runTask(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
+
+    Documents expected{{QStringLiteral("42/Anna/.keep"), documents(backend()).at(QStringLiteral("42/Anna/.keep"))}};
+    if (backend() == StorageBackend::device)
+        expected[QStringLiteral("42/Anna/.meta.json")] = documents(backend()).at(QStringLiteral("42/Anna/.meta.json"));
+    EXPECT_EQ(documents(backend()), expected);
+    // Saved now: the folder is that record's.
+    EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
+              QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
+}
+
+TEST_P(BackendTest, AFolderWithDocumentsButNoRecordDataIsNotTakenOver)
+{
+    for (const QString &document : {QStringLiteral("42/Anna/data.csv"), QStringLiteral("42/Anna/Scans/.keep")}) {
+        SCOPED_TRACE(document.toStdString());
+        put(backend(), QStringLiteral("42/Anna/.keep"), QByteArray());
+        put(backend(), document, "x");
+        const Documents before = documents(backend());
+
+        EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
+                  QStringLiteral("Exception: The folder 42/Anna already holds another record's documents; choose another "
+                                 "name"));
+        EXPECT_EQ(documents(backend()), before);
+        runTask(drive->deletePatients(QStringLiteral("42/Anna")));
+    }
 }
 
 TEST_P(BackendTest, UpdatePatientsWritesTheRecordData)
@@ -142,6 +181,72 @@ TEST_P(BackendTest, RenameOntoAnotherRecordsFolderIsRefused)
     EXPECT_EQ(documents(backend()), before);
 }
 
+// Every document reached the new folder, but old ones could not be removed:
+// the record goes on to its new name, and renaming again clears them.
+TEST_P(BackendTest, ARenameThatCarriedEveryDocumentCompletesAndARetryRemovesWhatStayed)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    const Documents anna = documents(backend(), QStringLiteral("42/Anna/"));
+    std::optional<Immutable> stuck;
+    if (backend() == StorageBackend::cloud) {
+        storage.addFault({.method = "DELETE", .pathPattern = objectPattern("42/Anna/data.csv"), .nth = 1, .status = 503});
+    } else {
+        // The folder can be neither renamed nor emptied: it is copied, then stays.
+        stuck.emplace(localPath(QStringLiteral("42/Anna")));
+        if (!stuck->isSet())
+            GTEST_SKIP() << "folders cannot be made undeletable here";
+    }
+    LogCapture log;
+
+    const FolderMoveOutcome first = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+    ASSERT_FALSE(first.leftovers.isEmpty());
+    const QString oldFolder = backend() == StorageBackend::cloud ? QStringLiteral("42/Anna") : localPath(QStringLiteral("42/Anna"));
+    EXPECT_TRUE(first.warning.startsWith(QStringLiteral("The folder was moved to ")));
+    EXPECT_TRUE(first.warning.contains(QStringLiteral(" old file(s) could not be removed from ") + oldFolder))
+        << first.warning.toStdString();
+    EXPECT_TRUE(first.warning.contains(first.leftovers.first()));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("vandro.drive: ") + first.warning));
+
+    stuck.reset();
+    const FolderMoveOutcome retry = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(retry.leftovers.isEmpty());
+    EXPECT_TRUE(retry.warning.isEmpty());
+    EXPECT_TRUE(documents(backend(), QStringLiteral("42/Anna/")).empty());
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
+}
+
+TEST_P(BackendTest, ARetryOntoAFolderWhoseCopyDiffersIsRefused)
+{
+    putRecordTree(backend(), QStringLiteral("42/Bob"));
+    put(backend(), QStringLiteral("42/Anna/data.csv"), "name,age\nAnna,42\n");
+    const Documents before = documents(backend());
+
+    EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
+              QStringLiteral("Exception: The folder 42/Bob already exists"));
+    EXPECT_EQ(documents(backend()), before);
+}
+
+TEST_F(DriveTest, ARenameWhoseNewMarkerCannotBeWrittenStillCompletes)
+{
+    useBackend(StorageBackend::cloud);
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/data.csv"), "name\nAnna\n");
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/report.pdf"), "%PDF");
+    // Two copies, then the marker the old folder did not have.
+    storage.addFault({.method = "POST", .nth = 3, .status = 503});
+
+    const FolderMoveOutcome outcome = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
+
+    EXPECT_TRUE(outcome.leftovers.isEmpty());
+    EXPECT_TRUE(outcome.warning.startsWith(QStringLiteral("The folder was moved to 42/Bob, but the folder's marker could not "
+                                                          "be written: ")))
+        << outcome.warning.toStdString();
+    EXPECT_TRUE(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")).empty());
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Bob/")).size(), 2u);
+}
+
 TEST_P(BackendTest, RenameToTheSameFolderChangesNothing)
 {
     putRecordTree(backend(), QStringLiteral("42/Anna"));
@@ -201,6 +306,54 @@ TEST_P(BackendTest, DeletePatientsRemovesOnlyThatFolder)
     ASSERT_GE(busy.size(), 2);
     EXPECT_TRUE(busy.first());
     EXPECT_FALSE(busy.last());
+}
+
+// The dialogs name a record's folder "<doctor id>/<title as typed>"; every
+// operation must find the one folder creating the record made.
+TEST_P(BackendTest, ARecordKeepsAllItsDataInItsOneFolderWhateverItsTitle)
+{
+    QTemporaryDir pictures;
+    const QString picture = pictures.filePath(QStringLiteral("cell.jpg"));
+    writeFile(picture, QByteArray("\xff\xd8\xff\xe0jpeg", 8));
+
+    for (const QString &title : {QStringLiteral("Blood panel "), QStringLiteral("CBC/Lipids")}) {
+        SCOPED_TRACE(title.toStdString());
+        const QString typed = QStringLiteral("42/") + title;
+        const QString folder = StorageLayout::recordFolderPathOf(typed);
+        runTask(drive->createPatients(QStringLiteral("42"), title));
+        runTask(drive->updatePatients(QString(), typed, title + QStringLiteral("-7")));
+        runTask(drive->uploadCSVToStorage(typed + QStringLiteral("/data.csv"), QStringLiteral("a,b\n")));
+        ASSERT_TRUE(runTask(drive->uploadImageToStorage(typed + QStringLiteral("/images/img_1.jpg"), picture)));
+        put(backend(), folder + QStringLiteral("/Scans/.keep"), QByteArray(1, '\0'), "text/plain");
+        runTask(drive->folderInPatientsDesktop(typed));
+        ASSERT_TRUE(drive->folderList());
+        QStringList listed;
+        for (const StorageFolder &sub : *drive->folderList())
+            listed.append(sub.path);
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({folder + QStringLiteral("/Scans"), folder + QStringLiteral("/images")}));
+
+        QStringList stored;
+        for (const auto &[path, document] : documents(backend()))
+            stored.append(path);
+        QStringList wanted{folder + QStringLiteral("/.keep"), folder + QStringLiteral("/Scans/.keep"),
+                           folder + QStringLiteral("/data.csv"), folder + QStringLiteral("/images/img_1.jpg")};
+        if (backend() == StorageBackend::device)
+            wanted.append(folder + QStringLiteral("/.meta.json"));
+        wanted.sort();
+        EXPECT_EQ(stored, wanted);
+
+        const QString renamed = typed + QStringLiteral(" 2");
+        runTask(drive->renamePatientFolder(true, renamed, typed));
+        EXPECT_EQ(runTask(drive->readCSVFromStorage(renamed + QStringLiteral("/data.csv"))), QStringLiteral("a,b\n"));
+        EXPECT_EQ(documents(backend(), StorageLayout::recordFolderPathOf(renamed) + QLatin1Char('/')).size(),
+                  size_t(wanted.size()));
+        runTask(drive->deletePatients(renamed));
+
+        EXPECT_TRUE(documents(backend()).empty());
+        EXPECT_EQ(QDir(localPath(QStringLiteral("42"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 TEST_P(BackendTest, DeletingAFolderThatDoesNotExistSucceeds)
@@ -276,12 +429,11 @@ TEST_F(DriveTest, CaseOnlyRenameOnTheDeviceKeepsTheFolder)
     EXPECT_EQ(documents(StorageBackend::device, QStringLiteral("42/anna/")), before);
 }
 
-// A cloud rename whose copy or clean-up meets a failing object.
+// A cloud rename whose copy meets a failing object.
 struct CloudFault {
     const char *name;
     FakeFault fault;
     const char *message;
-    bool copied; // the tree reached the new folder
 };
 
 void PrintTo(const CloudFault &fault, std::ostream *out)
@@ -309,11 +461,7 @@ TEST_P(CloudRenameFault, NoDocumentIsLost)
         const bool atNew = moved.count(newPath) && moved.at(newPath) == document;
         EXPECT_TRUE(atOld || atNew) << path.toStdString();
     }
-    if (GetParam().copied) {
-        EXPECT_EQ(moved, movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
-    } else {
-        EXPECT_TRUE(moved.empty()) << "the partial copy is removed";
-    }
+    EXPECT_TRUE(moved.empty()) << "the partial copy is removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,30 +470,45 @@ INSTANTIATE_TEST_SUITE_P(
         CloudFault{"ObjectCannotBeRead",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
-                   "42/Anna/Scans/report.pdf",
-                   false},
+                   "42/Anna/Scans/report.pdf"},
         CloudFault{"DownloadCutShort",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv",
-                   false},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv"},
         CloudFault{"LargeObjectCutShort",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
-                   "42/Anna/Scans/scan.tiff",
-                   false},
+                   "42/Anna/Scans/scan.tiff"},
+        CloudFault{"SmallObjectCutWithoutLength",
+                   {.method = "GET",
+                    .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"),
+                    .nth = 2,
+                    .cutAfterBytes = 4,
+                    .framing = FakeFault::Framing::untilClose},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv"},
+        CloudFault{"LargeObjectCutWithoutLength",
+                   {.method = "GET",
+                    .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
+                    .nth = 2,
+                    .cutAfterBytes = 4096,
+                    .framing = FakeFault::Framing::untilClose},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "42/Anna/Scans/scan.tiff"},
+        CloudFault{"LargeObjectCutMidChunk",
+                   {.method = "GET",
+                    .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
+                    .nth = 2,
+                    .cutAfterBytes = 4096,
+                    .framing = FakeFault::Framing::chunked},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "42/Anna/Scans/scan.tiff"},
         CloudFault{"MarkerUploadRefused", {.method = "POST", .nth = 1, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep",
-                   false},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep"},
         CloudFault{"SubFolderCannotBeListed",
                    {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: ", false},
-        CloudFault{"OldObjectCannotBeDeleted",
-                   {.method = "DELETE", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .status = 503},
-                   "Exception: The folder was copied to 42/Bob, but 1 old file(s) could not be deleted: 42/Anna/data.csv",
-                   true}),
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: "}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

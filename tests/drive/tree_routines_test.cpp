@@ -8,11 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <QTest>
 
 namespace {
 
@@ -40,46 +36,13 @@ QStringList entriesUnder(const QString &root)
     return entries;
 }
 
-// Makes a file undeletable while it lives (needs CAP_LINUX_IMMUTABLE).
-class Immutable {
-public:
-    explicit Immutable(const QString &path)
-        : m_path(path)
-    {
-        m_set = setFlag(true);
-    }
-    ~Immutable()
-    {
-        if (m_set)
-            setFlag(false);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    bool setFlag(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return done;
-    }
-
-    QString m_path;
-    bool m_set = false;
-};
-
 class DeviceTreeTest : public ::testing::Test {
 protected:
     QString path(const QString &relative) const { return dir.filePath(relative); }
     QTemporaryDir dir;
 };
 
-TEST_F(DeviceTreeTest, CopyTakesRegularFilesAndFollowsNoLink)
+TEST_F(DeviceTreeTest, CopyTakesFoldersAndRegularFilesAndFollowsNoLink)
 {
     writeFile(path("outside/secret.txt"), "secret");
     writeFile(path("src/.keep"), QByteArray());
@@ -93,7 +56,7 @@ TEST_F(DeviceTreeTest, CopyTakesRegularFilesAndFollowsNoLink)
 
     DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
 
-    EXPECT_EQ(entriesUnder(path("dst")), (QStringList{".keep", "Scans", "Scans/b.bin", "a.pdf", "other.txt"}));
+    EXPECT_EQ(entriesUnder(path("dst")), (QStringList{".keep", "Scans", "Scans/b.bin", "a.pdf", "empty", "other.txt"}));
     EXPECT_EQ(readFile(path("dst/a.pdf")), QByteArray("a"));
     EXPECT_EQ(readFile(path("dst/Scans/b.bin")), QByteArray(200000, 'b'));
     EXPECT_EQ(readFile(path("dst/other.txt")), QByteArray("other"));
@@ -107,7 +70,8 @@ TEST_F(DeviceTreeTest, CopyStopsAtAFileItCannotPlace)
         DeviceTree::_copyFolderRecursiveDevice(path("src"), path("dst"));
         ADD_FAILURE() << "copied";
     } catch (const AppException &failure) {
-        EXPECT_TRUE(failure.message().contains(path("src/Scans/b.bin"))) << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Cannot copy ") + path("src/Scans") + QStringLiteral(": ")))
+            << failure.message().toStdString();
     }
     EXPECT_EQ(readFile(path("dst/Scans")), QByteArray("a file where the folder goes"));
 }
@@ -174,7 +138,7 @@ TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
 
 class CloudTreeTest : public DriveTest {
 protected:
-    CloudTree tree{*storageClient};
+    CloudTree tree{*storageClient, cache.path()};
 };
 
 TEST_F(CloudTreeTest, CopyReachesEveryObjectOfEveryPage)
@@ -192,6 +156,28 @@ TEST_F(CloudTreeTest, CopyReachesEveryObjectOfEveryPage)
         expected[QStringLiteral("42/Copy") + path.mid(7)] = document;
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Copy/")), expected);
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")), anna);
+}
+
+TEST_F(CloudTreeTest, ALargeCopyStagesItsBytesInTheCacheFolderAndLeavesNothingThere)
+{
+    const QByteArray scan(CloudTree::smallObjectBytes + 1, 's');
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/scan.tiff"), scan, "image/tiff");
+    // The copy reads the object's metadata, then its bytes.
+    storage.addFault({.method = "GET", .pathPattern = objectPattern("42/Anna/scan.tiff"), .nth = 2, .hold = true});
+    QCoro::Task<> copy = tree._copyFolderRecursiveCloud(QStringLiteral("42/Anna"), QStringLiteral("42/Copy"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished copy";
+    storage.releaseHeld();
+    runTask(std::move(copy));
+    EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Copy/")).at(QStringLiteral("42/Copy/scan.tiff")).bytes, scan);
+    EXPECT_TRUE(cacheEntries().isEmpty());
+
+    // A copy cut short leaves nothing there either.
+    storage.clearFaults();
+    storage.addFault({.method = "GET", .pathPattern = objectPattern("42/Anna/scan.tiff"), .nth = 2, .cutAfterBytes = 4096});
+    EXPECT_FALSE(failureOf(tree._copyFolderRecursiveCloud(QStringLiteral("42/Anna"), QStringLiteral("42/Again"))).isEmpty());
+    EXPECT_TRUE(cacheEntries().isEmpty());
+    EXPECT_FALSE(storage.contains("42/Again/scan.tiff"));
 }
 
 TEST_F(CloudTreeTest, RefusesToCopyATreeIntoItself)

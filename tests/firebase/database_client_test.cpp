@@ -101,8 +101,8 @@ TEST_F(DatabaseTest, ServerTimestampTravelsAsThePlaceholder)
     const auto puts = requestsOf("PUT");
     ASSERT_EQ(puts.size(), 1u);
     const json sent = json::parse(puts[0].body);
-    EXPECT_EQ(sent["modifiedTime"], json::parse(R"({".sv":"timestamp"})"));
-    EXPECT_EQ(sent["updatedAt"], json::parse(R"({".sv":"timestamp"})"));
+    EXPECT_EQ(sent.value("modifiedTime", json()), json::parse(R"({".sv":"timestamp"})"));
+    EXPECT_EQ(sent.value("updatedAt", json()), json::parse(R"({".sv":"timestamp"})"));
     const json stored = database.value("folders/42_Anna_Scans/updatedAt");
     ASSERT_TRUE(stored.is_number_integer());
     EXPECT_GE(stored.get<qint64>(), before);

@@ -222,8 +222,10 @@ TEST_P(MissingObject, IsAnHttpErrorWithStatus404)
 {
     const HttpError failure = awaitFailure<HttpError>(GetParam().operation(*client, dir.path()));
     EXPECT_EQ(failure.status(), 404);
-    EXPECT_EQ(failure.body()["error"]["code"], 404);
-    EXPECT_EQ(failure.body()["error"]["message"], "Not Found.");
+    const nlohmann::ordered_json &body = failure.body();
+    ASSERT_TRUE(body.is_object() && body.contains("error") && body.at("error").is_object());
+    EXPECT_EQ(body.at("error").value("code", 0), 404);
+    EXPECT_EQ(body.at("error").value("message", ""), "Not Found.");
 }
 
 const QString missing = QStringLiteral("42/A/missing.pdf");

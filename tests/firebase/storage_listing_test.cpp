@@ -26,10 +26,20 @@ TEST_F(StorageTest, ListingFollowsPagesUntilTheLastOne)
     const auto pages = requestsOf("GET");
     ASSERT_EQ(pages.size(), 3u);
     for (size_t i = 0; i < pages.size(); ++i) {
-        EXPECT_EQ(pages[i].params.find("prefix")->second, "42/Anna/");
-        EXPECT_EQ(pages[i].params.find("delimiter")->second, "/");
+        EXPECT_EQ(pages[i].params.count("prefix"), 1u);
+        EXPECT_EQ(pages[i].params.count("delimiter"), 1u);
         EXPECT_EQ(pages[i].params.count("pageToken"), i == 0 ? 0u : 1u);
+        if (pages[i].params.count("prefix")) {
+            EXPECT_EQ(pages[i].params.find("prefix")->second, "42/Anna/");
+            EXPECT_EQ(pages[i].params.find("delimiter")->second, "/");
+        }
     }
+    // The fake's tokens hold "+", "/" and "=": they arrived as issued.
+    ASSERT_TRUE(pages[1].params.count("pageToken"));
+    const std::string token = pages[1].params.find("pageToken")->second;
+    EXPECT_NE(token.find_first_of("+"), std::string::npos);
+    EXPECT_NE(token.find_first_of("/"), std::string::npos);
+    EXPECT_NE(token.find_first_of("="), std::string::npos);
 }
 
 TEST_F(StorageTest, ListingFailsWhenALaterPageFails)

@@ -115,6 +115,28 @@ TEST_F(StorageTest, UploadFileSendsResumableChunksFromDisk)
     EXPECT_EQ(progress.back(), std::make_pair(qint64(content.size()), qint64(content.size())));
 }
 
+// The connection drops before a later chunk is answered: the network layer
+// sends that chunk again, read from the slice's start once more.
+TEST_F(StorageTest, AChunkSentAgainAfterADroppedConnectionIsTheSameSlice)
+{
+    const qint64 chunk = FirebaseStorageClient::chunkGranularity;
+    const QByteArray content = randomBytes(4 * chunk + 1000);
+    const QString local = tempPath(QStringLiteral("big.bin"));
+    writeFile(local, content);
+    client->setUploadChunkSize(chunk);
+    // The start, then chunks: the third chunk's first try gets no answer.
+    server.addFault({.method = "POST", .nth = 4, .drop = true});
+
+    runTask(client->uploadFile(QStringLiteral("42/A/big.bin"), local, QStringLiteral("application/x-test"),
+                               StorageCustomMetadata()));
+
+    const auto object = server.object("42/A/big.bin");
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->bytes == content.toStdString());
+    // The start, five chunks and the third one's second try.
+    EXPECT_EQ(requestsOf("POST").size(), 7u);
+}
+
 TEST_F(StorageTest, UploadFileOfZeroBytesFinalisesAtOnce)
 {
     const QString local = tempPath(QStringLiteral("empty"));

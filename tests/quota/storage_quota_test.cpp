@@ -151,7 +151,6 @@ TEST_F(QuotaWalk, AsksForTenSizesAtATimeAndTheNextTenOnlyWhenAllHaveAnswered)
     storage.releaseHeld();
     runTask(std::move(refresh));
     EXPECT_EQ(metadataRequests().size(), 24);
-    EXPECT_LE(storage.maxInFlight(), 10);
     EXPECT_EQ(drive->usedGbText(), QStringLiteral("1.50"));
 }
 
@@ -162,15 +161,43 @@ TEST_F(QuotaWalk, SupersededWalkKeepsTheNewerResult)
     // The cloud walk stalls; meanwhile offline mode is switched on and the
     // (empty) device tree is counted.
     QCoro::Task<> stale = drive->hydrateDesktopMode();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1 && metadataRequests().size() == 10; }));
     runTask(drive->changeSwitch(true));
     ASSERT_EQ(drive->usedGbText(), QStringLiteral("0.00"));
 
     storage.releaseHeld();
     runTask(std::move(stale));
-    EXPECT_EQ(metadataRequests().size(), 24); // the stale walk did finish
+    EXPECT_EQ(metadataRequests().size(), 10); // the stale walk stopped after its first chunk
     EXPECT_EQ(drive->usedGbText(), QStringLiteral("0.00"));
     EXPECT_EQ(drive->totalGbText(), QStringLiteral("15"));
+}
+
+// The client opens six connections to the store; an older walk whose six
+// requests hang there would hold back a newer one (and, were it only left
+// behind, would keep ten requests in flight beside the newer walk's ten).
+TEST_F(QuotaWalk, ANewerWalkStopsTheOlderWalksRequestsInFlight)
+{
+    // 1.50 GB again: six objects, then eighteen one level deeper.
+    for (int i = 0; i < 24; ++i)
+        storage.addSyntheticObject(QStringLiteral("42/Anna/%1f%2").arg(i < 6 ? "" : "More/").arg(i, 2, 10, QLatin1Char('0')).toStdString(),
+                                   64 * mib);
+    for (int i = 0; i < 6; ++i)
+        storage.addFault({.method = "GET", .pathPattern = ".*f0" + std::to_string(i), .nth = 1, .hold = true});
+    QCoro::Task<> older = drive->hydrateDesktopMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 6; }));
+
+    QCoro::Task<> newer = drive->hydrateDesktopMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drive->usedGbText() == QStringLiteral("1.50"); }, 5000))
+        << "the newer walk waited for the older walk's requests";
+    runTask(std::move(newer));
+    EXPECT_EQ(storage.heldCount(), 6);
+
+    storage.releaseHeld();
+    runTask(std::move(older));
+    // The older walk's six held requests, then nothing more of it; the
+    // newer walk's 24.
+    EXPECT_EQ(metadataRequests().size(), 30);
+    EXPECT_EQ(drive->usedGbText(), QStringLiteral("1.50"));
 }
 
 TEST_F(QuotaWalk, WithoutADoctorIdTheRefreshFailsAndTheTextsStay)

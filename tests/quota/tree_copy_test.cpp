@@ -100,6 +100,26 @@ TEST_F(CloudTreeCopyTest, CutObjectIsReportedAndNeverLeavesAPartialFile)
     EXPECT_EQ(localTree(target), copied());
 }
 
+// A body that ends early and came without a length looks complete to the
+// network layer.
+TEST_F(CloudTreeCopyTest, ObjectCutWithoutALengthIsReportedAndNeverLeavesAPartialFile)
+{
+    runTask(drive->syncCloudTreeToDesktop(target));
+    storage.putObject("42/Anna/Scans/report.pdf", "%PDF-1.7 a newer, longer report", "application/pdf");
+    for (const FakeFault::Framing framing : {FakeFault::Framing::chunked, FakeFault::Framing::untilClose}) {
+        SCOPED_TRACE(int(framing));
+        storage.clearFaults();
+        // The metadata first, then the bytes.
+        storage.addFault({.method = "GET", .pathPattern = ".*report\\.pdf", .nth = 2, .cutAfterBytes = 4, .framing = framing});
+
+        const QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
+
+        EXPECT_TRUE(failure.contains(QStringLiteral("1 item(s) not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
+        // The earlier copy stays whole.
+        EXPECT_EQ(localTree(target), copied());
+    }
+}
+
 TEST_F(CloudTreeCopyTest, NamesThatWouldLeaveTheTargetAreReportedNotWritten)
 {
     storage.putObject("42/../escape.txt", "outside");
@@ -131,6 +151,8 @@ protected:
         writeFile(localPath(QStringLiteral("42/Anna/.keep")), "");
         writeFile(localPath(QStringLiteral("42/Anna/.meta.json")), R"({"patient_name":"Anna"})");
         writeFile(localPath(QStringLiteral("42/Anna/Scans/report.pdf")), "%PDF-1.4 report");
+        // A folder with nothing in it, not even a marker, is copied too.
+        QDir().mkpath(localPath(QStringLiteral("42/Anna/Empty")));
         before = localTree(deviceRootPath());
     }
 
@@ -148,6 +170,7 @@ TEST_F(DeviceTreeCopyTest, CopiesTheDeviceRootWithTheDoctorLevel)
             {"42/Anna", dir},
             {"42/Anna/.keep", ""},
             {"42/Anna/.meta.json", R"({"patient_name":"Anna"})"},
+            {"42/Anna/Empty", dir},
             {"42/Anna/Scans", dir},
             {"42/Anna/Scans/report.pdf", "%PDF-1.4 report"},
         };

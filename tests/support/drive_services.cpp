@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -59,6 +60,7 @@ DriveProvider::Services DriveServices::services()
     services.database = databaseClient.get();
     services.auth = identity.get();
     services.appSupportDir = appSupport.path();
+    services.cacheDir = cache.path();
     return services;
 }
 
@@ -97,6 +99,16 @@ void DriveServices::writeFile(const QString &path, const QByteArray &bytes)
 QString DriveServices::deviceRootPath() const
 {
     return appSupport.filePath(QStringLiteral("vandro/") + QString::number(doctorId));
+}
+
+QStringList DriveServices::cacheEntries() const
+{
+    QStringList entries;
+    QDirIterator all(cache.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext())
+        entries.append(QDir(cache.path()).relativeFilePath(all.next()));
+    return entries;
 }
 
 QString DriveServices::localPath(const QString &storagePath) const

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,9 @@ public:
 
     // <app data>/vandro/<doctor id>.
     QString deviceRootPath() const;
+    // Everything under the cache folder, from it. (Files being written may
+    // not show: they can be unnamed until they are complete.)
+    QStringList cacheEntries() const;
     // Where the storage path `storagePath` lies on the device.
     QString localPath(const QString &storagePath) const;
     // A fault pattern for the requests of one stored object ("/" in its name
@@ -73,6 +77,7 @@ public:
     std::shared_ptr<MemorySecretStore> secrets;
     std::unique_ptr<IdentitySession> identity;
     QTemporaryDir appSupport;
+    QTemporaryDir cache;
     QTemporaryDir config;
     std::unique_ptr<DriveProvider> drive;
 

@@ -1,13 +1,21 @@
 #include "support/fake_http_server.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
 // Enough workers that a client's concurrency limit, not the server's pool,
 // decides how many requests are in flight.
 constexpr size_t workerCount = 32;
+// How much of a cut body without a length goes out at once.
+constexpr size_t cutPiece = 64 * 1024;
 
 } // namespace
 
@@ -54,8 +62,10 @@ void FakeHttpServer::route(const std::string &method, const std::string &pattern
             std::lock_guard lock(m_dataMutex);
             handler(request, response);
         }
+        if (applied.dropped)
+            dropConnection(request);
         if (applied.cutAfterBytes)
-            cutBody(response, *applied.cutAfterBytes);
+            cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
     };
     if (method == "GET")
@@ -97,7 +107,9 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
             std::lock_guard lock(m_dataMutex);
             handler(request, response, counting);
         } else {
-            // Read the body the fault answered for, so the connection stays usable.
+            // Read the body the fault answered for: the connection stays
+            // usable, and a dropped one closes only once the client waits
+            // for the answer (no reset while it still writes).
             auto discard = [&](const char *, size_t length) {
                 received += length;
                 return true;
@@ -108,8 +120,10 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 reader(discard);
         }
         record(request, received);
+        if (applied.dropped)
+            dropConnection(request);
         if (applied.cutAfterBytes)
-            cutBody(response, *applied.cutAfterBytes);
+            cutBody(response, *applied.cutAfterBytes, applied.framing);
         leave();
     };
     if (method == "POST")
@@ -230,13 +244,19 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
             m_heldChanged.wait(lock, [this] { return m_released; });
             --m_held;
         }
+        if (fault.drop && !applied.answered) {
+            applied.answered = true;
+            applied.dropped = true;
+        }
         if (fault.status && !applied.answered) {
             response.status = *fault.status;
             response.set_content(fault.body, fault.contentType);
             applied.answered = true;
         }
-        if (fault.cutAfterBytes)
+        if (fault.cutAfterBytes) {
             applied.cutAfterBytes = fault.cutAfterBytes;
+            applied.framing = fault.framing;
+        }
     }
     return applied;
 }
@@ -268,31 +288,65 @@ void FakeHttpServer::leave()
     --m_inFlight;
 }
 
-void FakeHttpServer::cutBody(httplib::Response &response, size_t keep)
+void FakeHttpServer::dropConnection(const httplib::Request &request) const
 {
-    // Announce the whole length, send only `keep` bytes, then drop the
-    // connection: the client sees a body that ends too early.
+    // The server hands its handlers no socket: find the one whose ends are
+    // this server's port and the client's.
+    DIR *descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (fd <= 2 || ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0
+            || ::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (ntohs(local.sin_port) == m_port && ntohs(peer.sin_port) == request.remote_port)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    ::closedir(descriptors);
+}
+
+void FakeHttpServer::cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing)
+{
+    // Send only `keep` bytes of the body, then drop the connection.
+    httplib::ContentProvider provider;
+    size_t length = 0;
     if (response.content_provider_) {
-        const size_t length = response.content_length_;
-        auto provider = response.content_provider_;
-        response.content_provider_ = [provider, keep](size_t offset, size_t length, httplib::DataSink &sink) {
-            if (offset >= keep)
-                return false;
-            return provider(offset, std::min(length, keep - offset), sink);
+        provider = response.content_provider_;
+        length = response.content_length_;
+    } else {
+        auto body = std::make_shared<std::string>(std::move(response.body));
+        length = body->size();
+        response.body.clear();
+        provider = [body](size_t offset, size_t size, httplib::DataSink &sink) {
+            return sink.write(body->data() + offset, std::min(size, body->size() - offset));
         };
-        response.content_length_ = length;
+    }
+    std::string type = response.get_header_value("Content-Type");
+    if (type.empty())
+        type = "application/octet-stream";
+    response.headers.erase("Content-Type");
+    const size_t cut = std::min(keep, length);
+    if (framing == FakeFault::Framing::announced) {
+        // The whole length is announced: the client sees a body that ends too early.
+        response.set_content_provider(length, type, [provider, cut](size_t offset, size_t size, httplib::DataSink &sink) {
+            if (offset >= cut)
+                return false;
+            return provider(offset, std::min(size, cut - offset), sink);
+        });
         return;
     }
-    auto body = std::make_shared<std::string>(std::move(response.body));
-    const std::string type = response.get_header_value("Content-Type");
-    response.body.clear();
-    response.headers.erase("Content-Type");
-    response.set_content_provider(
-        body->size(), type.empty() ? "application/octet-stream" : type,
-        [body, keep](size_t offset, size_t, httplib::DataSink &sink) {
-            if (offset >= keep)
-                return false;
-            sink.write(body->data() + offset, std::min(body->size(), keep) - offset);
-            return true;
-        });
+    const auto partial = [provider, cut](size_t offset, httplib::DataSink &sink) {
+        if (offset >= cut)
+            return false;
+        return provider(offset, std::min(cutPiece, cut - offset), sink);
+    };
+    if (framing == FakeFault::Framing::chunked)
+        response.set_chunked_content_provider(type, partial);
+    else
+        response.set_content_provider(type, partial);
 }

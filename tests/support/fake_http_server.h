@@ -39,7 +39,13 @@ struct FakeFault {
     std::optional<int> status{};  // answer with this instead of the handler
     std::string body{};           // body of that answer
     std::string contentType = "application/json";
+    bool drop = false;            // close the connection without an answer, once the body is in
     std::optional<size_t> cutAfterBytes{}; // close the connection after K body bytes
+    // How the cut body is sent: with the whole length announced, in chunks
+    // (the closing chunk never comes), or with no length at all (the client
+    // cannot tell the cut from the end).
+    enum class Framing { announced, chunked, untilClose };
+    Framing framing = Framing::announced;
 };
 
 // The kit every fake server of the local stack is built on: an HTTP/1.1
@@ -91,14 +97,18 @@ public:
 
 private:
     struct Applied {
-        bool answered = false;
+        bool answered = false; // by the fault, or not at all (dropped)
+        bool dropped = false;
         std::optional<size_t> cutAfterBytes;
+        FakeFault::Framing framing = FakeFault::Framing::announced;
     };
     Applied applyFaults(const httplib::Request &request, httplib::Response &response);
     void record(const httplib::Request &request, size_t streamedSize);
     void enter();
     void leave();
-    static void cutBody(httplib::Response &response, size_t keep);
+    static void cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing);
+    // Shuts the connection `request` came on, so it gets no answer at all.
+    void dropConnection(const httplib::Request &request) const;
 
     httplib::Server m_server;
     std::thread m_thread;

@@ -381,16 +381,23 @@ void FakeStorageServer::handleList(const httplib::Request &request, httplib::Res
 
     size_t first = 0;
     if (request.has_param("pageToken")) {
-        const std::string start = QByteArray::fromBase64(QByteArray::fromStdString(request.get_param_value("pageToken")))
-                                      .toStdString();
-        while (first < entries.size() && entries[first].first < start)
+        // Only a token this server issued, exactly as issued.
+        const auto issued = m_pageTokens.find(request.get_param_value("pageToken"));
+        if (issued == m_pageTokens.end())
+            return error(response, 400, "Invalid page token.");
+        while (first < entries.size() && entries[first].first < issued->second)
             ++first;
     }
     const size_t end = std::min(entries.size(), first + pageSize);
 
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
-    if (end < entries.size())
-        body["nextPageToken"] = QByteArray::fromStdString(entries[end].first).toBase64().toStdString();
+    if (end < entries.size()) {
+        // Opaque, as the store's are, and holding the characters a query
+        // must encode.
+        const std::string token = "p+" + std::to_string(m_pageTokens.size()) + "/q==";
+        m_pageTokens[token] = entries[end].first;
+        body["nextPageToken"] = token;
+    }
     body["prefixes"] = nlohmann::ordered_json::array();
     body["items"] = nlohmann::ordered_json::array();
     for (size_t i = first; i < end; ++i) {

@@ -99,6 +99,8 @@ private:
     std::function<bool(const std::string &)> m_tokenValidator;
     std::map<std::string, Object> m_objects;
     std::map<std::string, Upload> m_uploads;
+    // Issued page tokens and the entry each page starts at.
+    std::map<std::string, std::string> m_pageTokens;
     int64_t m_nextGeneration = 1;
     uint64_t m_nextUploadId = 1;
 };

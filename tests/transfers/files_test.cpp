@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -176,9 +178,10 @@ TEST_P(FileTest, AClosedPageStillGetsTheFileButNoSnackBar)
     prepareSaveFolder();
     const QString target = saveTarget(QStringLiteral("report.pdf"));
     dialogs.answer({target});
-    auto *page = new QObject;
-    // The page goes while the file is on its way.
-    QObject::connect(drive.get(), &ChangeNotifier::changed, page, [page] { page->deleteLater(); });
+    QPointer<QObject> page = new QObject;
+    // The page goes while the file is on its way (at once: a download whose
+    // steps end before they are awaited runs on before a deferred delete).
+    QObject::connect(drive.get(), &ChangeNotifier::changed, drive.get(), [&page] { delete page.data(); });
 
     const auto outcome = runTask(drive->downloadFile(page, QStringLiteral("report.pdf"), QStringLiteral("42/Anna/Scans/report.pdf")));
 
@@ -197,22 +200,103 @@ TEST_F(CloudTest, ACutDownloadLeavesNoFileAndShowsNoDialog)
     fault.nth = 1;
     fault.cutAfterBytes = 1024 * 1024;
     storage.addFault(fault);
-    // The download's temporary files go here for this test.
-    QTemporaryDir scratch;
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(scratch.path()));
     QObject page;
 
     const auto outcome = runTask(drive->downloadFile(&page, QStringLiteral("scan.tiff"), QStringLiteral("42/Anna/Scans/scan.tiff")));
 
-    if (previousTemp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
     EXPECT_EQ(outcome.status, DownloadStatus::failed);
     EXPECT_TRUE(dialogs.calls().isEmpty());
     EXPECT_TRUE(opener.openedPaths().isEmpty());
-    EXPECT_TRUE(entriesOf(scratch.path()).isEmpty()) << entriesOf(scratch.path()).join(' ').toStdString();
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
+}
+
+// A body that ends early and came without a length (chunked, or up to a
+// closed connection) looks complete to the network layer.
+class CutWithoutLength : public TransfersFixture, public ::testing::TestWithParam<FakeFault::Framing> {
+protected:
+    void SetUp() override { useBackend(StorageBackend::cloud); }
+    // Cuts the `nth` request for the object after a third of its bytes
+    // (not a multiple of the client's read buffer: a connection that drops
+    // just as that buffer is full can leave the network layer waiting).
+    void cut(const QString &path, qsizetype size, int nth)
+    {
+        storage.addFault({.method = "GET",
+                          .pathPattern = objectPattern(path.toStdString()),
+                          .nth = nth,
+                          .cutAfterBytes = size_t(size / 3),
+                          .framing = GetParam()});
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Framings, CutWithoutLength,
+                         ::testing::Values(FakeFault::Framing::chunked, FakeFault::Framing::untilClose),
+                         [](const auto &info) {
+                             return std::string(info.param == FakeFault::Framing::chunked ? "Chunked" : "UntilClose");
+                         });
+
+TEST_P(CutWithoutLength, ADownloadFailsAndLeavesNothing)
+{
+    const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+    put(StorageBackend::cloud, path, QByteArray(2 * 1024 * 1024, 's'), "image/tiff");
+    cut(path, 2 * 1024 * 1024, 1);
+    QObject page;
+
+    const auto outcome = runTask(drive->downloadFile(&page, QStringLiteral("scan.tiff"), path));
+
+    EXPECT_EQ(outcome.status, DownloadStatus::failed);
+    EXPECT_TRUE(dialogs.calls().isEmpty());
+    EXPECT_TRUE(opener.openedPaths().isEmpty());
+    EXPECT_TRUE(cacheEntries().isEmpty());
+}
+
+TEST_P(CutWithoutLength, ARenameFailsAndKeepsTheFile)
+{
+    // Through memory and through a file.
+    for (const qsizetype size : {qsizetype(64 * 1024), qsizetype(2 * 1024 * 1024)}) {
+        SCOPED_TRACE(size);
+        const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+        const QByteArray bytes(size, 's');
+        put(StorageBackend::cloud, path, bytes, "image/tiff");
+        storage.clearFaults();
+        // The rename reads the metadata, then the bytes.
+        cut(path, size, 2);
+
+        EXPECT_FALSE(failureOf(drive->updateFileName(path, QStringLiteral("lungs.tiff"))).isEmpty());
+
+        EXPECT_EQ(bytesAt(StorageBackend::cloud, path), bytes);
+        EXPECT_FALSE(storage.contains("42/Anna/Scans/lungs.tiff"));
+        EXPECT_TRUE(cacheEntries().isEmpty());
+    }
+}
+
+// The system's temporary folder is often memory: a large download or rename
+// must not fill it.
+TEST_F(CloudTest, DownloadsAndRenamesStageTheirBytesInTheCacheFolder)
+{
+    const QString path = QStringLiteral("42/Anna/Scans/scan.tiff");
+    put(StorageBackend::cloud, path, QByteArray(2 * 1024 * 1024, 's'), "image/tiff");
+    dialogs.answer({outside.filePath(QStringLiteral("scan.tiff"))});
+    QObject page;
+
+    // The download is the first request for the object.
+    storage.addFault({.method = "GET", .pathPattern = objectPattern(path.toStdString()), .nth = 1, .hold = true});
+    QCoro::Task<FileTransfers::DownloadOutcome> download = drive->downloadFile(&page, QStringLiteral("scan.tiff"), path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished download";
+    storage.releaseHeld();
+    EXPECT_EQ(runTask(std::move(download)).status, DownloadStatus::saved);
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
+
+    // The rename reads the object's metadata, then its bytes.
+    storage.clearFaults();
+    storage.addFault({.method = "GET", .pathPattern = objectPattern(path.toStdString()), .nth = 2, .hold = true});
+    QCoro::Task<> rename = drive->updateFileName(path, QStringLiteral("lungs.tiff"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+    EXPECT_FALSE(cacheEntries().isEmpty()) << "the unfinished copy";
+    storage.releaseHeld();
+    runTask(std::move(rename));
+    EXPECT_TRUE(storage.contains("42/Anna/Scans/lungs.tiff"));
+    EXPECT_TRUE(cacheEntries().isEmpty()) << cacheEntries().join(' ').toStdString();
 }
 
 TEST_P(FileTest, RenameKeepsBytesTypeAndMetadataThenReloads)

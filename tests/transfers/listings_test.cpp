@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -156,6 +157,38 @@ TEST(DeviceListingTest, LinksAreNeitherFollowedNorListed)
     EXPECT_EQ(namesOf(*fixture.drive->fileList()), QSet<QString>{QStringLiteral("real.pdf")});
     ASSERT_EQ(fixture.drive->folderList()->size(), 1);
     EXPECT_EQ(fixture.drive->folderList()->first(), (StorageFolder{QStringLiteral("Scans"), QStringLiteral("42/Anna/Scans")}));
+}
+
+// The pages list on every click: an earlier listing that ends late must not
+// replace the one asked for last.
+TEST_F(CloudTest, TheListingStartedLastIsKeptWhicheverEndsLast)
+{
+    put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/a.pdf"), "a");
+    put(StorageBackend::cloud, QStringLiteral("42/Bob/Lab/b.pdf"), "b");
+    for (const bool files : {false, true}) {
+        SCOPED_TRACE(files ? "files" : "folders");
+        storage.clearFaults();
+        storage.addFault({.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 1, .hold = true});
+        const auto list = [&](const QString &path) {
+            return files ? drive->filesInFolderDesktop(path) : drive->folderInPatientsDesktop(path);
+        };
+        QCoro::Task<> earlier = list(files ? QStringLiteral("42/Anna/Scans") : QStringLiteral("42/Anna"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }));
+        runTask(list(files ? QStringLiteral("42/Bob/Lab") : QStringLiteral("42/Bob")));
+
+        storage.releaseHeld();
+        runTask(std::move(earlier));
+
+        if (files) {
+            ASSERT_TRUE(drive->fileList());
+            EXPECT_EQ(namesOf(*drive->fileList()), QSet<QString>{QStringLiteral("b.pdf")});
+        } else {
+            ASSERT_TRUE(drive->folderList());
+            ASSERT_EQ(drive->folderList()->size(), 1);
+            EXPECT_EQ(drive->folderList()->first().path, QStringLiteral("42/Bob/Lab"));
+        }
+        EXPECT_FALSE(drive->isLoading());
+    }
 }
 
 } // namespace

@@ -49,6 +49,11 @@ TEST_P(SpreadsheetTest, AFileThatCannotBeReadIsAFailureNotAnEmptySheet)
         fault.pathPattern = objectPattern("42/Sheet/data.csv");
         fault.status = 503;
         storage.addFault(fault);
+        EXPECT_FALSE(failureOf(drive->readCSVFromStorage(csvPath)).isEmpty());
+        // Cut short without a length: the metadata first, then the bytes.
+        storage.clearFaults();
+        storage.addFault({.method = "GET", .pathPattern = objectPattern("42/Sheet/data.csv"), .nth = 2, .cutAfterBytes = 5,
+                          .framing = FakeFault::Framing::untilClose});
     } else {
         // Something that is not a readable file where the sheet should be.
         QFile::remove(localPath(csvPath));
@@ -59,7 +64,7 @@ TEST_P(SpreadsheetTest, AFileThatCannotBeReadIsAFailureNotAnEmptySheet)
 
 TEST_P(SpreadsheetTest, PathsOutsideTheDoctorsTreeAreRefused)
 {
-    for (const QString &path : {QStringLiteral("7/Sheet/data.csv"), QStringLiteral("42/../7/data.csv"), QString()}) {
+    for (const QString &path : {QStringLiteral("7/Sheet/data.csv"), QStringLiteral("42/../data.csv"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(failureOf(drive->uploadCSVToStorage(path, QStringLiteral("x"))).isEmpty());
         EXPECT_FALSE(failureOf(drive->readCSVFromStorage(path)).isEmpty());

@@ -132,8 +132,11 @@ TEST_P(SubFolderTest, RenameMovesEverythingAndTheIndexRecordInOneUpdate)
         ASSERT_EQ(rootUpdates.size(), 1u);
         const json sent = json::parse(rootUpdates.front().body);
         EXPECT_EQ(keysOf(sent), (std::vector<std::string>{"folders/42_Anna_X-rays", "folders/42_Anna_Scans"}));
-        EXPECT_TRUE(sent["folders/42_Anna_Scans"].is_null());
-        EXPECT_EQ(sent["folders/42_Anna_X-rays"].value("parent", ""), "42/Anna");
+        // Keys checked before they are read: a missing one must fail the
+        // test, not abort the executable.
+        ASSERT_TRUE(sent.contains("folders/42_Anna_Scans") && sent.contains("folders/42_Anna_X-rays"));
+        EXPECT_TRUE(sent.at("folders/42_Anna_Scans").is_null());
+        EXPECT_EQ(sent.at("folders/42_Anna_X-rays").value("parent", ""), "42/Anna");
         EXPECT_TRUE(database.value("folders/42_Anna_Scans").is_null());
     } else {
         EXPECT_FALSE(QFileInfo::exists(localPath(QStringLiteral("42/Anna/Scans"))));
@@ -238,6 +241,52 @@ TEST(CloudSubFolderTest, AnIncompleteRenameKeepsTheOldFolder)
     EXPECT_TRUE(fixture.storage.contains("42/Anna/Scans/.keep"));
     EXPECT_FALSE(fixture.database.value("folders/42_Anna_Scans").is_null());
     EXPECT_TRUE(fixture.database.value("folders/42_Anna_X-rays").is_null());
+}
+
+// Every document reached the new folder, but an old one could not be
+// removed: the index follows the folder all the same.
+TEST(CloudSubFolderTest, ARenameThatCarriedEveryDocumentMovesTheIndexRecord)
+{
+    TransfersFixture fixture;
+    fixture.useBackend(StorageBackend::cloud);
+    runTask(fixture.drive->createFolder(folderDate, QStringLiteral("42/Anna"), QStringLiteral("#4986e7"), QStringLiteral("Scans")));
+    fixture.put(StorageBackend::cloud, QStringLiteral("42/Anna/Scans/report.pdf"), "%PDF");
+    fixture.storage.addFault({.method = "DELETE", .pathPattern = TransfersFixture::objectPattern("42/Anna/Scans/report.pdf"),
+                              .status = 503});
+
+    const FolderMoveOutcome outcome = runTask(fixture.drive->updateFolder(
+        folderDate, QStringLiteral("42/Anna/Scans"), QStringLiteral("#ff0000"), QStringLiteral("X-rays")));
+
+    EXPECT_EQ(outcome.leftovers, QStringList{QStringLiteral("42/Anna/Scans/report.pdf")});
+    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to 42/Anna/X-rays, but 1 old file(s) could not be "
+                                              "removed from 42/Anna/Scans: 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(fixture.bytesAt(StorageBackend::cloud, QStringLiteral("42/Anna/X-rays/report.pdf")), QByteArray("%PDF"));
+    EXPECT_TRUE(fixture.database.value("folders/42_Anna_Scans").is_null());
+    EXPECT_EQ(fixture.database.value("folders/42_Anna_X-rays").value("path", ""), "42/Anna/X-rays");
+}
+
+// "a.b" and "a_b" have one index key: the rename rewrites that record.
+TEST(CloudSubFolderTest, ARenameBetweenNamesOfOneIndexKeyKeepsTheRecord)
+{
+    for (const auto &[from, to] : {std::pair{"a.b", "a_b"}, std::pair{"X#1", "X_1"}}) {
+        SCOPED_TRACE(from);
+        TransfersFixture fixture;
+        fixture.useBackend(StorageBackend::cloud);
+        const QString parent = QStringLiteral("42/Anna");
+        runTask(fixture.drive->createFolder(folderDate, parent, QStringLiteral("#4986e7"), QString::fromLatin1(from)));
+        const std::string key = "folders/" + StorageLayout::_safeKey(parent + QLatin1Char('/') + QString::fromLatin1(from)).toStdString();
+        ASSERT_FALSE(fixture.database.value(key).is_null());
+
+        runTask(fixture.drive->updateFolder(folderDate, parent + QLatin1Char('/') + QString::fromLatin1(from),
+                                            QStringLiteral("#ff0000"), QString::fromLatin1(to)));
+
+        const json record = fixture.database.value(key);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ(record.value("path", ""), "42/Anna/" + std::string(to));
+        EXPECT_EQ(record.value("name", ""), to);
+        EXPECT_EQ(record.value("folderColor", ""), "#ff0000");
+        EXPECT_TRUE(fixture.storage.contains("42/Anna/" + std::string(to) + "/.keep"));
+    }
 }
 
 } // namespace

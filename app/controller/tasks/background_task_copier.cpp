@@ -1,7 +1,7 @@
 #include "controller/tasks/background_task_copier.h"
 
+#include "controller/device_tree_walker.h"
 #include "utils/app_exception.h"
-#include "controller/tasks/task_folder_listing.h"
 
 #include <QFile>
 
@@ -38,7 +38,7 @@ QString createFolders(const fs::path &folder)
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        return QStringLiteral("Cannot create folder ") + TaskFileCopy::text(folder) + QStringLiteral(": ")
+        return QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(folder) + QStringLiteral(": ")
             + QString::fromStdString(error.message());
     return {};
 }
@@ -91,22 +91,28 @@ QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::pa
         return {}; // the folder is already where it should go
     if (isInside(to, from))
         return AppException(QStringLiteral("Cannot copy a folder into itself: ")
-                            + TaskFileCopy::text(destination)).text();
+                            + DeviceTreeWalker::text(destination)).text();
     if (QString error = createFolders(destination); !error.isEmpty())
         return error;
 
-    std::vector<TaskFolderListing::FolderId> excluded(1);
-    if (!TaskFolderListing::folderId(destination, excluded.front()))
-        excluded.clear();
-    TaskFolderListing listing(m_stop, excluded);
-    if (QString error = listing.list(source); !error.isEmpty())
+    // The whole tree first, so the progress can count files.
+    std::vector<DeviceTreeWalker::Entry> entries;
+    qsizetype files = 0;
+    const auto collect = [&entries, &files](const DeviceTreeWalker::Entry &entry) {
+        entries.push_back(entry);
+        files += entry.isFolder ? 0 : 1;
+        return true;
+    };
+    DeviceTreeWalker walker(DeviceTreeWalker::Links::follow);
+    walker.exclude(destination);
+    walker.stopWhen(m_stop);
+    if (QString error = walker.walk(source, collect); !error.isEmpty())
         return error;
 
-    const int files = listing.fileCount();
-    int copied = 0;
-    for (const TaskFolderListing::Entry &entry : listing.entries()) {
+    qsizetype copied = 0;
+    for (const DeviceTreeWalker::Entry &entry : entries) {
         const fs::path target = destination / entry.relative;
-        QString error = entry.isFolder ? createFolders(target) : m_fileCopy.copy(source / entry.relative, target, {});
+        QString error = entry.isFolder ? createFolders(target) : m_fileCopy.copy(entry.path, target, {});
         if (!error.isEmpty())
             return error;
         if (!entry.isFolder)

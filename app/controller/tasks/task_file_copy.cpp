@@ -1,135 +1,9 @@
 #include "controller/tasks/task_file_copy.h"
 
-#include <QFile>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
+#include "controller/device_tree_walker.h"
+#include "utils/app_exception.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// "<what>: <the system's reason>".
-QString failure(const QString &what, int error)
-{
-    return what + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(error));
-}
-
-// A descriptor that is closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now; the result of close(2).
-    int close()
-    {
-        const int result = m_fd >= 0 ? ::close(m_fd) : 0;
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
-// The copy while it is not complete: a hidden file in the destination's
-// folder, created with the default permissions and removed unless it was
-// renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const fs::path &folder)
-    {
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            const quint64 tag = QRandomGenerator::global()->generate64();
-            m_path = folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            m_error = m_fd < 0 ? errno : 0;
-            if (m_error != EEXIST)
-                break;
-        }
-    }
-    ~TemporaryFile()
-    {
-        close();
-        if (m_error == 0 && !m_renamed)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    int fd() const { return m_fd; }
-    // errno of the failed creation, or 0.
-    int error() const { return m_error; }
-    int close()
-    {
-        const int result = m_fd >= 0 ? ::close(m_fd) : 0;
-        m_fd = -1;
-        return result;
-    }
-    bool renameTo(const fs::path &destination)
-    {
-        m_renamed = ::rename(m_path.c_str(), destination.c_str()) == 0;
-        return m_renamed;
-    }
-
-private:
-    fs::path m_path;
-    int m_fd = -1;
-    int m_error = 0;
-    bool m_renamed = false;
-};
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Moves up to one chunk from `in` to `out` inside the kernel when the file
-// systems allow it, otherwise through `buffer`. The bytes moved, 0 at the
-// end, or -1 with errno set.
-class ChunkMover {
-public:
-    ssize_t move(int in, int out)
-    {
-        if (m_inKernel) {
-            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, TaskFileCopy::chunkSize, 0);
-            if (moved > 0)
-                return moved;
-            // Not every file system can (EXDEV, EINVAL, EOPNOTSUPP), and some
-            // report 0 for files whose size they do not know: read instead.
-            if (moved < 0 && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
-                return -1;
-            m_inKernel = false;
-        }
-        const ssize_t read = ::read(in, m_buffer.data(), m_buffer.size());
-        if (read <= 0)
-            return read;
-        for (ssize_t written = 0; written < read;) {
-            const ssize_t n = ::write(out, m_buffer.data() + written, size_t(read - written));
-            if (n < 0)
-                return -1;
-            written += n;
-        }
-        return read;
-    }
-
-private:
-    bool m_inKernel = true;
-    std::vector<char> m_buffer = std::vector<char>(TaskFileCopy::chunkSize);
-};
-
-} // namespace
 
 TaskFileCopy::TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop)
     : m_hook(hook)
@@ -137,66 +11,16 @@ TaskFileCopy::TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop)
 {
 }
 
-QString TaskFileCopy::text(const fs::path &path)
-{
-    return QFile::decodeName(path.c_str());
-}
-
 QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, const Progress &progress) const
 {
-    const QString sourceText = text(source);
-    const QString destinationText = text(destination);
-
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat sourceStat {};
-    if (in.get() < 0 || ::fstat(in.get(), &sourceStat) != 0) {
-        const int error = errno;
-        return failure(QStringLiteral("Cannot open ") + sourceText, error);
-    }
-
-    struct stat destinationStat {};
-    const bool replacing = ::stat(destination.c_str(), &destinationStat) == 0;
-    if (replacing && sameFile(sourceStat, destinationStat))
-        return {};
-
-    TemporaryFile temporary(destination.parent_path());
-    if (temporary.error() != 0)
-        return failure(QStringLiteral("Cannot write into ") + text(destination.parent_path()), temporary.error());
-    // A replaced file keeps its permissions.
-    if (replacing && S_ISREG(destinationStat.st_mode))
-        (void)::fchmod(temporary.fd(), destinationStat.st_mode & 07777);
-
-    ChunkMover mover;
-    qint64 written = 0;
-    for (;;) {
-        if (m_stop.load(std::memory_order_relaxed))
-            return QStringLiteral("Copy stopped");
-        if (m_hook) {
-            const QString refusal = m_hook(sourceText, written);
-            if (!refusal.isEmpty())
-                return QStringLiteral("Cannot read ") + sourceText + QStringLiteral(": ") + refusal;
-        }
-        const ssize_t moved = mover.move(in.get(), temporary.fd());
-        if (moved < 0) {
-            const int error = errno;
-            return failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText, error);
-        }
-        if (moved == 0)
-            break;
-        written += moved;
-        if (progress)
-            progress(written);
-    }
-    if (S_ISREG(sourceStat.st_mode) && written != sourceStat.st_size)
-        return QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(": the file changed while it was copied");
-    // The old document is only replaced by bytes that are on the disk.
-    if ((replacing && ::fsync(temporary.fd()) != 0) || temporary.close() != 0) {
-        const int error = errno;
-        return failure(QStringLiteral("Cannot write ") + destinationText, error);
-    }
-    if (!temporary.renameTo(destination)) {
-        const int error = errno;
-        return failure(QStringLiteral("Cannot replace ") + destinationText, error);
+    LocalFileCopy::Watch watch;
+    watch.beforeRead = m_hook;
+    watch.progress = progress;
+    watch.stop = &m_stop;
+    try {
+        LocalFileCopy::copy(DeviceTreeWalker::text(source), DeviceTreeWalker::text(destination), watch);
+    } catch (const AppException &failure) {
+        return failure.message();
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "platform/firebase/firebase_app.h"
 
+#include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "services/auth/firebase_rest_auth.h"
@@ -7,6 +8,17 @@
 #include "utils/app_exception.h"
 
 namespace {
+
+FirebaseAppCheck::Options appCheckOptions(const AppConfig &config)
+{
+    FirebaseAppCheck::Options options;
+    options.exchangeOrigin = QUrl(config.appCheckOrigin);
+    options.projectId = config.firebase.projectId;
+    options.appId = config.firebase.appId;
+    options.apiKey = config.firebase.apiKey;
+    options.debugToken = config.firebase.appCheckDebugToken;
+    return options;
+}
 
 std::unique_ptr<FirebaseApp> &defaultApp()
 {
@@ -21,9 +33,11 @@ FirebaseApp::FirebaseApp(const AppConfig &config, std::shared_ptr<SecretStore> s
     , m_restAuth(std::make_shared<FirebaseRestAuth>(config.identityOrigin, config.secureTokenOrigin,
                                                     config.firebase.apiKey))
     , m_auth(std::make_unique<IdentitySession>(m_restAuth, std::move(secrets)))
+    , m_appCheck(std::make_unique<FirebaseAppCheck>(appCheckOptions(config)))
     , m_storage(std::make_unique<FirebaseStorageClient>(QUrl(config.storageOrigin), config.firebase.storageBucket,
-                                                        m_auth.get()))
-    , m_database(std::make_unique<FirebaseDatabaseClient>(QUrl(config.firebase.databaseUrl), m_auth.get()))
+                                                        m_auth.get(), m_appCheck.get()))
+    , m_database(std::make_unique<FirebaseDatabaseClient>(QUrl(config.firebase.databaseUrl), m_auth.get(),
+                                                          m_appCheck.get()))
 {
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class FirebaseAppCheck;
 class FirebaseDatabaseClient;
 class FirebaseRestAuth;
 class FirebaseStorageClient;
@@ -12,7 +13,8 @@ class SecretStore;
 
 // The default Firebase app: its options and the services the system reaches
 // through it — authentication (the identity service and the signed-in
-// identity), the cloud object store of its bucket and its database.
+// identity), attestation, the cloud object store of its bucket and its
+// database.
 class FirebaseApp {
 public:
     FirebaseApp(const AppConfig &config, std::shared_ptr<SecretStore> secrets);
@@ -31,6 +33,7 @@ public:
     const AppConfig::FirebaseOptions &options() const { return m_options; }
     FirebaseRestAuth &restAuth() { return *m_restAuth; }
     IdentitySession &auth() { return *m_auth; }
+    FirebaseAppCheck &appCheck() { return *m_appCheck; }
     FirebaseStorageClient &storage() { return *m_storage; }
     FirebaseDatabaseClient &database() { return *m_database; }
 
@@ -38,6 +41,7 @@ private:
     AppConfig::FirebaseOptions m_options;
     std::shared_ptr<FirebaseRestAuth> m_restAuth;
     std::unique_ptr<IdentitySession> m_auth;
+    std::unique_ptr<FirebaseAppCheck> m_appCheck;
     std::unique_ptr<FirebaseStorageClient> m_storage;
     std::unique_ptr<FirebaseDatabaseClient> m_database;
 };

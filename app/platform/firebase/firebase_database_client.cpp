@@ -1,5 +1,6 @@
 #include "platform/firebase/firebase_database_client.h"
 
+#include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_transport.h"
 
@@ -17,9 +18,11 @@ QString encodedPath(const QString &path)
 
 } // namespace
 
-FirebaseDatabaseClient::FirebaseDatabaseClient(const QUrl &databaseUrl, FirebaseCredentials *credentials)
+FirebaseDatabaseClient::FirebaseDatabaseClient(const QUrl &databaseUrl, FirebaseCredentials *credentials,
+                                               FirebaseAppCheck *appCheck)
     : m_transport(std::make_unique<FirebaseTransport>(databaseUrl))
     , m_credentials(credentials)
+    , m_appCheck(appCheck)
 {
 }
 
@@ -35,6 +38,11 @@ QCoro::Task<QByteArray> FirebaseDatabaseClient::send(QString path, QByteArray ve
             url += QStringLiteral("?auth=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
     }
     QNetworkRequest request = m_transport->request(QUrl(url));
+    if (m_appCheck) {
+        const QString attestation = co_await m_appCheck->token();
+        if (!attestation.isEmpty())
+            request.setRawHeader("X-Firebase-AppCheck", attestation.toUtf8());
+    }
     if (!body.isNull())
         request.setRawHeader("Content-Type", "application/json");
     const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class FirebaseAppCheck;
 class FirebaseCredentials;
 class FirebaseTransport;
 
@@ -21,8 +22,10 @@ class FirebaseDatabaseClient {
 public:
     // `databaseUrl` is https, or http on a loopback host (AppException
     // otherwise). `credentials` may be null (requests then go without a
-    // credential) and must outlive the client.
-    FirebaseDatabaseClient(const QUrl &databaseUrl, FirebaseCredentials *credentials);
+    // credential); `appCheck` may be null (requests then go without
+    // attestation). Both must outlive the client.
+    FirebaseDatabaseClient(const QUrl &databaseUrl, FirebaseCredentials *credentials,
+                           FirebaseAppCheck *appCheck = nullptr);
     ~FirebaseDatabaseClient();
     FirebaseDatabaseClient(const FirebaseDatabaseClient &) = delete;
     FirebaseDatabaseClient &operator=(const FirebaseDatabaseClient &) = delete;
@@ -48,4 +51,5 @@ private:
 
     std::unique_ptr<FirebaseTransport> m_transport;
     FirebaseCredentials *m_credentials;
+    FirebaseAppCheck *m_appCheck;
 };

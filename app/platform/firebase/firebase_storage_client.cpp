@@ -1,6 +1,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 
 #include "platform/firebase/file_slice_device.h"
+#include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_transport.h"
 #include "platform/firebase/transfer_cancel_token.h"
@@ -149,9 +150,18 @@ qint64 announcedLength(QNetworkReply *reply)
     return length.isValid() ? length.toLongLong() : -1;
 }
 
+// A body that ends early is never accepted as the object, also when it came
+// without a length (chunked, or up to a closed connection). -1: not known.
+void requireWhole(const QString &path, qint64 received, qint64 whole)
+{
+    if (whole >= 0 && received != whole)
+        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(whole));
+}
+
 // Streams the object's bytes into `sink`; returns how many arrived.
 QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest request, QString path, MediaSink &sink,
-                                 FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel)
+                                 FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel,
+                                 qint64 expectedSize)
 {
     const QUrl url = request.url();
     // The bytes must arrive as stored, so they can be counted against Content-Length.
@@ -223,18 +233,19 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
         announced = announcedLength(raw);
         sink.begin(announced);
     }
-    // A body that ends early is never accepted as the object.
-    if (announced >= 0 && received != announced)
-        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(announced));
+    requireWhole(path, received, announced);
+    requireWhole(path, received, expectedSize);
     co_return received;
 }
 
 } // namespace
 
-FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials)
+FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials,
+                                             FirebaseAppCheck *appCheck)
     : m_transport(std::make_unique<FirebaseTransport>(origin))
     , m_bucket(bucket)
     , m_credentials(credentials)
+    , m_appCheck(appCheck)
 {
 }
 
@@ -269,18 +280,24 @@ QCoro::Task<QNetworkRequest> FirebaseStorageClient::authorised(QUrl url)
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Firebase " + token.toUtf8());
     }
+    if (m_appCheck) {
+        const QString attestation = co_await m_appCheck->token();
+        if (!attestation.isEmpty())
+            request.setRawHeader("X-Firebase-AppCheck", attestation.toUtf8());
+    }
     co_return request;
 }
 
 QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::exchangeMetadata(QNetworkRequest request, QByteArray verb,
-                                                                           QByteArray body)
+                                                                           QByteArray body, TransferCancelToken *cancel)
 {
-    const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body);
+    const FirebaseTransport::Reply reply = co_await m_transport->send(request, verb, body, cancel);
     co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, request.url()));
 }
 
-QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
+QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path, TransferCancelToken *cancel)
 {
+    const QPointer<TransferCancelToken> watched(cancel);
     // Without the trailing "/", "42/Anna" would also match "42/Annabel/".
     const QString prefix = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     StorageListing listing;
@@ -291,7 +308,7 @@ QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
             query += QStringLiteral("&pageToken=") + encoded(pageToken);
         const QUrl url = bucketUrl(query);
         const QNetworkRequest request = co_await authorised(url);
-        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "GET", QByteArray());
+        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "GET", QByteArray(), watched.data());
         const nlohmann::ordered_json page = FirebaseTransport::json(reply, url);
         if (!page.is_object())
             throw AppException(QStringLiteral("Invalid listing in the storage answer"));
@@ -326,11 +343,12 @@ QCoro::Task<StorageListing> FirebaseStorageClient::list(QString path)
     co_return listing;
 }
 
-QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::getMetadata(QString path)
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::getMetadata(QString path, TransferCancelToken *cancel)
 {
     requireObjectPath(path);
+    const QPointer<TransferCancelToken> watched(cancel);
     const QNetworkRequest request = co_await authorised(objectUrl(path));
-    co_return co_await exchangeMetadata(request, "GET", QByteArray());
+    co_return co_await exchangeMetadata(request, "GET", QByteArray(), watched.data());
 }
 
 QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::updateMetadata(QString path, StorageCustomMetadata set,
@@ -424,23 +442,23 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
 }
 
 QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString destinationFilePath, Progress progress,
-                                                          TransferCancelToken *cancel)
+                                                          TransferCancelToken *cancel, qint64 expectedSize)
 {
     requireObjectPath(path);
     const QPointer<TransferCancelToken> guard(cancel);
     FileSink sink(destinationFilePath);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
-    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard);
+    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard, expectedSize);
     sink.commit();
     co_return size;
 }
 
-QCoro::Task<QByteArray> FirebaseStorageClient::downloadBytes(QString path, qint64 maxBytes)
+QCoro::Task<QByteArray> FirebaseStorageClient::downloadBytes(QString path, qint64 maxBytes, qint64 expectedSize)
 {
     requireObjectPath(path);
     MemorySink sink(path, maxBytes);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
-    co_await receiveMedia(*m_transport, request, path, sink, Progress(), QPointer<TransferCancelToken>());
+    co_await receiveMedia(*m_transport, request, path, sink, Progress(), QPointer<TransferCancelToken>(), expectedSize);
     co_return sink.take();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class FirebaseAppCheck;
 class FirebaseCredentials;
 class FirebaseTransport;
 class QNetworkRequest;
@@ -33,9 +34,11 @@ public:
     static constexpr qint64 chunkGranularity = 256 * 1024;
 
     // `origin` is https, or http on a loopback host (AppException otherwise).
-    // `credentials` may be null (requests then go without a credential) and
+    // `credentials` may be null (requests then go without a credential);
+    // `appCheck` may be null (requests then go without attestation). Both
     // must outlive the client.
-    FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials);
+    FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials,
+                          FirebaseAppCheck *appCheck = nullptr);
     ~FirebaseStorageClient();
     FirebaseStorageClient(const FirebaseStorageClient &) = delete;
     FirebaseStorageClient &operator=(const FirebaseStorageClient &) = delete;
@@ -46,8 +49,9 @@ public:
     qint64 uploadChunkSize() const { return m_chunkSize; }
 
     // One level of the folder `path` ("" is the bucket root), all pages.
-    QCoro::Task<StorageListing> list(QString path);
-    QCoro::Task<StorageObjectMetadata> getMetadata(QString path);
+    // `cancel`, when given, aborts the listing (as downloadToFile says).
+    QCoro::Task<StorageListing> list(QString path, TransferCancelToken *cancel = nullptr);
+    QCoro::Task<StorageObjectMetadata> getMetadata(QString path, TransferCancelToken *cancel = nullptr);
     // Merges `set` into the custom metadata and removes the keys in
     // `remove`; replaces the content type when one is given.
     QCoro::Task<StorageObjectMetadata> updateMetadata(QString path, StorageCustomMetadata set,
@@ -64,12 +68,16 @@ public:
     // and renames it into place only when the whole body has arrived; on any
     // failure or cancellation nothing is left and an existing destination is
     // untouched. A cancelled download throws HttpError with the transport
-    // error OperationCanceledError. Returns the number of bytes written.
+    // error OperationCanceledError. A body shorter than its announced length
+    // fails; so does one that differs from `expectedSize` (unless -1), the
+    // check a body that comes without a length needs. Returns the number of
+    // bytes written.
     QCoro::Task<qint64> downloadToFile(QString path, QString destinationFilePath, Progress progress = Progress(),
-                                       TransferCancelToken *cancel = nullptr);
-    // The object's bytes, failing when there are more than `maxBytes`. An
-    // empty object gives an empty, non-null array.
-    QCoro::Task<QByteArray> downloadBytes(QString path, qint64 maxBytes);
+                                       TransferCancelToken *cancel = nullptr, qint64 expectedSize = -1);
+    // The object's bytes, failing when there are more than `maxBytes` (and,
+    // as downloadToFile, when they are not `expectedSize`). An empty object
+    // gives an empty, non-null array.
+    QCoro::Task<QByteArray> downloadBytes(QString path, qint64 maxBytes, qint64 expectedSize = -1);
     QCoro::Task<void> deleteObject(QString path);
     // The address that reads the object with its first download token.
     QCoro::Task<QString> downloadUrl(QString path);
@@ -78,10 +86,12 @@ private:
     QUrl bucketUrl(const QString &query) const;
     QUrl objectUrl(const QString &path, const QString &query = QString()) const;
     QCoro::Task<QNetworkRequest> authorised(QUrl url);
-    QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body);
+    QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body,
+                                                        TransferCancelToken *cancel = nullptr);
 
     std::unique_ptr<FirebaseTransport> m_transport;
     QString m_bucket;
     FirebaseCredentials *m_credentials;
+    FirebaseAppCheck *m_appCheck;
     qint64 m_chunkSize = 32 * chunkGranularity;
 };

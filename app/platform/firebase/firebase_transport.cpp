@@ -1,6 +1,7 @@
 #include "platform/firebase/firebase_transport.h"
 
 #include "platform/firebase/firebase_logging.h"
+#include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
 #include "platform/http/origin_policy.h"
 #include "utils/app_exception.h"
@@ -78,8 +79,12 @@ QNetworkRequest FirebaseTransport::request(const QUrl &url) const
     return request;
 }
 
-QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QByteArray body)
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QByteArray body,
+                                                              TransferCancelToken *cancel)
 {
+    if (cancel && cancel->isCancelled())
+        throw HttpError(QString::fromLatin1(verb), request.url(), QNetworkReply::OperationCanceledError);
+    const QPointer<TransferCancelToken> watched(cancel);
     QNetworkReply *reply = nullptr;
     if (verb == "GET")
         reply = m_network.get(request);
@@ -87,7 +92,7 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest re
         reply = m_network.deleteResource(request);
     else
         reply = m_network.sendCustomRequest(request, verb, body);
-    co_return co_await finish(ReplyPtr(reply), verb);
+    co_return co_await finish(ReplyPtr(reply), verb, watched);
 }
 
 QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QIODevice *device)
@@ -95,9 +100,15 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest re
     co_return co_await finish(ReplyPtr(m_network.sendCustomRequest(request, verb, device)), verb);
 }
 
-QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb)
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb,
+                                                                QPointer<TransferCancelToken> cancel)
 {
+    QMetaObject::Connection aborting;
+    if (cancel)
+        aborting = QObject::connect(cancel.data(), &TransferCancelToken::cancelled, reply.get(), &QNetworkReply::abort,
+                                    Qt::QueuedConnection);
     co_await reply.get();
+    QObject::disconnect(aborting);
     Reply answer;
     answer.status = statusOf(reply.get());
     answer.body = reply->readAll();

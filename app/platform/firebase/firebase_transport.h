@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class QIODevice;
+class TransferCancelToken;
 
 // The HTTP layer the storage and database clients share: one network manager
 // configured for one origin (no redirects, no time-out, no proxy for
@@ -44,7 +46,10 @@ public:
     bool isSameOrigin(const QUrl &url) const;
     QNetworkRequest request(const QUrl &url) const;
 
-    QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QByteArray body);
+    // A cancelled `cancel` aborts the exchange (HttpError with the transport
+    // error OperationCanceledError); it may be null.
+    QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QByteArray body,
+                            TransferCancelToken *cancel = nullptr);
     // Streams the body from `device`, which must stay open until the answer.
     QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QIODevice *device);
 
@@ -56,7 +61,7 @@ public:
     static nlohmann::ordered_json json(const Reply &reply, const QUrl &url);
 
 private:
-    QCoro::Task<Reply> finish(ReplyPtr reply, QByteArray verb);
+    QCoro::Task<Reply> finish(ReplyPtr reply, QByteArray verb, QPointer<TransferCancelToken> cancel = nullptr);
 
     QUrl m_origin;
     QNetworkAccessManager m_network;

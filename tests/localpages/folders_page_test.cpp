@@ -44,6 +44,12 @@ protected:
 
     void search(PatientsSubFolderListDesktop *page, const QString &text) { page->searchBar()->editor()->setText(text); }
 
+    static void clickHeaderBox(PatientsSubFolderListDesktop *page)
+    {
+        QTest::mouseClick(page->tableHeader(), Qt::LeftButton, Qt::NoModifier,
+                          page->tableHeader()->checkRect().center());
+    }
+
     QString record;
 };
 
@@ -90,7 +96,7 @@ TEST_F(FoldersPage, SelectAllWhileSearchingSelectsOnlyTheShownFolders)
     PatientsSubFolderListDesktop *page = showRecord();
     search(page, QStringLiteral("a"));
     ASSERT_EQ(namesOf(page->rows()), (QStringList{"A"}));
-    page->tableHeader()->checkTapped();
+    clickHeaderBox(page);
     EXPECT_TRUE(page->tableHeader()->isTicked());
     EXPECT_TRUE(page->selectionBar()->isShownTarget());
     EXPECT_EQ(page->selectionBar()->countText(), QStringLiteral("1 selected"));
@@ -100,7 +106,7 @@ TEST_F(FoldersPage, SelectAllWhileSearchingSelectsOnlyTheShownFolders)
     // Ticked as soon as the counts agree; a tap then clears.
     page->selectionBar()->action(QStringLiteral("Select All"))->click();
     EXPECT_TRUE(page->tableHeader()->isTicked());
-    page->tableHeader()->checkTapped();
+    clickHeaderBox(page);
     EXPECT_EQ(page->selection()->size(), 0);
     EXPECT_FALSE(page->selectionBar()->isShownTarget());
 }

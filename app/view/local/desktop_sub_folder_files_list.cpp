@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -153,11 +154,14 @@ QCoro::Task<> DesktopSubFolderFilesList::_loadFiles()
     emit loadEnded();
 }
 
-QList<FileItem> DesktopSubFolderFilesList::_filteredFiles() const
+QList<qsizetype> DesktopSubFolderFilesList::_filteredFiles() const
 {
-    QList<FileItem> shown;
-    for (const qsizetype index : m_shown)
-        shown.append(m_entries.at(index));
+    const QString query = m_query.toLower();
+    QList<qsizetype> shown;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (query.isEmpty() || m_entries[i].name.toLower().contains(query))
+            shown.append(i);
+    }
     return shown;
 }
 
@@ -173,15 +177,9 @@ void DesktopSubFolderFilesList::onThumbnail(const QString &path, const QByteArra
 
 void DesktopSubFolderFilesList::redraw()
 {
-    const QString query = m_query.toLower();
-    m_shown.clear();
-    qsizetype folders = 0;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const FileItem &entry = m_entries[i];
-        folders += entry.isDirectory ? 1 : 0;
-        if (query.isEmpty() || entry.name.toLower().contains(query))
-            m_shown.append(i);
-    }
+    m_shown = _filteredFiles();
+    const qsizetype folders = std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                            [](const FileItem &entry) { return entry.isDirectory; });
     m_header->setTitle(QFileInfo(m_folderPath).fileName());
     m_header->setCounts(QStringLiteral("%1 items \u2022 %2 folders \u2022 %3 files")
                             .arg(m_entries.size())

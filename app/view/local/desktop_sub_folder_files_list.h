@@ -44,8 +44,9 @@ public:
 
     // Lists the folder again; never fails.
     QCoro::Task<> _loadFiles();
-    // The loaded entries whose lower-cased name holds the lower-cased query.
-    QList<FileItem> _filteredFiles() const;
+    // Where the shown entries stand among the loaded ones: those whose
+    // lower-cased name holds the lower-cased query.
+    QList<qsizetype> _filteredFiles() const;
     // A folder entry opens in place, a file with the system's application.
     void openEntry(const QString &path);
     void _openFile(const QString &path);

@@ -45,8 +45,7 @@ QWidget *LocalContentArea::buildLoading(const QString &text)
     column->addStretch();
     column->addWidget(new LoadingWidget(page), 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    m_loadingText = plainLabel(text, 14, QFont::Medium, LocalPageStyle::slate, page);
-    column->addWidget(m_loadingText);
+    column->addWidget(plainLabel(text, 14, QFont::Medium, LocalPageStyle::slate, page));
     column->addStretch();
     return page;
 }
@@ -99,9 +98,4 @@ QString LocalContentArea::emptyTitle() const
 QString LocalContentArea::emptyHint() const
 {
     return m_emptyHint->text();
-}
-
-QString LocalContentArea::loadingText() const
-{
-    return m_loadingText->text();
 }

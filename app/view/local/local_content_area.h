@@ -23,7 +23,6 @@ public:
     State state() const { return m_state; }
     QString emptyTitle() const;
     QString emptyHint() const;
-    QString loadingText() const;
 
 private:
     QWidget *buildLoading(const QString &text);
@@ -33,7 +32,6 @@ private:
     LocalRowList *m_rows;
     QWidget *m_loading = nullptr;
     QWidget *m_empty = nullptr;
-    QLabel *m_loadingText = nullptr;
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_emptyHint = nullptr;
     State m_state = State::loading;

@@ -68,8 +68,6 @@ public:
     QRect rowRect(int index) const;
     QRect checkRect(int index) const;
     QRect buttonRect(int index, int button) const;
-    // The row under `pos`, or -1.
-    int rowAt(const QPoint &pos) const;
 
 signals:
     void rowTapped(int index);
@@ -113,6 +111,8 @@ private:
         qint64 changedAt = -fadeMs;
     };
 
+    // The row under `pos`, or -1.
+    int rowAt(const QPoint &pos) const;
     Target targetAt(const QPoint &pos) const;
     LocalColumns columnsAt() const;
     int rowTop(int index) const;

@@ -8,6 +8,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
+#include "utils/path_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,7 @@ QString resolvedPath(const QString &path)
 
 bool isWithin(const QString &inner, const QString &outer)
 {
-    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner == outer || inner.startsWith(base);
+    return inner == outer || pathText::isStrictlyBelow(inner, outer);
 }
 
 QCoro::Task<> ensureDirectory(QString directory)

@@ -3,30 +3,11 @@
 #include "controller/storage_layout.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
+#include "utils/path_text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-
-namespace {
-
-bool hasControlCharacter(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
-}
-
-// `inner` lies strictly below `outer` (both clean, absolute).
-bool isBelow(const QString &inner, const QString &outer)
-{
-    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(base) && inner.size() > base.size();
-}
-
-} // namespace
 
 StoragePathGuard::StoragePathGuard(DoctorIdSource signedInDoctor)
     : m_signedInDoctor(signedInDoctor ? std::move(signedInDoctor) : DoctorIdSource(readDoctorId))
@@ -39,7 +20,7 @@ void StoragePathGuard::checkName(const QString &name)
         throw AppException(QStringLiteral("A name cannot be empty"));
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         throw AppException(QStringLiteral("\"%1\" is not a valid name").arg(name));
-    if (hasControlCharacter(name))
+    if (pathText::hasControlCharacter(name))
         throw AppException(QStringLiteral("A name cannot contain control characters"));
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         throw AppException(QStringLiteral("The name \"%1\" cannot contain \"/\" or \"\\\"").arg(name));
@@ -55,7 +36,7 @@ void StoragePathGuard::checkPath(const QString &path) const
             checkName(segment);
         } catch (const AppException &refused) {
             // Control characters are not echoed back.
-            const QString shown = hasControlCharacter(path) ? QStringLiteral("(with control characters)") : path;
+            const QString shown = pathText::hasControlCharacter(path) ? QStringLiteral("(with control characters)") : path;
             throw AppException(QStringLiteral("Invalid storage path %1: %2").arg(shown, refused.message()));
         }
     }
@@ -79,19 +60,19 @@ QString StoragePathGuard::deviceLocation(const QString &root, const QString &pat
         throw AppException(QStringLiteral("The device folder is not an absolute path"));
     const QString cleanRoot = QDir::cleanPath(root);
     const QString local = StorageLayout::joinLocal({root, path});
-    if (!isBelow(QDir::cleanPath(local), cleanRoot))
+    if (!pathText::isStrictlyBelow(QDir::cleanPath(local), cleanRoot))
         throw AppException(QStringLiteral("The path %1 lies outside the device folder").arg(path));
 
     // A link inside the tree must not lead out of it: the nearest part of the
     // path that exists has to resolve below the root as well.
     QString existing = QDir::cleanPath(local);
-    while (isBelow(existing, cleanRoot) && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink())
+    while (pathText::isStrictlyBelow(existing, cleanRoot) && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink())
         existing = QFileInfo(existing).path();
-    if (!isBelow(existing, cleanRoot))
+    if (!pathText::isStrictlyBelow(existing, cleanRoot))
         return local;
     const QString resolvedRoot = QFileInfo(cleanRoot).canonicalFilePath();
     const QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || !isBelow(resolved, resolvedRoot))
+    if (resolvedRoot.isEmpty() || resolved.isEmpty() || !pathText::isStrictlyBelow(resolved, resolvedRoot))
         throw AppException(QStringLiteral("The path %1 resolves outside the device folder").arg(path));
     return local;
 }

@@ -127,11 +127,13 @@ void SnackBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), radius, radius);
-    const bool success = m_kind == Kind::success;
-    painter.fillPath(shape, success ? QColor(0x10, 0xB9, 0x81) : QColor(0xEF, 0x44, 0x44));
+    const QColor fill = m_kind == Kind::success ? QColor(0x10, 0xB9, 0x81)
+        : m_kind == Kind::failure               ? QColor(0xEF, 0x44, 0x44)
+                                                : QColor(0x1F, 0x29, 0x37);
+    painter.fillPath(shape, fill);
 
-    const QIcon icon(success ? QStringLiteral(":/widgets/icons/snack_check.svg")
-                             : QStringLiteral(":/widgets/icons/snack_error.svg"));
+    const QIcon icon(m_kind == Kind::failure ? QStringLiteral(":/widgets/icons/snack_error.svg")
+                                             : QStringLiteral(":/widgets/icons/snack_check.svg"));
     icon.paint(&painter, QRect(padding, (height() - iconSize) / 2, iconSize, iconSize));
 
     const QFont font = textFont(this);

@@ -4,12 +4,13 @@
 #include <QWidget>
 
 // A floating bar at the bottom of the window's top layer: a white icon and
-// one message on green (success) or red (failure). Bars of one window queue
-// and show one at a time, in the order they were asked for.
+// one message on green (success), red (failure) or dark (a neutral report).
+// Bars of one window queue and show one at a time, in the order they were
+// asked for.
 class SnackBar : public QWidget {
     Q_OBJECT
 public:
-    enum class Kind { success, failure };
+    enum class Kind { success, failure, neutral };
 
     static constexpr int defaultDurationMs = 3000;
 

@@ -2,6 +2,7 @@
 
 #include "controller/storage_path_guard.h"
 #include "utils/app_exception.h"
+#include "utils/path_text.h"
 #include "wifi_sync/wifi_sync_protocol.h"
 
 #include <QDir>
@@ -9,15 +10,6 @@
 #include <QStringList>
 
 namespace {
-
-bool hasControlCharacter(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return true;
-    }
-    return false;
-}
 
 QString patientIdText(const QString &folder, const QJsonValue &patientId)
 {
@@ -29,16 +21,9 @@ QString patientIdText(const QString &folder, const QJsonValue &patientId)
     return QString::number(LocalSyncPath::fallbackId(folder));
 }
 
-// `inner` lies strictly below `outer` (both clean, absolute).
-bool isBelow(const QString &inner, const QString &outer)
-{
-    const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
-    return inner.startsWith(base) && inner.size() > base.size();
-}
-
 AppException refused(const QString &remotePath, const QString &why)
 {
-    const QString shown = hasControlCharacter(remotePath) ? QStringLiteral("(with control characters)") : remotePath;
+    const QString shown = pathText::hasControlCharacter(remotePath) ? QStringLiteral("(with control characters)") : remotePath;
     return AppException(QStringLiteral("Refusing %1: %2").arg(shown, why));
 }
 
@@ -78,10 +63,10 @@ QString LocalSyncPath::resolve(const QString &remotePath, const QJsonValue &pati
     if (remotePath.startsWith(QLatin1Char('/')))
         throw refused(remotePath, QStringLiteral("the path is not relative"));
     const QString relative = relativePath(remotePath, patientId);
-    if (hasControlCharacter(relative))
+    if (pathText::hasControlCharacter(relative))
         throw refused(remotePath, QStringLiteral("the path holds control characters"));
     const QString local = QDir::cleanPath(m_root + QLatin1Char('/') + relative);
-    if (!isBelow(local, m_root))
+    if (!pathText::isStrictlyBelow(local, m_root))
         throw refused(remotePath, QStringLiteral("the path leads out of the destination folder"));
     if (m_soundFolders.contains(QFileInfo(local).path()))
         return local;
@@ -104,7 +89,7 @@ void LocalSyncPath::prepareFolder(const QString &localPath)
     // A link put in place since the path was resolved must not lead out either.
     const QString resolvedRoot = QFileInfo(m_root).canonicalFilePath();
     const QString resolved = QFileInfo(folder).canonicalFilePath();
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || (resolved != resolvedRoot && !isBelow(resolved, resolvedRoot)))
+    if (resolvedRoot.isEmpty() || resolved.isEmpty() || (resolved != resolvedRoot && !pathText::isStrictlyBelow(resolved, resolvedRoot)))
         throw AppException(QStringLiteral("The folder %1 resolves outside the destination folder").arg(folder));
     m_soundFolders.insert(folder);
 }

@@ -1,4 +1,5 @@
 #include "support/fake_storage_server.h"
+#include "support/header_text.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -35,19 +36,8 @@ std::string md5Base64(const std::string &bytes)
     return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Md5).toBase64().toStdString();
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+using headerText::lower;
+using headerText::trimmed;
 
 std::vector<std::string> commaList(const std::string &header)
 {

@@ -1,4 +1,5 @@
 #include "support/fake_transfer_server.h"
+#include "support/header_text.h"
 
 #include "support/fake_storage_server.h"
 
@@ -22,19 +23,8 @@ namespace {
 constexpr size_t maxHeaderBytes = 64 * 1024;
 constexpr size_t bodyPiece = 256 * 1024;
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string &text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+using headerText::lower;
+using headerText::trimmed;
 
 std::string formDecoded(std::string text)
 {

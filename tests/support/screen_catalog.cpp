@@ -4,6 +4,7 @@
 #include "support/home_screen_catalog.h"
 #include "support/local_pages_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
+#include "support/sync_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
 #include "model/response/disease.h"
@@ -105,6 +106,7 @@ QList<ScreenShot> screenCatalog()
     shots.append(mainViewScreens());
     addHomeScreens(shots);
     shots.append(tasksScreenShots());
+    addSyncScreens(shots);
     shots.append(localPagesScreenShots());
     return shots;
 }

@@ -4,6 +4,8 @@
 #include "view/home/desktop_home.h"
 #include "view/local/desktop_sub_folder_files_list.h"
 #include "view/local/patients_sub_folder_list_desktop.h"
+#include "view/settings/desktop_settings_page.h"
+#include "view/sync/desktop_sync_screen.h"
 #include "widgets/no_page_found.h"
 
 namespace {
@@ -23,13 +25,13 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::patientsList:
         return pending(QStringLiteral("Patient List"));
     case PageKind::syncScreen:
-        return pending(QStringLiteral("Cloud Sync"));
+        return new DesktopSyncScreen;
     case PageKind::manageDiseases:
         return pending(QStringLiteral("Diseases"));
     case PageKind::manageCategory:
         return pending(QStringLiteral("Categories"));
     case PageKind::settings:
-        return pending(QStringLiteral("Settings"));
+        return new DesktopSettingsPage;
     case PageKind::patientFolders:
         return pending(QStringLiteral("Patient Folders"));
     case PageKind::folderFiles:

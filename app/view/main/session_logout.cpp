@@ -8,10 +8,13 @@
 #include "view/main/main_view_logging.h"
 #include "view/init_screen/account_navigation.h"
 #include "view/init_screen/splash.h"
+#include "view/sync/running_syncs.h"
 #include "widgets/show_msg.h"
 
 QCoro::Task<> SessionLogout::run(QPointer<QWidget> from)
 {
+    // Nothing of the session may go on writing while it ends.
+    RunningSyncs::stopAll();
     try {
         // Awaited: a sign-out still clearing the token store after the next
         // sign-in would drop that session's token.

@@ -1,0 +1,269 @@
+#include "view/settings/desktop_settings_page.h"
+
+#include "controller/drive_logging.h"
+#include "controller/drive_provider.h"
+#include "framework/app_scope.h"
+#include "framework/deferred_refresh.h"
+#include "model/request/delete_account_request_body.h"
+#include "model/response/delete_doctor_response_body.h"
+#include "platform/preferences.h"
+#include "services/api/network_repository.h"
+#include "view/home/scoped_service.h"
+#include "view/main/confirm_dialog.h"
+#include "view/main/session_logout.h"
+#include "view/settings/info_row.h"
+#include "view/settings/quick_action_tile.h"
+#include "view/settings/settings_card.h"
+#include "view/settings/settings_logging.h"
+#include "view/sync/folder_choice.h"
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_elided_label.h"
+#include "view/tasks/task_label.h"
+#include "widgets/action_button.h"
+#include "widgets/flow_layout.h"
+#include "widgets/snack_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const QString syncPathKey = QStringLiteral("cloud_sync_path");
+
+const ActionButton::Look filledLook{.fill = SyncStyle::dark, .text = Qt::white};
+
+} // namespace
+
+DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
+    : QWidget(parent)
+    , m_drive(AppScope::current()->get<DriveProvider>())
+    , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
+    , m_syncFolder(prefs().getString(syncPathKey).value_or(QString()))
+    , m_email(new InfoRow(QStringLiteral("Email"), QString()))
+    , m_doctorId(new InfoRow(QStringLiteral("Doctor ID"), QString()))
+    , m_platform(new InfoRow(QStringLiteral("Platform"), QStringLiteral("macOS desktop")))
+    , m_mode(new InfoRow(QStringLiteral("Current mode"), QString()))
+    , m_storageLine(new TaskElidedLabel(2, 13, 400, SyncStyle::grey))
+    , m_syncFolderRow(new InfoRow(QStringLiteral("Sync folder"), QString()))
+    , m_chooseFolder(new ActionButton(QStringLiteral("Choose Sync Folder"), SyncStyle::icon(QStringLiteral("folder_open")),
+                                      filledLook, [this] { QCoro::Task<> choosing = _selectSyncFolder(); }))
+    , m_openCloudSync(new ActionButton(QStringLiteral("Open Cloud Sync"), SyncStyle::icon(QStringLiteral("sync")),
+                                       filledLook, [this] { m_drive.updatePage(3); }))
+    , m_home(new QuickActionTile(SyncStyle::icon(QStringLiteral("home")), QStringLiteral("Home"),
+                                 QStringLiteral("Go back to the main dashboard"), false, [this] { m_drive.updatePage(1); }))
+    , m_diseases(new QuickActionTile(SyncStyle::icon(QStringLiteral("medical")), QStringLiteral("Manage Diseases"),
+                                     QStringLiteral("Edit diseases and lookup lists"), false,
+                                     [this] { m_drive.updatePage(4); }))
+    , m_logoutTile(new QuickActionTile(SyncStyle::icon(QStringLiteral("logout")), QStringLiteral("Logout"),
+                                       QStringLiteral("Sign out of this desktop session"), true,
+                                       [this] { QCoro::Task<> asking = _showLogoutDialog(); }))
+    , m_deleteTile(new QuickActionTile(SyncStyle::icon(QStringLiteral("delete")), QStringLiteral("Delete Account"),
+                                       QStringLiteral("Permanently remove this account and sign out"), true,
+                                       [this] { QCoro::Task<> asking = _showDeleteAccountDialog(); }))
+{
+    auto *account = new SettingsCard(420, QStringLiteral("Account"), SyncStyle::icon(QStringLiteral("person")));
+    account->content()->addWidget(m_email);
+    account->content()->addWidget(m_doctorId);
+    account->content()->addWidget(m_platform);
+
+    auto *storage = new SettingsCard(420, QStringLiteral("Storage"), SyncStyle::icon(QStringLiteral("cloud")));
+    storage->content()->addWidget(m_mode);
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(InfoRow::labelWidth + 8, 0, 0, 0);
+    line->addWidget(m_storageLine);
+    storage->content()->addLayout(line);
+    storage->content()->addWidget(m_syncFolderRow);
+    auto *buttonArea = new QWidget;
+    auto *buttons = new FlowLayout(10, 10, buttonArea);
+    buttons->addWidget(m_chooseFolder);
+    buttons->addWidget(m_openCloudSync);
+    storage->content()->addSpacing(6);
+    storage->content()->addWidget(buttonArea);
+
+    // Four 200 px tiles and their gaps fill the card all but 9 px a side.
+    auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")), 9);
+    auto *tileArea = new QWidget;
+    auto *tiles = new FlowLayout(14, 14, tileArea);
+    for (QuickActionTile *tile : {m_home, m_diseases, m_logoutTile, m_deleteTile})
+        tiles->addWidget(tile);
+    quick->content()->addWidget(tileArea);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(0);
+    column->addWidget(makeTaskLabel(QStringLiteral("Settings"), 28, 700, SyncStyle::dark, nullptr));
+    column->addSpacing(6);
+    column->addWidget(makeTaskLabel(QStringLiteral("Manage your account, storage preferences, and desktop shortcuts."), 15,
+                                    400, SyncStyle::grey, nullptr));
+    column->addSpacing(28);
+    auto *cardArea = new QWidget;
+    auto *cards = new FlowLayout(20, 20, cardArea);
+    cards->addWidget(account);
+    cards->addWidget(storage);
+    cards->addWidget(quick);
+    column->addWidget(cardArea);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // A page narrower than the widest card scrolls sideways rather than
+    // cutting it off.
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    m_refresh->listen(&m_drive);
+    refresh();
+}
+
+QString DesktopSettingsPage::storageLine() const
+{
+    return m_storageLine->text();
+}
+
+void DesktopSettingsPage::refresh()
+{
+    m_email->setValue(prefs().getString(QStringLiteral("userName")).value_or(QStringLiteral("Unknown email")));
+    const std::optional<qint64> doctorId = readDoctorId();
+    m_doctorId->setValue(doctorId ? QString::number(*doctorId) : QStringLiteral("Not available"));
+    const bool device = m_drive.backend() == StorageBackend::device;
+    m_mode->setValue(device ? QStringLiteral("Device storage") : QStringLiteral("Cloud storage"));
+    const QString root = m_drive.deviceRootPath();
+    if (device)
+        m_storageLine->setText(root.isEmpty() ? QStringLiteral("Files are currently stored on this device.") : root);
+    else
+        m_storageLine->setText(QStringLiteral("Files are currently stored in your cloud workspace."));
+    m_syncFolderRow->setValue(m_syncFolder.isEmpty() ? QStringLiteral("Not selected") : m_syncFolder);
+    m_deleteTile->setTitle(m_deleting ? QStringLiteral("Deleting...") : QStringLiteral("Delete Account"));
+}
+
+QCoro::Task<> DesktopSettingsPage::_selectSyncFolder()
+{
+    if (m_choosing)
+        co_return;
+    const QPointer<DesktopSettingsPage> self(this);
+    DriveProvider &drive = m_drive;
+    m_choosing = true;
+    const QPointer<QWidget> context(this);
+    const QString confirmText = QStringLiteral("Use Folder");
+    const std::optional<QString> chosen = co_await chooseFolder(context, confirmText);
+    if (!self)
+        co_return;
+    if (!chosen) {
+        m_choosing = false;
+        co_return;
+    }
+    QString failure;
+    try {
+        prefs().setString(syncPathKey, *chosen);
+        co_await drive.configureDesktopSyncRoot();
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_choosing = false;
+    if (!failure.isEmpty()) {
+        qCDebug(lcSettings).noquote() << QStringLiteral("Choosing the sync folder failed: %1").arg(failure);
+        SnackBar::show(this, QStringLiteral("Could not set the sync folder: %1").arg(failure), SnackBar::Kind::failure,
+                       snackBarMs);
+        co_return;
+    }
+    m_syncFolder = *chosen;
+    refresh();
+    SnackBar::show(this, QStringLiteral("Sync folder updated"), SnackBar::Kind::success, snackBarMs);
+}
+
+QCoro::Task<> DesktopSettingsPage::_showLogoutDialog()
+{
+    if (m_loggingOut)
+        co_return;
+    const QPointer<DesktopSettingsPage> self(this);
+    ConfirmDialog::Content question;
+    question.icon = SyncStyle::icon(QStringLiteral("logout"));
+    question.title = QStringLiteral("Logout");
+    question.message = QStringLiteral("Are you sure you want to logout from this desktop app?");
+    question.confirmText = QStringLiteral("Logout");
+    question.destructive = true;
+    const bool confirmed = co_await ConfirmDialog::ask(this, question);
+    if (!self || !confirmed)
+        co_return;
+    co_await _logout();
+}
+
+QCoro::Task<> DesktopSettingsPage::_logout()
+{
+    if (m_loggingOut)
+        co_return;
+    const QPointer<DesktopSettingsPage> self(this);
+    m_loggingOut = true;
+    // Stops the running syncs, signs out of storage, clears every
+    // preference and the token, then shows the splash screen.
+    const QPointer<QWidget> from(this);
+    co_await SessionLogout::run(from);
+    if (self)
+        m_loggingOut = false;
+}
+
+QCoro::Task<> DesktopSettingsPage::_showDeleteAccountDialog()
+{
+    if (m_deleting || m_loggingOut)
+        co_return;
+    const QPointer<DesktopSettingsPage> self(this);
+    ConfirmDialog::Content question;
+    question.icon = SyncStyle::icon(QStringLiteral("delete"));
+    question.title = QStringLiteral("Delete account");
+    question.message = QStringLiteral("This will permanently delete your Vandro account and associated data. This action "
+                                      "cannot be undone.");
+    question.confirmText = QStringLiteral("Delete Account");
+    question.destructive = true;
+    const bool confirmed = co_await ConfirmDialog::ask(this, question);
+    if (!self || !confirmed)
+        co_return;
+    co_await _deleteAccount();
+}
+
+QCoro::Task<> DesktopSettingsPage::_deleteAccount()
+{
+    if (m_deleting)
+        co_return;
+    const QPointer<DesktopSettingsPage> self(this);
+    m_deleting = true;
+    refresh();
+    DeleteAccountRequestBody body;
+    body.confirm_delete = true;
+    std::optional<DeleteDoctorResponseBody> answer;
+    QString failure;
+    try {
+        answer = co_await scopedService<NetworkRepository>().deleteAccountAPI(body);
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        qCDebug(lcSettings).noquote() << QStringLiteral("Delete account failed: %1").arg(failure);
+        SnackBar::show(this, QStringLiteral("Delete account failed: %1").arg(failure), SnackBar::Kind::failure,
+                       snackBarMs);
+    } else if (answer->meta.success.value_or(false)) {
+        SnackBar::show(this, QStringLiteral("Account deleted successfully"), SnackBar::Kind::success, snackBarMs);
+        co_await _logout();
+        if (!self)
+            co_return;
+    } else {
+        const QString message = answer->meta.message.value_or(QString());
+        SnackBar::show(this, message.isEmpty() ? QStringLiteral("Failed to delete account") : message,
+                       SnackBar::Kind::failure, snackBarMs);
+    }
+    m_deleting = false;
+    refresh();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+class ActionButton;
+class DeferredRefresh;
+class DriveProvider;
+class InfoRow;
+class QLabel;
+class QuickActionTile;
+class TaskElidedLabel;
+
+// Page 6 of the main view: who is signed in and where the documents are
+// kept, the choice of the local sync folder, shortcuts to the home page,
+// the sync centre and the disease library, the logout and the deletion of
+// the account. The sync folder is read once, when the page is made; the
+// rest follows every change of DriveProvider.
+class DesktopSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int snackBarMs = 4000;
+
+    explicit DesktopSettingsPage(QWidget *parent = nullptr);
+
+    const QString &syncFolder() const { return m_syncFolder; }
+    bool isDeleting() const { return m_deleting; }
+
+    InfoRow *emailRow() const { return m_email; }
+    InfoRow *doctorIdRow() const { return m_doctorId; }
+    InfoRow *platformRow() const { return m_platform; }
+    InfoRow *modeRow() const { return m_mode; }
+    QString storageLine() const;
+    InfoRow *syncFolderRow() const { return m_syncFolderRow; }
+    ActionButton *chooseFolderButton() const { return m_chooseFolder; }
+    ActionButton *openCloudSyncButton() const { return m_openCloudSync; }
+    QuickActionTile *homeTile() const { return m_home; }
+    QuickActionTile *diseasesTile() const { return m_diseases; }
+    QuickActionTile *logoutTile() const { return m_logoutTile; }
+    QuickActionTile *deleteTile() const { return m_deleteTile; }
+
+private:
+    void refresh();
+    QCoro::Task<> _selectSyncFolder();
+    QCoro::Task<> _showLogoutDialog();
+    QCoro::Task<> _logout();
+    QCoro::Task<> _showDeleteAccountDialog();
+    QCoro::Task<> _deleteAccount();
+
+    DriveProvider &m_drive;
+    DeferredRefresh *m_refresh;
+    QString m_syncFolder;
+    bool m_deleting = false;
+    bool m_choosing = false;
+    bool m_loggingOut = false;
+
+    InfoRow *m_email;
+    InfoRow *m_doctorId;
+    InfoRow *m_platform;
+    InfoRow *m_mode;
+    TaskElidedLabel *m_storageLine;
+    InfoRow *m_syncFolderRow;
+    ActionButton *m_chooseFolder;
+    ActionButton *m_openCloudSync;
+    QuickActionTile *m_home;
+    QuickActionTile *m_diseases;
+    QuickActionTile *m_logoutTile;
+    QuickActionTile *m_deleteTile;
+};

@@ -1,0 +1,37 @@
+#include "view/settings/info_row.h"
+
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_elided_label.h"
+#include "view/tasks/task_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+InfoRow::InfoRow(const QString &label, const QString &value, QWidget *parent)
+    : QWidget(parent)
+    , m_label(makeTaskLabel(label, 14, 500, SyncStyle::grey, nullptr))
+    , m_value(new TaskElidedLabel(2, 14, 600, SyncStyle::ink))
+{
+    m_label->setFixedWidth(labelWidth);
+    m_value->setText(value);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_label, 0, Qt::AlignTop);
+    row->addWidget(m_value, 1);
+}
+
+QString InfoRow::label() const
+{
+    return m_label->text();
+}
+
+QString InfoRow::value() const
+{
+    return m_value->text();
+}
+
+void InfoRow::setValue(const QString &value)
+{
+    m_value->setText(value);
+}

@@ -1,0 +1,96 @@
+#include "view/settings/quick_action_tile.h"
+
+#include "view/home/elided_lines.h"
+#include "view/sync/sync_style.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <utility>
+
+namespace {
+constexpr int tileHeight = 150;
+constexpr int padding = 16;
+constexpr int badge = 40;
+constexpr int symbol = 22;
+constexpr qreal radius = 14;
+} // namespace
+
+QuickActionTile::QuickActionTile(const QIcon &icon, const QString &title, const QString &subtitle, bool destructive,
+                                 std::function<void()> action, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_title(title)
+    , m_subtitle(subtitle)
+    , m_destructive(destructive)
+{
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(tileWidth, tileHeight);
+    setAccessibleName(title);
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void QuickActionTile::setTitle(const QString &title)
+{
+    m_title = title;
+    setAccessibleName(title);
+    update();
+}
+
+QSize QuickActionTile::sizeHint() const
+{
+    return QSize(tileWidth, tileHeight);
+}
+
+void QuickActionTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ground = m_destructive ? SyncStyle::redTint : SyncStyle::paleTint;
+    const QColor accent = m_destructive ? SyncStyle::red : SyncStyle::dark;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(shape, ground);
+    painter.setPen(QPen(m_destructive ? withOpacity(SyncStyle::red, 0.2) : SyncStyle::line, 1));
+    painter.drawPath(shape);
+    if (isDown())
+        painter.fillPath(shape, QColor(0, 0, 0, 24));
+    else if (underMouse() || hasFocus())
+        painter.fillPath(shape, QColor(0, 0, 0, 8));
+
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(padding, padding, badge, badge), 12, 12);
+    painter.fillPath(tile, m_destructive ? withOpacity(SyncStyle::red, 0.12) : SyncStyle::tint);
+    painter.drawPixmap(padding + (badge - symbol) / 2, padding + (badge - symbol) / 2,
+                       tintedPixmap(m_icon, accent, symbol, devicePixelRatioF()));
+
+    const int textWidth = width() - 2 * padding;
+    const QFont titleFont = SyncStyle::inter(15, 600);
+    const QFontMetrics titleMetrics(titleFont);
+    int y = padding + badge + 14;
+    painter.setFont(titleFont);
+    painter.setPen(m_destructive ? SyncStyle::red : SyncStyle::ink);
+    painter.drawText(QRect(padding, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
+    y += titleMetrics.height() + 4;
+    const QFont subtitleFont = SyncStyle::inter(12);
+    const QFontMetrics subtitleMetrics(subtitleFont);
+    painter.setFont(subtitleFont);
+    painter.setPen(SyncStyle::grey);
+    for (const QString &line : elidedLines(m_subtitle, subtitleFont, textWidth, 2)) {
+        painter.drawText(QRect(padding, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += subtitleMetrics.lineSpacing();
+    }
+}
+
+bool QuickActionTile::event(QEvent *event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(event);
+}

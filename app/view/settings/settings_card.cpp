@@ -1,0 +1,29 @@
+#include "view/settings/settings_card.h"
+
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_label.h"
+#include "widgets/icon_tile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+SettingsCard::SettingsCard(int width, const QString &title, const QIcon &icon, int contentPadding, QWidget *parent)
+    : RoundedPanel(parent)
+    , m_content(new QVBoxLayout)
+{
+    setFixedWidth(width);
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(padding - contentPadding, 0, padding - contentPadding, 0);
+    heading->setSpacing(12);
+    heading->addWidget(new IconTile(icon, {.size = 40, .iconSize = 22, .radius = 12, .fill = SyncStyle::tint,
+                                           .iconColor = SyncStyle::dark}));
+    heading->addWidget(makeTaskLabel(title, 18, 700, SyncStyle::dark, nullptr), 1);
+    m_content->setSpacing(12);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(contentPadding, 22, contentPadding, padding);
+    column->setSpacing(20);
+    column->addLayout(heading);
+    column->addLayout(m_content);
+    column->addStretch(1);
+}

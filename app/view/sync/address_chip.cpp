@@ -1,0 +1,44 @@
+#include "view/sync/address_chip.h"
+
+#include "view/sync/sync_style.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int symbolSize = 16;
+constexpr int padding = 12;
+constexpr int gap = 8;
+constexpr int chipHeight = 34;
+} // namespace
+
+AddressChip::AddressChip(const QString &address, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setText(address);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize AddressChip::sizeHint() const
+{
+    const QFontMetrics metrics(SyncStyle::mono(13));
+    return QSize(2 * padding + symbolSize + gap + metrics.horizontalAdvance(text()) + 4, chipHeight);
+}
+
+void AddressChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+    painter.fillPath(shape, isDown() ? SyncStyle::line : SyncStyle::tint);
+    painter.setPen(QPen(SyncStyle::line, 1));
+    painter.drawPath(shape);
+    painter.drawPixmap(padding, (height() - symbolSize) / 2,
+                       tintedPixmap(SyncStyle::icon(QStringLiteral("phone")), SyncStyle::dark, symbolSize, devicePixelRatioF()));
+    painter.setFont(SyncStyle::mono(13));
+    painter.setPen(SyncStyle::ink);
+    painter.drawText(QRect(padding + symbolSize + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class LoadingWidget;
+class QLabel;
+
+// The busy layer of a sync tab (`_buildLoadingOverlay`): a white veil at
+// 80 % over the whole tab with a 48 px progress ring and a text under it.
+// While it shows, nothing beneath takes input: the covered content is
+// disabled.
+class BusyOverlay : public QWidget {
+    Q_OBJECT
+public:
+    BusyOverlay(const QString &text, QWidget *covered, QWidget *tab);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    QString text() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<QWidget> m_covered;
+    QLabel *m_text;
+    QPointer<LoadingWidget> m_spinner;
+    bool m_active = false;
+};

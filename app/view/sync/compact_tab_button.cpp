@@ -1,0 +1,75 @@
+#include "view/sync/compact_tab_button.h"
+
+#include "utils/colors.h"
+#include "view/sync/sync_style.h"
+#include "view/sync/toggle_animation.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal radius = 12;
+constexpr int symbolSize = 20;
+constexpr int iconGap = 8;
+constexpr int padding = 12;
+} // namespace
+
+CompactTabButton::CompactTabButton(const QIcon &icon, const QString &title, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_selection(new ToggleAnimation(false, this))
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(m_selection, &ToggleAnimation::changed, this, qOverload<>(&QWidget::update));
+}
+
+bool CompactTabButton::isSelected() const
+{
+    return m_selection->isOn();
+}
+
+void CompactTabButton::setSelected(bool selected)
+{
+    m_selection->setOn(selected, isVisible());
+}
+
+QSize CompactTabButton::sizeHint() const
+{
+    const QFontMetrics metrics(SyncStyle::inter(14, 600));
+    return QSize(2 * padding + symbolSize + iconGap + metrics.horizontalAdvance(text()), buttonHeight);
+}
+
+QSize CompactTabButton::minimumSizeHint() const
+{
+    return QSize(2 * padding + symbolSize, buttonHeight);
+}
+
+void CompactTabButton::paintEvent(QPaintEvent *)
+{
+    const qreal p = m_selection->progress();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(shape, blend(Qt::white, SyncStyle::dark, p));
+    painter.setPen(QPen(blend(SyncStyle::line, SyncStyle::dark, p), 1));
+    painter.drawPath(shape);
+    if (isDown())
+        painter.fillPath(shape, QColor(0, 0, 0, 24));
+
+    const QFont font = SyncStyle::inter(14, 600);
+    const QFontMetrics metrics(font);
+    const int available = qMax(0, width() - 2 * padding - symbolSize - iconGap);
+    const QString label = metrics.elidedText(text(), Qt::ElideRight, available);
+    const int contentWidth = symbolSize + iconGap + metrics.horizontalAdvance(label);
+    const int x = qMax(padding, (width() - contentWidth) / 2);
+    painter.drawPixmap(x, (height() - symbolSize) / 2,
+                       tintedPixmap(m_icon, blend(SyncStyle::grey, Qt::white, p), symbolSize, devicePixelRatioF()));
+    painter.setFont(font);
+    painter.setPen(blend(SyncStyle::ink, Qt::white, p));
+    painter.drawText(QRect(x + symbolSize + iconGap, 0, available, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+}

@@ -1,0 +1,28 @@
+#include "view/sync/folder_choice.h"
+
+#include "controller/drive_logging.h"
+#include "platform/file_dialogs.h"
+#include "view/home/scoped_service.h"
+#include "view/sync/sync_logging.h"
+#include "widgets/snack_bar.h"
+
+QCoro::Task<std::optional<QString>> chooseFolder(QPointer<QWidget> context, QString confirmText)
+{
+    std::optional<QString> chosen;
+    QString failure;
+    try {
+        chosen = co_await scopedService<FileDialogs>().chooseFolder(confirmText);
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!failure.isEmpty()) {
+        qCDebug(lcSyncCentre).noquote() << QStringLiteral("Folder chooser failed: %1").arg(failure);
+        if (context)
+            SnackBar::show(context, QStringLiteral("Could not choose a folder: %1").arg(failure), SnackBar::Kind::failure,
+                           4000);
+        co_return std::nullopt;
+    }
+    if (!chosen || chosen->isEmpty())
+        co_return std::nullopt;
+    co_return chosen;
+}

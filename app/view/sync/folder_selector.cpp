@@ -1,0 +1,54 @@
+#include "view/sync/folder_selector.h"
+
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_elided_label.h"
+#include "view/tasks/task_label.h"
+#include "widgets/action_button.h"
+#include "widgets/icon_tile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FolderSelector::FolderSelector(std::function<void()> onBrowse, QWidget *parent)
+    : RoundedPanel(parent)
+    , m_tile(new IconTile(QIcon(), {.size = 48, .iconSize = 24, .radius = 12, .fill = SyncStyle::tint}))
+    , m_label(makeTaskLabel(QString(), 12, 500, SyncStyle::grey, nullptr))
+    , m_line(new TaskElidedLabel(1, 15, 600, SyncStyle::ink))
+    , m_browse(new ActionButton(QStringLiteral("Browse"), SyncStyle::icon(QStringLiteral("folder")),
+                                {.fill = SyncStyle::dark, .text = Qt::white}, std::move(onBrowse)))
+{
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(m_label);
+    texts->addWidget(m_line);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 16, 18, 16);
+    row->setSpacing(16);
+    row->addWidget(m_tile);
+    row->addLayout(texts, 1);
+    row->addWidget(m_browse);
+    setFolder(QString());
+}
+
+void FolderSelector::setFolder(const QString &path)
+{
+    const bool chosen = !path.isEmpty();
+    IconTile::Look look = m_tile->look();
+    look.iconColor = chosen ? SyncStyle::dark : SyncStyle::lightGrey;
+    m_tile->setLook(look);
+    m_tile->setIcon(SyncStyle::icon(chosen ? QStringLiteral("folder") : QStringLiteral("folder_open")));
+    m_label->setText(chosen ? QStringLiteral("Selected folder") : QStringLiteral("No folder selected"));
+    m_line->setText(chosen ? path : QStringLiteral("Click Browse to select"));
+    m_line->setColor(chosen ? SyncStyle::ink : SyncStyle::lightGrey);
+}
+
+QString FolderSelector::label() const
+{
+    return m_label->text();
+}
+
+QString FolderSelector::line() const
+{
+    return m_line->text();
+}

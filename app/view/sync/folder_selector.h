@@ -1,0 +1,30 @@
+#pragma once
+
+#include "view/sync/rounded_panel.h"
+
+#include <functional>
+
+class ActionButton;
+class IconTile;
+class QLabel;
+class TaskElidedLabel;
+
+// The destination box of a sync tab: a folder tile, "Selected folder" over
+// the path on one line (cut with an ellipsis), or "No folder selected" over
+// "Click Browse to select", and "Browse" at the right.
+class FolderSelector : public RoundedPanel {
+    Q_OBJECT
+public:
+    explicit FolderSelector(std::function<void()> onBrowse, QWidget *parent = nullptr);
+
+    void setFolder(const QString &path);
+    QString label() const;
+    QString line() const;
+    ActionButton *browseButton() const { return m_browse; }
+
+private:
+    IconTile *m_tile;
+    QLabel *m_label;
+    TaskElidedLabel *m_line;
+    ActionButton *m_browse;
+};

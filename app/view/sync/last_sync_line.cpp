@@ -1,0 +1,33 @@
+#include "view/sync/last_sync_line.h"
+
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_label.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+LastSyncLine::LastSyncLine(const QIcon &icon, QWidget *parent)
+    : QWidget(parent)
+    , m_text(makeTaskLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    auto *symbol = new QLabel;
+    symbol->setPixmap(tintedPixmap(icon, SyncStyle::grey, 16, devicePixelRatioF()));
+    row->addWidget(symbol);
+    row->addWidget(m_text);
+    row->addStretch(1);
+}
+
+void LastSyncLine::setTime(const QString &time)
+{
+    m_text->setText(QStringLiteral("Last sync: %1").arg(time));
+}
+
+QString LastSyncLine::text() const
+{
+    return m_text->text();
+}

@@ -1,0 +1,60 @@
+#include "view/sync/option_tile.h"
+
+#include "view/main/mode_switch.h"
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_label.h"
+#include "widgets/icon_tile.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &description,
+                       std::function<void(bool)> onSwitch, QWidget *parent)
+    : QWidget(parent)
+    , m_title(makeTaskLabel(title, 15, 600, SyncStyle::ink, nullptr))
+    , m_description(makeTaskLabel(description, 13, 400, SyncStyle::grey, nullptr))
+    , m_switch(new ModeSwitch)
+{
+    m_description->setWordWrap(true);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_description);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    if (!icon.isNull())
+        row->addWidget(new IconTile(icon, {.size = 44, .iconSize = 22, .radius = 12, .fill = SyncStyle::tint,
+                                           .iconColor = SyncStyle::dark}));
+    row->addLayout(texts, 1);
+    row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    connect(m_switch, &ModeSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
+    setValue(false);
+}
+
+bool OptionTile::value() const
+{
+    return m_switch->isOn();
+}
+
+void OptionTile::setValue(bool on)
+{
+    m_switch->setOn(on);
+    m_switch->setTrackColor(on ? SyncStyle::dark : SyncStyle::switchOff);
+}
+
+void OptionTile::setDescription(const QString &description)
+{
+    m_description->setText(description);
+}
+
+QString OptionTile::title() const
+{
+    return m_title->text();
+}
+
+QString OptionTile::description() const
+{
+    return m_description->text();
+}

@@ -1,0 +1,27 @@
+#include "view/sync/section_title.h"
+
+#include "view/sync/sync_style.h"
+#include "view/tasks/task_label.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+SectionTitle::SectionTitle(const QString &title, const QIcon &icon, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto *symbol = new QLabel;
+    symbol->setPixmap(tintedPixmap(icon, SyncStyle::grey, 20, devicePixelRatioF()));
+    row->addWidget(symbol);
+    QLabel *text = makeTaskLabel(title, 16, 600, SyncStyle::ink, nullptr);
+    text->setObjectName(QStringLiteral("sectionTitle"));
+    row->addWidget(text, 1);
+}
+
+QString SectionTitle::title() const
+{
+    return findChild<QLabel *>(QStringLiteral("sectionTitle"))->text();
+}

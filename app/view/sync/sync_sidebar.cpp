@@ -1,0 +1,84 @@
+#include "view/sync/sync_sidebar.h"
+
+#include "view/sync/rounded_panel.h"
+#include "view/sync/sync_sidebar_item.h"
+#include "view/sync/sync_style.h"
+#include "view/sync/sync_tabs.h"
+#include "view/tasks/task_label.h"
+#include "widgets/icon_tile.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grey box at the bottom: an information icon and the hint.
+QWidget *hintBox()
+{
+    auto *box = new RoundedPanel({.fill = SyncStyle::tint, .border = Qt::transparent, .radius = 12});
+    box->setObjectName(QStringLiteral("syncHint"));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(10);
+    auto *icon = new QLabel;
+    icon->setPixmap(tintedPixmap(SyncStyle::icon(QStringLiteral("info")), SyncStyle::grey, 18, box->devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel *hint = makeTaskLabel(QStringLiteral("Select sync method based on your mobile storage mode"), 13, 400,
+                                 SyncStyle::grey, nullptr);
+    hint->setWordWrap(true);
+    row->addWidget(hint, 1);
+    return box;
+}
+
+} // namespace
+
+SyncSidebar::SyncSidebar(std::function<void(int tab)> onChoose, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 28, 21, 24);
+    column->setSpacing(0);
+
+    auto *brand = new QHBoxLayout;
+    brand->setSpacing(12);
+    brand->addWidget(new IconTile(SyncStyle::icon(QStringLiteral("sync")),
+                                  {.size = 44, .iconSize = 24, .radius = 12, .fill = SyncStyle::dark, .iconColor = Qt::white}));
+    brand->addWidget(makeTaskLabel(QStringLiteral("Sync Center"), 20, 700, SyncStyle::dark, nullptr), 1);
+    column->addLayout(brand);
+    column->addSpacing(32);
+
+    QLabel *methods = makeTaskLabel(QStringLiteral("SYNC METHODS"), 11, 600, SyncStyle::lightGrey, nullptr);
+    QFont spaced = methods->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    methods->setFont(spaced);
+    column->addWidget(methods);
+    column->addSpacing(12);
+
+    for (int tab = 0; tab < SyncTabInfo::count; ++tab) {
+        const SyncTabInfo &info = SyncTabInfo::of(tab);
+        auto *item = new SyncSidebarItem(SyncStyle::icon(info.icon), info.title, info.sidebarSubtitle);
+        connect(item, &QAbstractButton::clicked, this, [onChoose, tab] { onChoose(tab); });
+        m_items.append(item);
+        column->addWidget(item);
+        column->addSpacing(8);
+    }
+    column->addStretch(1);
+    column->addWidget(hintBox());
+}
+
+void SyncSidebar::setSelected(int tab)
+{
+    for (int index = 0; index < m_items.size(); ++index)
+        m_items[index]->setSelected(index == tab);
+}
+
+void SyncSidebar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), SyncStyle::paleTint);
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), SyncStyle::line);
+}

@@ -1,0 +1,104 @@
+#include "view/sync/sync_sidebar_item.h"
+
+#include "utils/colors.h"
+#include "view/sync/sync_style.h"
+#include "view/sync/toggle_animation.h"
+#include "widgets/tinted_pixmap.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal radius = 14;
+constexpr int padding = 14;
+constexpr int tileSize = 44;
+constexpr int symbolSize = 22;
+constexpr int textGap = 14;
+constexpr int chevronSize = 20;
+} // namespace
+
+SyncSidebarItem::SyncSidebarItem(const QIcon &icon, const QString &title, const QString &subtitle, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_subtitle(subtitle)
+    , m_selection(new ToggleAnimation(false, this))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_selection, &ToggleAnimation::changed, this, qOverload<>(&QWidget::update));
+}
+
+bool SyncSidebarItem::isSelected() const
+{
+    return m_selection->isOn();
+}
+
+void SyncSidebarItem::setSelected(bool selected)
+{
+    m_selection->setOn(selected, isVisible());
+}
+
+QSize SyncSidebarItem::sizeHint() const
+{
+    return QSize(240, itemHeight);
+}
+
+void SyncSidebarItem::paintEvent(QPaintEvent *)
+{
+    const qreal p = m_selection->progress();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.fillPath(shape, blend(withOpacity(SyncStyle::tint, 0), SyncStyle::tint, p));
+    if (underMouse() && p < 1)
+        painter.fillPath(shape, QColor(0, 0, 0, 8));
+    painter.setPen(QPen(blend(withOpacity(SyncStyle::line, 0), SyncStyle::line, p), 1));
+    painter.drawPath(shape);
+
+    const QRectF tile(padding, (height() - tileSize) / 2.0, tileSize, tileSize);
+    QPainterPath tileShape;
+    tileShape.addRoundedRect(tile, 12, 12);
+    painter.fillPath(tileShape, blend(SyncStyle::tint, SyncStyle::dark, p));
+    const QColor iconColor = blend(SyncStyle::grey, Qt::white, p);
+    painter.drawPixmap(QPointF(tile.center().x() - symbolSize / 2.0, tile.center().y() - symbolSize / 2.0),
+                       tintedPixmap(m_icon, iconColor, symbolSize, devicePixelRatioF()));
+
+    const int textX = padding + tileSize + textGap;
+    const int textRight = width() - padding - chevronSize - 6;
+    const QFont titleFont = SyncStyle::inter(15, 600);
+    const QFont subtitleFont = SyncStyle::inter(13);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics subtitleMetrics(subtitleFont);
+    const int textWidth = qMax(0, textRight - textX);
+    const int blockHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
+    const int top = (height() - blockHeight) / 2;
+    painter.setFont(titleFont);
+    painter.setPen(SyncStyle::ink);
+    painter.drawText(QRect(textX, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titleMetrics.elidedText(text(), Qt::ElideRight, textWidth));
+    painter.setFont(subtitleFont);
+    painter.setPen(SyncStyle::grey);
+    painter.drawText(QRect(textX, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+
+    if (p > 0) {
+        painter.setOpacity(p);
+        painter.drawPixmap(width() - padding - chevronSize, (height() - chevronSize) / 2,
+                           tintedPixmap(SyncStyle::icon(QStringLiteral("chevron_right")), SyncStyle::dark, chevronSize,
+                                        devicePixelRatioF()));
+    }
+}
+
+bool SyncSidebarItem::event(QEvent *event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QAbstractButton::event(event);
+}

@@ -3,10 +3,8 @@
 #include "framework/dialog_route.h"
 #include "view/home/home_search_bar.h"
 #include "view/local/desktop_sub_folder_files_list.h"
-#include "view/local/local_action_button.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
-#include "view/local/local_delete_dialog.h"
 #include "view/local/local_page_header.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
@@ -15,7 +13,9 @@
 #include "view/local/local_tasks_dialog.h"
 #include "view/local/task_indicator_chip.h"
 #include "view/local/thumbnail_walks.h"
+#include "view/main/confirm_dialog.h"
 #include "view/main/dialog_action_button.h"
+#include "widgets/action_button.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -210,7 +210,7 @@ TEST_F(FilesPage, DeletingALinkKeepsItsTarget)
     ASSERT_EQ(namesOf(rows), (QStringList{"linked folder", "linked.pdf", "own.pdf"}));
     click(rows, rows->checkRect(0).center());
     click(rows, rows->buttonRect(1, deleteButton).center());
-    EXPECT_EQ(waitForScreen<LocalDeleteDialog>()->title(), QStringLiteral("Delete 2 items?"));
+    EXPECT_EQ(questionOnTop(), QStringLiteral("Delete 2 items?"));
     ASSERT_TRUE(reloaded(page, [&] { answerDelete(page->actions(), true); }));
     EXPECT_EQ(namesOf(rows), (QStringList{"own.pdf"}));
     EXPECT_TRUE(QFileInfo::exists(canary));

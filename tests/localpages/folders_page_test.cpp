@@ -1,24 +1,24 @@
 #include "localpages/local_pages_fixture.h"
 
 #include "view/home/home_search_bar.h"
-#include "view/local/local_action_button.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
-#include "view/local/local_delete_dialog.h"
 #include "view/local/local_page_header.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
 #include "view/local/local_table_header.h"
 #include "view/local/patients_sub_folder_list_desktop.h"
 #include "view/local/task_indicator_chip.h"
+#include "view/main/confirm_dialog.h"
 #include "view/main/dialog_action_button.h"
 #include "view/tasks/tasks_panel_dialog.h"
+#include "widgets/action_button.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QLineEdit>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 namespace {
@@ -162,7 +162,7 @@ TEST_F(FoldersPage, DeletingKeepsLinkTargetsAndACancelledRowButtonLeavesNoHidden
     // The row's delete button, answered Cancel: the row is taken back.
     click(rows, rows->checkRect(0).center());
     click(rows, rows->buttonRect(1, deleteButton).center());
-    ASSERT_EQ(waitForScreen<LocalDeleteDialog>()->title(), QStringLiteral("Delete 2 folders?"));
+    ASSERT_EQ(questionOnTop(), QStringLiteral("Delete 2 folders?"));
     answerDelete(page->actions(), false);
     EXPECT_EQ(page->selection()->selectedPaths(), (QStringList{sub("A")}));
 
@@ -275,7 +275,7 @@ TEST_F(FoldersPage, ASecondPressWhileAnActionRunsDoesNothing)
     PatientsSubFolderListDesktop *page = showRecord();
     LocalRowList *rows = page->rows();
     click(rows, rows->buttonRect(0, deleteButton).center());
-    ASSERT_TRUE(waitForScreen<LocalDeleteDialog>());
+    ASSERT_TRUE(waitForScreen<ConfirmDialog>());
     EXPECT_TRUE(page->actions()->isBusy());
     (void)page->actions()->deleteSelected(sub("b"));
     EXPECT_EQ(page->selection()->selectedPaths(), (QStringList{sub("A")}));

@@ -1,8 +1,10 @@
 #include "localpages/local_pages_fixture.h"
 
-#include "view/local/local_delete_dialog.h"
+#include "view/main/confirm_dialog.h"
 #include "view/main/dialog_action_button.h"
 #include "widgets/snack_bar.h"
+
+#include <QLabel>
 
 QList<LocalRow> LocalPagesTest::rowsOf(const LocalRowList *rows)
 {
@@ -33,8 +35,21 @@ QString LocalPagesTest::snackText() const
 
 void LocalPagesTest::answerDelete(const LocalBulkActions *actions, bool yes)
 {
-    LocalDeleteDialog *dialog = waitForScreen<LocalDeleteDialog>();
+    ConfirmDialog *dialog = waitForScreen<ConfirmDialog>();
     ASSERT_TRUE(dialog);
-    (yes ? dialog->deleteButton() : dialog->cancelButton())->click();
+    (yes ? dialog->confirmButton() : dialog->cancelButton())->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !actions->isBusy(); }, 5000));
+}
+
+QString LocalPagesTest::questionOnTop()
+{
+    const ConfirmDialog *dialog = waitForScreen<ConfirmDialog>();
+    if (!dialog)
+        return QString();
+    // The first text of the box is its title.
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            return label->text();
+    }
+    return QString();
 }

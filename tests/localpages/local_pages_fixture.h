@@ -64,6 +64,8 @@ protected:
     // Answers the delete question on top of the navigator and waits until
     // the action it belongs to has ended.
     void answerDelete(const LocalBulkActions *actions, bool yes);
+    // The title of the question on top of the navigator, once there is one.
+    QString questionOnTop();
 
     // The snack bar shown now, or "".
     QString snackText() const;

@@ -8,7 +8,6 @@
 #include "framework/responsive_watcher.h"
 #include "platform/file_opener.h"
 #include "view/home/home_search_bar.h"
-#include "view/local/local_action_button.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_entry_kind.h"
@@ -23,6 +22,7 @@
 #include "view/local/local_table_header.h"
 #include "view/local/local_tasks_dialog.h"
 #include "view/local/thumbnail_walks.h"
+#include "widgets/action_button.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -39,8 +39,8 @@ constexpr int pictureMemory = 300;
 enum Button { openButton, downloadButton, deleteButton };
 
 const QStringList buttons{QStringLiteral("open"), QStringLiteral("download"), QStringLiteral("delete")};
-const LocalColumns::Spec wideColumns{{100, 120}, 3};
-const LocalColumns::Spec compactColumns{{}, 3};
+const LocalColumns::Plan wideColumns{{100, 120}, 3};
+const LocalColumns::Plan compactColumns{{}, 3};
 
 QStringList wideTitles()
 {
@@ -60,8 +60,8 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     , m_redraw(new DeferredRefresh(this, [this] { redraw(); }))
     , m_repaint(new DeferredRefresh(this, [this] { m_rows->refresh(); }))
     , m_width(new ResponsiveWatcher(this, compactBelow))
-    , m_upload(new LocalActionButton(QStringLiteral("upload"), QStringLiteral("Upload"),
-                                     {LocalPageStyle::accent, Qt::white, 40, 12}))
+    , m_upload(new ActionButton(QStringLiteral("Upload"), LocalPageStyle::icon(QStringLiteral("upload")),
+                                {LocalPageStyle::accent, Qt::transparent, Qt::white}, {}))
     , m_header(new LocalPageHeader(QStringLiteral("folder_open"), m_upload))
     , m_search(new HomeSearchBar)
     , m_bar(new LocalSelectionBar)

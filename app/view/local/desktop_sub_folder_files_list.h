@@ -10,10 +10,10 @@
 #include <QPointer>
 #include <QWidget>
 
+class ActionButton;
 class DeferredRefresh;
 class DriveProvider;
 class HomeSearchBar;
-class LocalActionButton;
 class LocalBulkActions;
 class LocalContentArea;
 class LocalPageHeader;
@@ -61,7 +61,7 @@ public:
 
     // Parts, for checks and pictures.
     LocalPageHeader *header() const { return m_header; }
-    LocalActionButton *uploadButton() const { return m_upload; }
+    ActionButton *uploadButton() const { return m_upload; }
     HomeSearchBar *searchBar() const { return m_search; }
     LocalSelectionBar *selectionBar() const { return m_bar; }
     LocalTableHeader *tableHeader() const { return m_tableHeader; }
@@ -104,7 +104,7 @@ private:
     DeferredRefresh *m_redraw;
     DeferredRefresh *m_repaint;
     ResponsiveWatcher *m_width;
-    LocalActionButton *m_upload;
+    ActionButton *m_upload;
     LocalPageHeader *m_header;
     HomeSearchBar *m_search;
     LocalSelectionBar *m_bar;

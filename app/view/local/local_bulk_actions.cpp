@@ -2,18 +2,15 @@
 
 #include "controller/blocking_job.h"
 #include "controller/tasks/background_task_manager.h"
-#include "framework/dialog_route.h"
-#include "framework/navigator.h"
 #include "platform/file_dialogs.h"
 #include "view/local/local_copy_guard.h"
-#include "view/local/local_delete_dialog.h"
 #include "view/local/local_entry_deletion.h"
 #include "view/local/local_logging.h"
+#include "view/local/local_page_style.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_services.h"
+#include "view/main/confirm_dialog.h"
 #include "widgets/snack_bar.h"
-
-#include <QVariant>
 
 #include <exception>
 
@@ -76,18 +73,21 @@ bool LocalBulkActions::refusesOntoThemselves(const QStringList &sources, const Q
 
 QCoro::Task<> LocalBulkActions::deleteSelected(QString rowPath)
 {
-    Navigator *navigator = Navigator::of(m_page);
-    if (m_busy || !navigator)
+    if (m_busy)
         co_return;
     const QPointer<LocalBulkActions> self(this);
     const BusyFlow busy(m_busy, this);
     const bool added = addRow(rowPath);
-    const QString title = QStringLiteral("Delete %1 %2?").arg(m_selection->size()).arg(m_texts.deleteNoun);
-    DialogRoute *question = LocalDeleteDialog::route(title);
-    const QVariant answer = co_await navigator->push(question);
+    ConfirmDialog::Content question;
+    question.icon = LocalPageStyle::icon(QStringLiteral("delete"));
+    question.title = QStringLiteral("Delete %1 %2?").arg(m_selection->size()).arg(m_texts.deleteNoun);
+    question.message = QStringLiteral("This action cannot be undone.");
+    question.confirmText = QStringLiteral("Delete");
+    question.destructive = true;
+    const bool yes = co_await ConfirmDialog::ask(m_page, question);
     if (!self)
         co_return;
-    if (!answer.toBool()) {
+    if (!yes) {
         takeBack(added, rowPath);
         co_return;
     }

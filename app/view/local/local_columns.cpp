@@ -4,14 +4,14 @@
 
 #include <QtGlobal>
 
-LocalColumns::LocalColumns(const Spec &spec, int width)
-    : m_spec(spec)
+LocalColumns::LocalColumns(const Plan &plan, int width)
+    : m_plan(plan)
     , m_nameLeft(padding + LocalPageStyle::checkSize + gap)
 {
     m_actionsLeft = width - padding - actionsWidth();
     int right = m_actionsLeft - gap;
-    for (qsizetype i = spec.middleWidths.size() - 1; i >= 0; --i) {
-        right -= spec.middleWidths[i];
+    for (qsizetype i = plan.middleWidths.size() - 1; i >= 0; --i) {
+        right -= plan.middleWidths[i];
         m_middleLefts.prepend(right);
         right -= gap;
     }
@@ -20,7 +20,7 @@ LocalColumns::LocalColumns(const Spec &spec, int width)
 
 int LocalColumns::actionsWidth() const
 {
-    return m_spec.actionCount * buttonSize + qMax(0, int(m_spec.actionCount) - 1) * buttonGap;
+    return m_plan.actionCount * buttonSize + qMax(0, int(m_plan.actionCount) - 1) * buttonGap;
 }
 
 int LocalColumns::buttonLeft(int index) const

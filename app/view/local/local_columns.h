@@ -8,7 +8,7 @@
 // and the rows use the same places, so they line up.
 class LocalColumns {
 public:
-    struct Spec {
+    struct Plan {
         QList<int> middleWidths;
         int actionCount = 0;
     };
@@ -18,21 +18,21 @@ public:
     static constexpr int buttonSize = 36;
     static constexpr int buttonGap = 4;
 
-    LocalColumns(const Spec &spec, int width);
+    LocalColumns(const Plan &plan, int width);
 
     int checkLeft() const { return padding; }
     int nameLeft() const { return m_nameLeft; }
     int nameRight() const { return m_nameRight; }
-    // The left edge of each middle column; each is as wide as its spec says.
+    // The left edge of each middle column; each is as wide as the plan says.
     const QList<int> &middleLefts() const { return m_middleLefts; }
-    const QList<int> &middleWidths() const { return m_spec.middleWidths; }
+    const QList<int> &middleWidths() const { return m_plan.middleWidths; }
     int actionsLeft() const { return m_actionsLeft; }
     int actionsWidth() const;
     // The left edge of the row's `index`th action button.
     int buttonLeft(int index) const;
 
 private:
-    Spec m_spec;
+    Plan m_plan;
     int m_nameLeft;
     int m_nameRight;
     QList<int> m_middleLefts;

@@ -1,11 +1,12 @@
 #include "view/local/local_page_header.h"
 
 #include "utils/colors.h"
-#include "view/local/local_action_button.h"
 #include "view/local/local_page_style.h"
 #include "view/local/task_indicator_chip.h"
 #include "view/tasks/task_elided_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/ink_button.h"
+#include "widgets/tinted_pixmap.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,9 +30,26 @@ QLabel *headerLabel(int size, int weight, const QColor &color, QWidget *parent)
 
 } // namespace
 
+// A square button with the back arrow in its middle.
+class LocalPageHeader::BackButton : public InkButton {
+public:
+    explicit BackButton(QWidget *parent)
+        : InkButton(surface, 12, {}, parent)
+    {
+        constexpr int side = 44;
+        constexpr int arrow = 22;
+        setFixedSize(side, side);
+        setAccessibleName(QStringLiteral("Back"));
+        auto *symbol = new QLabel(this);
+        symbol->setPixmap(tintedPixmap(LocalPageStyle::icon(QStringLiteral("back")), accent, arrow, devicePixelRatioF()));
+        symbol->setGeometry((side - arrow) / 2, (side - arrow) / 2, arrow, arrow);
+        adoptContent(symbol);
+    }
+};
+
 LocalPageHeader::LocalPageHeader(const QString &iconName, QWidget *extra, QWidget *parent)
     : QWidget(parent)
-    , m_back(new LocalActionButton(QStringLiteral("back"), QString(), {surface, accent, 40, 12}, this))
+    , m_back(new BackButton(this))
     , m_tile(new IconTile(icon(iconName), {.size = 48,
                                            .iconSize = 24,
                                            .radius = 12,
@@ -44,7 +62,6 @@ LocalPageHeader::LocalPageHeader(const QString &iconName, QWidget *extra, QWidge
     , m_extra(extra)
     , m_grid(new QGridLayout(this))
 {
-    m_back->setAccessibleName(QStringLiteral("Back"));
     if (m_extra)
         m_extra->setParent(this);
     m_grid->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class LocalActionButton;
+class InkButton;
 class QLabel;
 class QGridLayout;
 class TaskElidedLabel;
@@ -25,7 +25,7 @@ public:
 
     QString title() const;
     QString counts() const;
-    LocalActionButton *backButton() const { return m_back; }
+    InkButton *backButton() const { return m_back; }
     TaskIndicatorChip *taskChip() const { return m_chip; }
 
 signals:
@@ -33,9 +33,11 @@ signals:
     void taskChipTapped();
 
 private:
+    class BackButton;
+
     void arrange();
 
-    LocalActionButton *m_back;
+    InkButton *m_back;
     QWidget *m_tile;
     TaskElidedLabel *m_title;
     QLabel *m_counts;

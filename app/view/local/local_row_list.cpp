@@ -34,9 +34,9 @@ QString elided(const QFontMetrics &metrics, const QString &text, int width)
 
 } // namespace
 
-LocalRowList::LocalRowList(const LocalColumns::Spec &columns, QStringList buttonIcons, int tileSize, QWidget *parent)
+LocalRowList::LocalRowList(const LocalColumns::Plan &columns, QStringList buttonIcons, int tileSize, QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_spec(columns)
+    , m_plan(columns)
     , m_buttonIcons(std::move(buttonIcons))
     , m_tileSize(tileSize)
 {
@@ -58,9 +58,9 @@ LocalRowList::LocalRowList(const LocalColumns::Spec &columns, QStringList button
     connect(&m_motion, &QTimer::timeout, this, [this] { viewport()->update(m_moving); });
 }
 
-void LocalRowList::setColumns(const LocalColumns::Spec &columns)
+void LocalRowList::setColumns(const LocalColumns::Plan &columns)
 {
-    m_spec = columns;
+    m_plan = columns;
     viewport()->update();
 }
 
@@ -92,7 +92,7 @@ QRect LocalRowList::rowRect(int index) const
 
 LocalColumns LocalRowList::columnsAt() const
 {
-    return LocalColumns(m_spec, viewport()->width());
+    return LocalColumns(m_plan, viewport()->width());
 }
 
 QRect LocalRowList::checkRect(int index) const

@@ -53,9 +53,9 @@ public:
     // The wheel turn beyond the top that asks for a reload.
     static constexpr int pullDistance = 240;
 
-    LocalRowList(const LocalColumns::Spec &columns, QStringList buttonIcons, int tileSize, QWidget *parent = nullptr);
+    LocalRowList(const LocalColumns::Plan &columns, QStringList buttonIcons, int tileSize, QWidget *parent = nullptr);
 
-    void setColumns(const LocalColumns::Spec &columns);
+    void setColumns(const LocalColumns::Plan &columns);
     // `count` rows, each read from `rowAt` when drawn.
     void setRows(int count, RowAt rowAt);
     // Draws the rows again (their content changed).
@@ -126,7 +126,7 @@ private:
     QPixmap symbol(const QString &name, const QColor &color, int size);
     void setHover(const Target &target);
 
-    LocalColumns::Spec m_spec;
+    LocalColumns::Plan m_plan;
     QStringList m_buttonIcons;
     int m_tileSize;
     int m_count = 0;

@@ -1,9 +1,9 @@
 #include "view/local/local_selection_bar.h"
 
 #include "utils/colors.h"
-#include "view/local/flow_layout.h"
-#include "view/local/local_action_button.h"
 #include "view/local/local_page_style.h"
+#include "widgets/action_button.h"
+#include "widgets/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +38,7 @@ LocalSelectionBar::LocalSelectionBar(QWidget *parent)
     , m_count(new QLabel(m_box))
     , m_line(new QHBoxLayout)
     , m_wrapped(new QWidget(m_box))
-    , m_flow(new FlowLayout(actionSpacing, m_wrapped))
+    , m_flow(new FlowLayout(actionSpacing, actionSpacing, m_wrapped))
     , m_animation(new QVariantAnimation(this))
 {
     m_count->setFont(LocalPageStyle::font(15, QFont::DemiBold));
@@ -46,11 +46,12 @@ LocalSelectionBar::LocalSelectionBar(QWidget *parent)
     palette.setColor(QPalette::WindowText, Qt::white);
     m_count->setPalette(palette);
 
-    const LocalActionButton::Look look{withOpacity(Qt::white, 0.12), Qt::white, 36, 10};
+    const ActionButton::Look look{withOpacity(Qt::white, 0.12), Qt::transparent, Qt::white};
     const std::pair<const char *, const char *> actions[] = {
         {"select_all", "Select All"}, {"download", "Download"}, {"delete", "Delete"}, {"close", "Clear"}};
     for (const auto &[icon, title] : actions)
-        m_actions.append(new LocalActionButton(QString::fromLatin1(icon), QString::fromLatin1(title), look, m_box));
+        m_actions.append(new ActionButton(QString::fromLatin1(title), LocalPageStyle::icon(QString::fromLatin1(icon)),
+                                          look, {}, m_box));
     connect(m_actions[0], &QAbstractButton::clicked, this, &LocalSelectionBar::selectAllTapped);
     connect(m_actions[1], &QAbstractButton::clicked, this, &LocalSelectionBar::downloadTapped);
     connect(m_actions[2], &QAbstractButton::clicked, this, &LocalSelectionBar::deleteTapped);
@@ -62,7 +63,7 @@ LocalSelectionBar::LocalSelectionBar(QWidget *parent)
     m_line->setSpacing(actionSpacing);
     m_line->addWidget(m_count);
     m_line->addStretch();
-    for (LocalActionButton *action : std::as_const(m_actions))
+    for (ActionButton *action : std::as_const(m_actions))
         m_line->addWidget(action);
     column->addLayout(m_line);
     column->addWidget(m_wrapped);
@@ -94,7 +95,7 @@ void LocalSelectionBar::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    for (LocalActionButton *action : std::as_const(m_actions)) {
+    for (ActionButton *action : std::as_const(m_actions)) {
         if (compact)
             m_flow->addWidget(action);
         else
@@ -115,10 +116,10 @@ void LocalSelectionBar::setShown(bool shown)
     m_animation->start();
 }
 
-LocalActionButton *LocalSelectionBar::action(const QString &title) const
+ActionButton *LocalSelectionBar::action(const QString &title) const
 {
-    for (LocalActionButton *action : m_actions) {
-        if (action->title() == title)
+    for (ActionButton *action : m_actions) {
+        if (action->text() == title)
             return action;
     }
     return nullptr;

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
+class ActionButton;
 class FlowLayout;
-class LocalActionButton;
 class QHBoxLayout;
 class QLabel;
 class QVariantAnimation;
@@ -29,7 +29,7 @@ public:
     bool isShownTarget() const { return m_shown; }
     // 0 when out, 1 when fully in.
     qreal heightFactor() const { return m_factor; }
-    LocalActionButton *action(const QString &title) const;
+    ActionButton *action(const QString &title) const;
 
 signals:
     void selectAllTapped();
@@ -50,7 +50,7 @@ private:
     QHBoxLayout *m_line;
     QWidget *m_wrapped;
     FlowLayout *m_flow;
-    QList<LocalActionButton *> m_actions;
+    QList<ActionButton *> m_actions;
     QVariantAnimation *m_animation;
     qreal m_factor = 0;
     bool m_shown = false;

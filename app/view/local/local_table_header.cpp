@@ -8,17 +8,17 @@
 
 using namespace LocalPageStyle;
 
-LocalTableHeader::LocalTableHeader(const LocalColumns::Spec &columns, QStringList middleTitles, QWidget *parent)
+LocalTableHeader::LocalTableHeader(const LocalColumns::Plan &columns, QStringList middleTitles, QWidget *parent)
     : QWidget(parent)
-    , m_spec(columns)
+    , m_plan(columns)
     , m_middleTitles(std::move(middleTitles))
 {
     setFixedHeight(headerHeight);
 }
 
-void LocalTableHeader::setColumns(const LocalColumns::Spec &columns, QStringList middleTitles, bool checkBox)
+void LocalTableHeader::setColumns(const LocalColumns::Plan &columns, QStringList middleTitles, bool checkBox)
 {
-    m_spec = columns;
+    m_plan = columns;
     m_middleTitles = std::move(middleTitles);
     m_checkBox = checkBox;
     update();
@@ -45,7 +45,7 @@ QStringList LocalTableHeader::titles() const
 
 LocalColumns LocalTableHeader::columns() const
 {
-    return LocalColumns(m_spec, width() - m_rightInset);
+    return LocalColumns(m_plan, width() - m_rightInset);
 }
 
 QRect LocalTableHeader::checkRect() const

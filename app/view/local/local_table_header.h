@@ -13,9 +13,9 @@ class LocalTableHeader : public QWidget {
 public:
     static constexpr int headerHeight = 44;
 
-    LocalTableHeader(const LocalColumns::Spec &columns, QStringList middleTitles, QWidget *parent = nullptr);
+    LocalTableHeader(const LocalColumns::Plan &columns, QStringList middleTitles, QWidget *parent = nullptr);
 
-    void setColumns(const LocalColumns::Spec &columns, QStringList middleTitles, bool checkBox);
+    void setColumns(const LocalColumns::Plan &columns, QStringList middleTitles, bool checkBox);
     // The room the rows' scroll bar takes at the right, left out here too.
     void setRightInset(int inset);
     void setTicked(bool ticked);
@@ -34,7 +34,7 @@ protected:
 private:
     LocalColumns columns() const;
 
-    LocalColumns::Spec m_spec;
+    LocalColumns::Plan m_plan;
     QStringList m_middleTitles;
     bool m_checkBox = true;
     bool m_ticked = false;

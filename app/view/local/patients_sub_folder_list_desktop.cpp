@@ -29,7 +29,7 @@ constexpr int homePage = 1;
 constexpr int localFilesPage = 14;
 enum Button { downloadButton, deleteButton };
 
-const LocalColumns::Spec columns{{110, 130}, 2};
+const LocalColumns::Plan columns{{110, 130}, 2};
 
 } // namespace
 

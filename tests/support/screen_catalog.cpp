@@ -2,6 +2,7 @@
 
 #include "support/account_screen_catalog.h"
 #include "support/home_screen_catalog.h"
+#include "support/local_pages_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
 #include "support/records_screen_catalog.h"
 #include "support/sync_screen_catalog.h"
@@ -108,5 +109,6 @@ QList<ScreenShot> screenCatalog()
     addRecordScreens(shots);
     shots.append(tasksScreenShots());
     addSyncScreens(shots);
+    shots.append(localPagesScreenShots());
     return shots;
 }

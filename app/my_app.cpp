@@ -8,6 +8,8 @@
 #include "framework/screen_factory.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_opener.h"
+#include "platform/firebase/firebase_app.h"
+#include "platform/firebase/firebase_storage_client.h"
 #include "platform/platform_registry.h"
 #include "services/api/network_repository.h"
 #include "services/audio/audio_processing_manager.h"
@@ -67,6 +69,8 @@ void MyApp::registerSharedObjects(PlatformRegistry *registry)
     provideFacility<FileOpener>(m_scope, registry);
     m_scope.provide<SnackBarSink>([] { return std::make_unique<WindowSnackBarSink>(); });
     m_scope.provide<DriveProvider>([] { return std::make_unique<DriveProvider>(); });
+    // The cloud object store, for the patients' pictures.
+    m_scope.provideUnowned<FirebaseStorageClient>([] { return &FirebaseApp::instance().storage(); });
     m_scope.provide<BackgroundTaskManager>([] { return std::make_unique<BackgroundTaskManager>(); });
     // Registered for the pages that may ask for them; nothing creates them.
     m_scope.provide<UploadQueueManager>([] { return std::make_unique<UploadQueueManager>(); });

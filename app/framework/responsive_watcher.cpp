@@ -1,14 +1,13 @@
 #include "framework/responsive_watcher.h"
 
-#include "utils/responsive.h"
-
 #include <QEvent>
 #include <QWidget>
 
-ResponsiveWatcher::ResponsiveWatcher(QWidget *widget)
+ResponsiveWatcher::ResponsiveWatcher(QWidget *widget, qreal narrowBelow)
     : QObject(widget)
     , m_widget(widget)
-    , m_narrow(Responsive::isMobile(widget))
+    , m_narrowBelow(narrowBelow)
+    , m_narrow(widget->window()->width() < narrowBelow)
 {
     widget->installEventFilter(this);
     watchWindow();
@@ -45,7 +44,7 @@ void ResponsiveWatcher::watchWindow()
 
 void ResponsiveWatcher::reevaluate()
 {
-    const bool narrow = Responsive::isMobile(m_widget);
+    const bool narrow = m_widget->window()->width() < m_narrowBelow;
     if (narrow == m_narrow)
         return;
     m_narrow = narrow;

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "utils/responsive.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
 // Follows the width of a widget's window and reports when it crosses the
-// narrow-window threshold, so a screen can switch between its narrow and
-// wide forms while the user resizes.
+// narrow-window threshold (850 logical pixels unless a screen has its own),
+// so a screen can switch between its narrow and wide forms while the user
+// resizes.
 class ResponsiveWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit ResponsiveWatcher(QWidget *widget);
+    explicit ResponsiveWatcher(QWidget *widget, qreal narrowBelow = Responsive::narrowBelow);
 
     bool isNarrow() const;
 
@@ -27,5 +30,6 @@ private:
 
     QWidget *m_widget;
     QPointer<QWidget> m_window;
+    qreal m_narrowBelow;
     bool m_narrow;
 };

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -45,6 +46,69 @@ QImage opaque(const QImage &picture)
     return flat;
 }
 
+// Where the first scan's data begins in a JPEG file: after the segments
+// that precede it, each skipped by its length (an embedded preview inside
+// them carries markers of its own). -1 when there is none.
+qint64 firstScanData(QFile &file)
+{
+    if (file.read(2) != QByteArrayLiteral("\xFF\xD8"))
+        return -1;
+    for (;;) {
+        char byte = 0;
+        if (!file.getChar(&byte) || static_cast<uchar>(byte) != 0xFF)
+            return -1;
+        do {
+            if (!file.getChar(&byte))
+                return -1;
+        } while (static_cast<uchar>(byte) == 0xFF);
+        const uchar marker = static_cast<uchar>(byte);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no length follows
+        if (marker == 0xD9)
+            return -1;
+        const QByteArray length = file.read(2);
+        if (length.size() != 2)
+            return -1;
+        const qint64 size = (static_cast<uchar>(length[0]) << 8) | static_cast<uchar>(length[1]);
+        if (size < 2 || !file.seek(file.pos() + size - 2) || file.pos() > file.size())
+            return -1;
+        if (marker == 0xDA)
+            return file.pos();
+    }
+}
+
+// A JPEG cut short still decodes, its missing part grey; it counts as
+// damaged. Complete means the end marker follows the first scan (the image
+// data never holds one). Other formats are left to their readers.
+bool isCutJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArrayLiteral("\xFF\xD8"))
+        return false;
+    const qint64 scan = firstScanData(file);
+    if (scan < 0)
+        return true;
+    const QByteArray end = QByteArrayLiteral("\xFF\xD9");
+    // The end marker is nearly always in the last bytes: look there first.
+    constexpr qint64 tail = 64 * 1024;
+    const qint64 tailStart = qMax(scan, file.size() - tail);
+    if (file.seek(tailStart) && file.read(tail).contains(end))
+        return false;
+    constexpr qint64 chunk = 1024 * 1024;
+    if (!file.seek(scan))
+        return true;
+    char previous = 0;
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(chunk);
+        if (bytes.isEmpty())
+            break;
+        if ((static_cast<uchar>(previous) == 0xFF && static_cast<uchar>(bytes[0]) == 0xD9) || bytes.contains(end))
+            return false;
+        previous = bytes.back();
+    }
+    return true;
+}
+
 } // namespace
 
 QImage bilinearScaled(const QImage &source, QSize target)
@@ -82,6 +146,8 @@ QImage bilinearScaled(const QImage &source, QSize target)
 
 std::optional<QByteArray> makeThumbnail(const QString &path)
 {
+    if (isCutJpeg(path))
+        return std::nullopt;
     const QImage picture = readScaledImage(path, thumbnailSide);
     if (picture.isNull())
         return std::nullopt;

@@ -15,7 +15,8 @@ inline constexpr int thumbnailSide = 120;
 inline constexpr int jpegQuality = 85;
 
 // The worker's whole job: the path goes in, fresh JPEG bytes come out, or
-// nothing for a file that is unreadable, not a picture, or damaged. Shares
+// nothing for a file that is unreadable, not a picture, or damaged (a JPEG
+// cut short included, which its decoder would fill with grey). Shares
 // nothing with the caller, so it runs on any thread.
 std::optional<QByteArray> makeThumbnail(const QString &path);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "copyjobs/copy_gate.h"
+#include "support/copy_gate.h"
 #include "support/qstring_printer.h"
 #include "controller/tasks/background_task_manager.h"
 

@@ -7,7 +7,7 @@
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/folder_color_row.h"
-#include "widgets/date_picker_dialog.h"
+#include "view/add/date_picker_dialog.h"
 
 #include <QCalendarWidget>
 #include <QDir>

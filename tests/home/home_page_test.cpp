@@ -15,7 +15,8 @@
 #include "view/home/filter_option_row.h"
 #include "view/home/home_filter_button.h"
 #include "view/home/home_search_bar.h"
-#include "view/home/record_dialog_placeholder.h"
+#include "view/add/desktop_add_personal_photos.h"
+#include "view/add/record_dialog_frame.h"
 #include "view/home/record_grid_view.h"
 #include "widgets/no_page_found.h"
 #include "widgets/text_montserrat.h"
@@ -272,9 +273,13 @@ TEST_F(HomePage, CreateNewOpensTheKindsDialogAndReloadsWhenItCloses)
     create = topDialog<CreateNewDialog>();
     ASSERT_NE(create, nullptr);
     QTest::mouseClick(create->tiles().at(1), Qt::LeftButton);
-    RecordDialogPlaceholder *placeholder = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (placeholder = topDialog<RecordDialogPlaceholder>()) != nullptr; }, 2000));
-    QTest::mouseClick(placeholder->closeButton(), Qt::LeftButton);
+    DesktopAddPersonalPhotos *event = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *frame = topDialog<RecordDialogFrame>();
+        return frame && (event = qobject_cast<DesktopAddPersonalPhotos *>(frame->content())) != nullptr;
+    }, 2000));
+    EXPECT_FALSE(event->isEditing());
+    QTest::mouseClick(event->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return topScreen() == home && restCalls("list-patient/") == 2; }, 5000));
 }
 

@@ -3,7 +3,9 @@
 #include "support/account_screen_catalog.h"
 #include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
+#include "support/local_pages_screen_catalog.h"
 #include "support/main_view_screen_catalog.h"
+#include "support/records_screen_catalog.h"
 #include "support/sync_screen_catalog.h"
 #include "support/tasks_screen_catalog.h"
 
@@ -106,7 +108,9 @@ QList<ScreenShot> screenCatalog()
     shots.append(mainViewScreens());
     addHomeScreens(shots);
     shots.append(folderScreens());
+    addRecordScreens(shots);
     shots.append(tasksScreenShots());
     addSyncScreens(shots);
+    shots.append(localPagesScreenShots());
     return shots;
 }

@@ -1,5 +1,7 @@
 #include "support/tasks_screen_catalog.h"
 
+#include "support/copy_gate.h"
+
 #include "framework/app_scope.h"
 #include "framework/navigator.h"
 #include "framework/page_route.h"
@@ -8,13 +10,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <condition_variable>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -23,49 +22,6 @@ constexpr QSize windowSize{1000, 720};
 constexpr qint64 mib = 1024 * 1024;
 
 enum class Jobs { none, running, finished };
-
-// Holds each chosen file's copy before its read at a chosen offset, until
-// the shot ends. Called on the copying threads.
-class CopyHold {
-public:
-    void hold(const QString &file, qint64 offset)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_holds.insert(file, offset);
-    }
-    int waiting() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_waiting;
-    }
-    void releaseAll()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_released = true;
-        }
-        m_changed.notify_all();
-    }
-    TaskFileCopy::ChunkHook hook()
-    {
-        return [this](const QString &file, qint64 offset) {
-            std::unique_lock lock(m_mutex);
-            if (!m_released && m_holds.value(file, -1) == offset) {
-                ++m_waiting;
-                m_changed.wait(lock, [this] { return m_released; });
-                --m_waiting;
-            }
-            return QString();
-        };
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    QHash<QString, qint64> m_holds;
-    int m_waiting = 0;
-    bool m_released = false;
-};
 
 // A page with the tasks panel open over it, and everything the panel shows.
 class TasksPanelStage : public QWidget {
@@ -89,7 +45,7 @@ public:
         (void)navigator->push(TasksPanelDialog::route());
     }
 
-    ~TasksPanelStage() override { m_hold.releaseAll(); }
+    ~TasksPanelStage() override { m_hold.openAll(); }
 
 private:
     QString source(const QString &name, qint64 size)
@@ -114,7 +70,7 @@ private:
         m_hold.hold(blood, 0);
         m_manager.addUploadTasks(m_dir.filePath(QStringLiteral("upload")), {mri});
         m_manager.addDownloadTasks(m_dir.filePath(QStringLiteral("export")), {letter, blood, echo});
-        (void)QTest::qWaitFor([this] { return m_hold.waiting() == 3 && transferred() == 4 * mib; }, 5000);
+        (void)QTest::qWaitFor([this] { return m_hold.waiting().size() == 3 && transferred() == 4 * mib; }, 5000);
     }
 
     qint64 transferred() const
@@ -136,7 +92,7 @@ private:
 
     QTemporaryDir m_dir;
     AppScope m_scope;
-    CopyHold m_hold;
+    CopyGate m_hold;
     BackgroundTaskManager m_manager{m_hold.hook()};
 };
 

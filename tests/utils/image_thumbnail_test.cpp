@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using imageThumbnail::bilinearScaled;
@@ -47,31 +49,86 @@ QImage decoded(const std::optional<QByteArray> &bytes)
 bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
 bool isBlue(QRgb pixel) { return qBlue(pixel) > 200 && qRed(pixel) < 60 && qGreen(pixel) < 60; }
 
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(value, out.data());
+    return out;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> entries{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    const QByteArray body = type + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : body)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xffu] ^ (crc >> 8);
+    return bigEndian(quint32(data.size())) + body + bigEndian(crc ^ 0xffffffffu);
+}
+
+QByteArray pngHeader(quint32 side, char colourType)
+{
+    QByteArray header = bigEndian(side) + bigEndian(side);
+    header += char(8); // bit depth
+    header += colourType;
+    header += QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header);
+}
+
 // A PNG that announces `side` x `side` pixels and holds no pixel data.
 QByteArray pngHeaderOnly(quint32 side)
 {
-    auto chunk = [](const QByteArray &type, const QByteArray &data) {
-        QByteArray body = type + data;
-        quint32 crc = 0xffffffffu;
-        for (const char byte : body) {
-            crc ^= static_cast<quint8>(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    return pngHeader(side, 6) + pngChunk("IEND", {});
+}
+
+// A complete black grey-scale PNG of `side` x `side` pixels, kept small: its
+// rows are all zeros, written as one run of deflate back-references.
+QByteArray blackPng(quint32 side)
+{
+    const quint64 raw = quint64(side) * (side + 1); // a filter byte per row
+    QByteArray deflated;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 value, int width) { // least significant bit first
+        bits |= value << count;
+        count += width;
+        while (count >= 8) {
+            deflated += char(bits & 0xffu);
+            bits >>= 8;
+            count -= 8;
         }
-        crc ^= 0xffffffffu;
-        QByteArray out(4, '\0');
-        qToBigEndian(static_cast<quint32>(data.size()), out.data());
-        out += body;
-        QByteArray crcBytes(4, '\0');
-        qToBigEndian(crc, crcBytes.data());
-        return out + crcBytes;
     };
-    QByteArray header(13, '\0');
-    qToBigEndian(side, header.data());
-    qToBigEndian(side, header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 6; // RGBA
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {});
+    // Huffman codes go most significant bit first.
+    const auto code = [&](quint32 value, int width) {
+        quint32 reversed = 0;
+        for (int bit = 0; bit < width; ++bit)
+            reversed |= ((value >> bit) & 1u) << (width - 1 - bit);
+        put(reversed, width);
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    code(0x30, 8); // literal 0
+    quint64 left = raw - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    put(0, 7);  // to the byte boundary
+    const quint32 adler = (quint32(raw % 65521u) << 16) | 1u;
+    const QByteArray zlib = QByteArray("\x78\x01", 2) + deflated + bigEndian(adler);
+    return pngHeader(side, 0) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
 }
 
 TEST_F(ImageFixtures, ThumbnailIsTurnedUprightBeforeScaling)
@@ -119,6 +176,33 @@ TEST_F(ImageFixtures, ContentDecidesNotTheName)
 TEST_F(ImageFixtures, AHugePictureFailsWithoutDecodingWhole)
 {
     EXPECT_FALSE(makeThumbnail(writeBytes("huge.png", pngHeaderOnly(20000))));
+    // The same size with every pixel in place: a PNG cannot be read at a
+    // reduced size, and 400 MB of pixels are beyond what a worker may take.
+    const QString huge = writeBytes("huge-complete.png", blackPng(20000));
+    EXPECT_FALSE(makeThumbnail(huge));
+    // The fixture itself is sound: the same picture at a readable size.
+    const QImage small = decoded(makeThumbnail(writeBytes("small-complete.png", blackPng(300))));
+    ASSERT_EQ(small.size(), QSize(120, 120));
+    EXPECT_LT(qGray(small.pixel(60, 60)), 16);
+}
+
+TEST_F(ImageFixtures, AJpegCutShortGetsNoThumbnail)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QFile whole(writeImage("whole.jpg", photo, "jpeg", QImageIOHandler::TransformationRotate90));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    ASSERT_TRUE(makeThumbnail(whole.fileName()));
+    // Cut in the picture data (its decoder would fill the rest with grey),
+    // in the headers, and just before the end marker.
+    for (const qsizetype length : {bytes.size() / 2, qsizetype(40), bytes.size() - 2})
+        EXPECT_FALSE(makeThumbnail(writeBytes(QStringLiteral("cut-%1.jpg").arg(length), bytes.left(length))))
+            << length;
+    // Bytes after the end marker, as some cameras write, are no damage.
+    EXPECT_TRUE(makeThumbnail(writeBytes("trailer.jpg", bytes + QByteArray(100 * 1024, '\0'))));
 }
 
 TEST_F(ImageFixtures, AJpegIsDecodedAtAReducedSize)

@@ -6,10 +6,10 @@
 #include "framework/route.h"
 #include "utils/app_exception.h"
 #include "utils/colors.h"
+#include "view/add/date_picker_dialog.h"
 #include "view/details/details_logging.h"
 #include "view/details/folder_color_row.h"
 #include "view/home/scoped_service.h"
-#include "widgets/date_picker_dialog.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 
@@ -203,7 +203,8 @@ QCoro::Task<> CreateFolder::_selectDate()
     _defocus();
     const QPointer<CreateFolder> self(this);
     const QDate initial = m_selectedDate.date();
-    const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, initial, firstDate, lastDate);
+    const QColor navy = AppColors::black;
+    const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, initial, firstDate, lastDate, navy);
     if (!self)
         co_return;
     if (picked) {

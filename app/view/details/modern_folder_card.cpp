@@ -3,7 +3,7 @@
 #include "utils/colors.h"
 #include "utils/row_dates.h"
 #include "view/details/folder_list_model.h"
-#include "view/details/kit/action_button.h"
+#include "view/details/kit/row_action_button.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/modern_checkbox.h"
 #include "view/home/card_shadow.h"
@@ -83,7 +83,7 @@ ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
     const qreal rest = std::max<qreal>(0, right - actionsWidth - textLeft);
     g.name = QRectF(textLeft, g.box.top(), rest * 3 / 4, rowHeight);
     g.date = QRectF(g.name.right(), g.box.top(), rest / 4, rowHeight);
-    const int side = ActionButton::side(kit());
+    const int side = RowActionButton::side(kit());
     g.remove = QRectF(right - side, middle - side / 2.0, side, side);
     g.edit = g.remove.translated(-(side + actionGap), 0);
     return g;
@@ -198,8 +198,8 @@ void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QStrin
                dateMetrics.elidedText(date, Qt::ElideRight, g.date.width()));
 
     p.setOpacity(0.5 + 0.5 * hover);
-    ActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), kit());
-    ActionButton::paint(p, g.remove.topLeft(), m_deleteIcon, KitColors::red500,
+    RowActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), kit());
+    RowActionButton::paint(p, g.remove.topLeft(), m_deleteIcon, KitColors::red500,
                         m_actionHover.progress(removeKey(path)), kit());
     p.setOpacity(1);
 }

@@ -5,9 +5,12 @@
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
-#include "platform/http/http_error.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
+#include "utils/failure_sentence.h"
+#include "view/add/disease_library.h"
+#include "view/add/record_dialog_host.h"
+#include "view/add/record_dialogs.h"
 #include "view/home/active_filter_chip.h"
 #include "view/home/add_new_button.h"
 #include "view/home/create_new_dialog.h"
@@ -21,7 +24,6 @@
 #include "view/home/home_search_bar.h"
 #include "view/home/offline_home_view.h"
 #include "view/home/offline_records.h"
-#include "view/home/record_deletion.h"
 #include "view/home/record_dialog_placeholder.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
@@ -38,12 +40,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace {
 
 const QString notFoundImage = QStringLiteral("asstes/images/not-found.jpg");
-constexpr int recordFoldersPage = 11;
 constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 
 // Logs what an unawaited start operation ended with.
@@ -54,20 +54,6 @@ QCoro::Task<> logged(QCoro::Task<> task, const char *what)
     } catch (...) {
         qCDebug(lcHome).noquote() << what << "failed:" << ::failureText(std::current_exception());
     }
-}
-
-// What the doctor reads when the records could not be loaded; the
-// technical text goes to the log.
-QString loadFailureSentence(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HttpError &error) {
-        if (error.status() == 0)
-            return QStringLiteral("The server could not be reached. Check the connection and try again.");
-    } catch (...) {
-    }
-    return QStringLiteral("The server answered with an error. Please try again later.");
 }
 
 } // namespace
@@ -122,7 +108,7 @@ DesktopHome::DesktopHome(QWidget *parent)
         if (!record.folder_id || !record.name_of_patient)
             return;
         const QString id = record.id ? QString::number(*record.id) : QString();
-        (void)deletePatientsDialog(id, *record.folder_id, *record.name_of_patient);
+        deletePatientsDialog(id, *record.folder_id, *record.name_of_patient);
     };
     m_grid = new RecordGridView(actions, m_stack);
     m_stack->addWidget(m_grid);
@@ -199,7 +185,7 @@ QCoro::Task<> DesktopHome::patientsList()
         qCDebug(lcHome).noquote() << "Loading the records failed:" << ::failureText(failure);
         if (!self || generation != m_loadGeneration)
             co_return;
-        m_failure = loadFailureSentence(failure);
+        m_failure = failureSentence(failure, QStringLiteral("The server answered with an error. Please try again later."));
     }
     m_reloading = false;
     refreshContent();
@@ -209,18 +195,7 @@ QCoro::Task<> DesktopHome::patientsList()
 QCoro::Task<> DesktopHome::listDiseases()
 {
     try {
-        QPointer<DriveProvider> drive(&scopedService<DriveProvider>());
-        drive->diseaseList().clear();
-        NetworkRepository &repository = scopedService<NetworkRepository>();
-        ListDiseasesRequest request;
-        request.doctor_id = readDoctorId();
-        const ListDiseasesResponse response = co_await repository.listDiseasesAPI(request);
-        if (!drive)
-            co_return;
-        // Replaced, not appended to: another load of the library may have
-        // filled the list meanwhile.
-        drive->diseaseList().clear();
-        drive->addDiseases(response.data);
+        co_await DiseaseLibrary::reload();
     } catch (...) {
         qCDebug(lcHome).noquote() << "Loading the diseases failed:" << ::failureText(std::current_exception());
     }
@@ -377,8 +352,7 @@ void DesktopHome::_showUseCaseSelectionDialog()
 
 void DesktopHome::_navigateToAddScreen(UseCaseType kind)
 {
-    // The record dialogs come later; until then a stand-in closes.
-    (void)_showAddDialog(new RecordDialogPlaceholder(QStringLiteral("New ") + RecordKindStyle::of(kind).createLabel));
+    _showAddDialog(RecordDialogs::forKind(kind, std::nullopt), RecordDialogs::boxFor(kind));
 }
 
 void DesktopHome::_navigateToEditScreen(const ListPatientsResponseDatum &record)
@@ -386,69 +360,46 @@ void DesktopHome::_navigateToEditScreen(const ListPatientsResponseDatum &record)
     const UseCaseType kind = _getUseCaseFromPatient(record);
     qInfo().noquote() << "_navigateToEditScreen";
     qInfo().noquote() << useCaseText(kind);
-    (void)_showAddDialog(new RecordDialogPlaceholder(QStringLiteral("Edit ") + RecordKindStyle::of(kind).createLabel));
+    _showAddDialog(RecordDialogs::forKind(kind, record), RecordDialogs::boxFor(kind));
 }
 
 void DesktopHome::_navigateToDetailsScreen(const ListPatientsResponseDatum &record)
 {
     if (!record.folder_id || !record.name_of_patient)
         return;
-    if (_getUseCaseFromPatient(record) != UseCaseType::excel) {
-        if (!m_drive)
+    if (_getUseCaseFromPatient(record) == UseCaseType::excel) {
+        // The spreadsheet editor comes later; the stand-in changes nothing,
+        // so the list is not reloaded.
+        if (Navigator *navigator = Navigator::of(this))
+            (void)navigator->push(new DialogRoute(new RecordDialogPlaceholder(QStringLiteral("Spreadsheet editor")),
+                                                  DialogRoute::ScrimTap::Closes));
+        return;
+    }
+    if (!m_drive)
+        return;
+    m_drive->updatePage(11, *record.folder_id, *record.name_of_patient);
+    m_drive->updateFolderFiles(*record.folder_id, *record.name_of_patient);
+}
+
+void DesktopHome::_showAddDialog(QWidget *content, std::optional<QSize> box)
+{
+    const QPointer<DesktopHome> self(this);
+    RecordDialogHost::show(this, content, box, [self] {
+        if (self)
+            (void)self->patientsList();
+    });
+}
+
+void DesktopHome::deletePatientsDialog(QString patientId, QString folderId, QString patientName)
+{
+    const QPointer<DesktopHome> self(this);
+    RecordDialogHost::showDelete(this, folderId, patientId, patientName, [self](bool deleted) {
+        if (!self)
             return;
-        const QString folderId = *record.folder_id;
-        const QString name = *record.name_of_patient;
-        m_drive->updatePage(recordFoldersPage, folderId, name);
-        m_drive->updateFolderFiles(folderId, name);
-        return;
-    }
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    // The spreadsheet editor comes later; the stand-in changes nothing, so
-    // the list is not reloaded.
-    auto *placeholder = new RecordDialogPlaceholder(QStringLiteral("Spreadsheet editor"));
-    (void)navigator->push(new DialogRoute(placeholder, DialogRoute::ScrimTap::Closes));
-}
-
-QCoro::Task<> DesktopHome::_showAddDialog(QWidget *content)
-{
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator) {
-        delete content;
-        co_return;
-    }
-    const QPointer<DesktopHome> self(this);
-    auto *route = new DialogRoute(content, DialogRoute::ScrimTap::Closes);
-    co_await navigator->push(route);
-    if (!self)
-        co_return;
-    (void)patientsList();
-}
-
-QCoro::Task<> DesktopHome::deletePatientsDialog(QString patientId, QString folderId, QString patientName)
-{
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    const QPointer<DesktopHome> self(this);
-    auto *dialog = new DeletePatients(folderId, patientId, patientName);
-    // A deletion may still run when the dialog closes (Cancel): the list is
-    // reloaded once it has ended, so a deleted record never stays listed.
-    auto latest = std::make_shared<QPointer<RecordDeletion>>();
-    connect(dialog, &DeletePatients::deletionStarted, this, [latest](RecordDeletion *deletion) { *latest = deletion; });
-    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
-    const QVariant result = co_await navigator->push(route);
-    if (!self)
-        co_return;
-    if (result.toBool())
-        showMsg(QStringLiteral("Patient deleted Successfully"), this);
-    const QPointer<RecordDeletion> running = *latest;
-    if (running && running->isRunning()) {
-        connect(running, &RecordDeletion::ended, this, [this] { (void)patientsList(); });
-        co_return;
-    }
-    (void)patientsList();
+        if (deleted)
+            showMsg(QStringLiteral("Patient deleted Successfully"), self);
+        (void)self->patientsList();
+    });
 }
 
 UseCaseType DesktopHome::_getUseCaseFromPatient(const ListPatientsResponseDatum &record)

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <optional>
@@ -93,8 +94,10 @@ private:
     void _navigateToAddScreen(UseCaseType kind);
     void _navigateToEditScreen(const ListPatientsResponseDatum &record);
     void _navigateToDetailsScreen(const ListPatientsResponseDatum &record);
-    QCoro::Task<> _showAddDialog(QWidget *content);
-    QCoro::Task<> deletePatientsDialog(QString patientId, QString folderId, QString patientName);
+    // Shows a record dialog (in a box of `box` when given); the list reloads
+    // once it is done with.
+    void _showAddDialog(QWidget *content, std::optional<QSize> box);
+    void deletePatientsDialog(QString patientId, QString folderId, QString patientName);
     static UseCaseType _getUseCaseFromPatient(const ListPatientsResponseDatum &record);
 
     RecordList m_list;

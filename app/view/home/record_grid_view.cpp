@@ -89,7 +89,7 @@ int RecordGridView::rowCount() const
 void RecordGridView::updateScrollRange()
 {
     const int rows = rowCount();
-    const int content = rows == 0 ? 0 : 2 * inset + rows * m_config.cardHeight + (rows - 1) * HomeLayout::gridSpacing;
+    const int content = rows == 0 ? 0 : 2 * inset + rows * m_config.cardHeight + (rows - 1) * m_config.spacing;
     const int page = viewport()->height();
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setRange(0, std::max(0, content - page));
@@ -98,11 +98,11 @@ void RecordGridView::updateScrollRange()
 QRect RecordGridView::cellRect(int index) const
 {
     const int columns = std::max(1, m_config.columns);
-    const int width = (viewport()->width() - 2 * inset - (columns - 1) * HomeLayout::gridSpacing) / columns;
+    const int width = (viewport()->width() - 2 * inset - (columns - 1) * m_config.spacing) / columns;
     const int row = index / columns;
     const int column = index % columns;
-    return QRect(inset + column * (width + HomeLayout::gridSpacing),
-                 inset + row * (m_config.cardHeight + HomeLayout::gridSpacing) - verticalScrollBar()->value(),
+    return QRect(inset + column * (width + m_config.spacing),
+                 inset + row * (m_config.cardHeight + m_config.spacing) - verticalScrollBar()->value(),
                  std::max(0, width), m_config.cardHeight);
 }
 
@@ -131,7 +131,7 @@ void RecordGridView::runAction(int slot, const RecordAction &action) const
 void RecordGridView::relayout()
 {
     const int columns = std::max(1, m_config.columns);
-    const int rowStep = m_config.cardHeight + HomeLayout::gridSpacing;
+    const int rowStep = m_config.cardHeight + m_config.spacing;
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
     int first = 0;

@@ -36,7 +36,8 @@ void RecordList::setResponse(ListPatientsResponse response)
     m_keys.reserve(data.size());
     for (const ListPatientsResponseDatum &record : std::as_const(data)) {
         const std::optional<QString> disease = record.disease ? record.disease->title : std::nullopt;
-        m_keys.append({lowered(record.name_of_patient), lowered(record.phone_of_patient), lowered(disease)});
+        m_keys.append({lowered(record.name_of_patient), lowered(record.phone_of_patient), lowered(disease),
+                       record.age ? QString::number(*record.age) : QString(), lowered(record.sex)});
     }
     m_response = std::move(response);
     showAll();
@@ -51,10 +52,12 @@ void RecordList::search(const QString &text)
     if (!m_response)
         return;
     const QString needle = text.toLower();
+    const bool ageAndSex = m_fields == SearchFields::withAgeAndSex;
     m_shown.clear();
     for (int i = 0; i < m_keys.size(); ++i) {
         const Keys &keys = m_keys.at(i);
-        if (keys.name.contains(needle) || keys.phone.contains(needle) || keys.disease.contains(needle))
+        if (keys.name.contains(needle) || keys.phone.contains(needle) || keys.disease.contains(needle) ||
+            (ageAndSex && (keys.age.contains(needle) || keys.sex.contains(needle))))
             m_shown.append(i);
     }
 }

@@ -14,6 +14,15 @@
 // response, so a keystroke only scans prepared text.
 class RecordList {
 public:
+    // What a search looks at: the name, phone and disease title, and with
+    // ageAndSex also the age (in decimal) and the sex.
+    enum class SearchFields { nameContacts, withAgeAndSex };
+
+    explicit RecordList(SearchFields fields = SearchFields::nameContacts)
+        : m_fields(fields)
+    {
+    }
+
     bool hasResponse() const { return m_response.has_value(); }
     // The held response's records in sorted order; empty without one.
     const QList<ListPatientsResponseDatum> &records() const;
@@ -25,7 +34,8 @@ public:
     // name in UTF-16 code units, records without a name first; all shown.
     void setResponse(ListPatientsResponse response);
     // Empty text shows every held record; other text keeps the records whose
-    // lower-cased name, phone or disease title contains it lower-cased. With
+    // lower-cased name, phone or disease title (or age and sex, when the
+    // list searches them) contains it lower-cased. With
     // no response held, only the empty text changes anything.
     void search(const QString &text);
     // The shown records of the kind (all kinds without one), order kept; the
@@ -37,10 +47,13 @@ private:
         QString name;
         QString phone;
         QString disease;
+        QString age;
+        QString sex;
     };
 
     void showAll();
 
+    SearchFields m_fields;
     std::optional<ListPatientsResponse> m_response;
     QList<Keys> m_keys;
     QList<int> m_shown;

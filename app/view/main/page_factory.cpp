@@ -2,7 +2,10 @@
 
 #include "controller/drive_provider.h"
 #include "view/details/desktop_patients_details_folder.h"
+#include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
+#include "view/local/desktop_sub_folder_files_list.h"
+#include "view/local/patients_sub_folder_list_desktop.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/sync/desktop_sync_screen.h"
 #include "widgets/no_page_found.h"
@@ -22,7 +25,7 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::home:
         return new DesktopHome;
     case PageKind::patientsList:
-        return pending(QStringLiteral("Patient List"));
+        return new DesktopPatientsList;
     case PageKind::syncScreen:
         return new DesktopSyncScreen;
     case PageKind::manageDiseases:
@@ -36,9 +39,9 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::folderFiles:
         return pending(QStringLiteral("Folder Files"));
     case PageKind::localFolders:
-        return pending(QStringLiteral("Local Folders"));
+        return new PatientsSubFolderListDesktop;
     case PageKind::localFiles:
-        return pending(QStringLiteral("Local Files"));
+        return new DesktopSubFolderFilesList;
     case PageKind::manageFields: {
         const std::optional<CategoryData> &category = drive.selectedCategory();
         return pending(QStringLiteral("Category Fields"), category ? category->title.value_or(QString()) : QString());

@@ -7,6 +7,7 @@
 TaskProgressBar::TaskProgressBar(int height, const QColor &fill, QWidget *parent)
     : QWidget(parent)
     , m_fill(fill)
+    , m_track(TaskPanelPalette::track)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -39,6 +40,12 @@ void TaskProgressBar::setFill(const QColor &fill)
     update();
 }
 
+void TaskProgressBar::setTrack(const QColor &track)
+{
+    m_track = track;
+    update();
+}
+
 void TaskProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -46,7 +53,7 @@ void TaskProgressBar::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const QRectF track = rect();
     const qreal radius = track.height() / 2;
-    painter.setBrush(TaskPanelPalette::track);
+    painter.setBrush(m_track);
     painter.drawRoundedRect(track, radius, radius);
     if (m_value <= 0)
         return;

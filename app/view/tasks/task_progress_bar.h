@@ -14,6 +14,8 @@ public:
     void setValue(double value);
     QColor fill() const;
     void setFill(const QColor &fill);
+    // The unfilled part; the panel's faint white unless set.
+    void setTrack(const QColor &track);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,4 +23,5 @@ protected:
 private:
     double m_value = 0;
     QColor m_fill;
+    QColor m_track;
 };

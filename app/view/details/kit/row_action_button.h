@@ -10,7 +10,7 @@ class QPainter;
 // A row's action (edit, delete) as the rows of a painted list draw it: a
 // grey icon that takes its accent colour, on a faint tint of it, while the
 // pointer is over it. The list handles its taps and tooltip.
-class ActionButton {
+class RowActionButton {
 public:
     // The square the button takes.
     static int side(const KitStyle &style);

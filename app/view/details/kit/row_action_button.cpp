@@ -1,4 +1,4 @@
-#include "view/details/kit/action_button.h"
+#include "view/details/kit/row_action_button.h"
 
 #include "utils/colors.h"
 #include "widgets/tinted_pixmap.h"
@@ -27,17 +27,17 @@ QPixmap cachedTint(const QIcon &icon, const QColor &color, int size, qreal ratio
 
 } // namespace
 
-int ActionButton::side(const KitStyle &style)
+int RowActionButton::side(const KitStyle &style)
 {
     return style.actionButton.iconSize + 2 * style.actionButton.padding;
 }
 
-QColor ActionButton::iconColor(const QColor &accent, qreal hover)
+QColor RowActionButton::iconColor(const QColor &accent, qreal hover)
 {
     return blend(KitColors::slate400, accent, hover);
 }
 
-void ActionButton::paint(QPainter &painter, const QPointF &topLeft, const QIcon &icon, const QColor &accent,
+void RowActionButton::paint(QPainter &painter, const QPointF &topLeft, const QIcon &icon, const QColor &accent,
                          qreal hover, const KitStyle &style)
 {
     const KitStyle::ActionButton &look = style.actionButton;

@@ -1,4 +1,4 @@
-#include "copyjobs/copy_gate.h"
+#include "support/copy_gate.h"
 
 #include <QCoreApplication>
 #include <QThread>

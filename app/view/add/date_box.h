@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// The box that shows a record's date text, or its hint in grey while the
+// text is empty; a click opens the date picker. Its outline is red while
+// the date has a message.
+class DateBox : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int boxHeight = 48;
+
+    DateBox(const QString &hint, bool withCalendarIcon, QWidget *parent = nullptr);
+
+    QString dateText() const { return text(); }
+    void setDateText(const QString &text);
+    void setFlagged(bool flagged);
+    bool isFlagged() const { return m_flagged; }
+    bool showsHint() const { return text().isEmpty(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_hint;
+    bool m_icon;
+    bool m_flagged = false;
+};

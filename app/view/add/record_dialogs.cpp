@@ -1,0 +1,34 @@
+#include "view/add/record_dialogs.h"
+
+#include "view/add/desktop_add_patients.h"
+#include "view/add/desktop_add_personal_photos.h"
+#include "view/add/desktop_add_research.h"
+#include "view/home/record_dialog_placeholder.h"
+#include "view/home/record_kind_style.h"
+
+namespace RecordDialogs {
+
+QWidget *forKind(UseCaseType kind, const std::optional<ListPatientsResponseDatum> &record)
+{
+    switch (kind) {
+    case UseCaseType::doctor:
+        return new DesktopAddPatients(record);
+    case UseCaseType::personalPhotos:
+        return new DesktopAddPersonalPhotos(record);
+    case UseCaseType::research:
+        return new DesktopAddResearch(record);
+    case UseCaseType::excel:
+        break;
+    }
+    const QString verb = record ? QStringLiteral("Edit ") : QStringLiteral("New ");
+    return new RecordDialogPlaceholder(verb + RecordKindStyle::of(kind).createLabel);
+}
+
+std::optional<QSize> boxFor(UseCaseType kind)
+{
+    if (kind == UseCaseType::doctor)
+        return DesktopAddPatients::boxSize;
+    return std::nullopt;
+}
+
+} // namespace RecordDialogs

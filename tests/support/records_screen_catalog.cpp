@@ -1,0 +1,161 @@
+#include "support/records_screen_catalog.h"
+
+#include "framework/dialog_route.h"
+#include "framework/navigator.h"
+#include "framework/page_route.h"
+#include "support/home_screen_catalog.h"
+#include "support/home_services.h"
+#include "view/add/date_box.h"
+#include "view/add/desktop_add_patients.h"
+#include "view/add/desktop_add_personal_photos.h"
+#include "view/add/desktop_add_research.h"
+#include "view/add/record_dialog_frame.h"
+#include "view/add/record_dialog_host.h"
+#include "view/details/desktop_patients_list.h"
+#include "view/manage_diseases/delete_diseases.h"
+#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/custom_button.h"
+#include "widgets/custom_drop_down_with_search.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+constexpr QSize window{1280, 860};
+
+// The services of the shot being made.
+HomeServices *currentServices = nullptr;
+
+// Seeded services whose lifetime follows the navigator's.
+Navigator *navigatorOver(QWidget *window)
+{
+    HomeServices *services = seededHomeServices();
+    currentServices = services;
+    for (const char *title : {"Asthma", "Diabetes", "Hypertension", "Migraine"})
+        services->rest.addDisease(services->doctorId, title);
+    auto *navigator = new Navigator(window);
+    QObject::connect(navigator, &QObject::destroyed, [services] { delete services; });
+    (void)navigator->push(new PageRoute(new QWidget));
+    return navigator;
+}
+
+ListPatientsResponseDatum patientRecord()
+{
+    ListPatientsResponseDatum record;
+    record.id = 1;
+    record.name_of_patient = QStringLiteral("Anna Lopez");
+    record.phone_of_patient = QStringLiteral("0151234567");
+    record.date_of_registration = QStringLiteral("5/3/2024");
+    record.age = 35;
+    record.sex = QStringLiteral("Female");
+    Disease asthma;
+    asthma.id = 9;
+    asthma.title = QStringLiteral("Asthma");
+    record.disease = asthma;
+    record.folder_id = QStringLiteral("1/Anna Lopez");
+    return record;
+}
+
+ListPatientsResponseDatum eventRecord()
+{
+    ListPatientsResponseDatum record;
+    record.id = 2;
+    record.name_of_patient = QStringLiteral("Summer camp 2024");
+    record.phone_of_patient = QStringLiteral("Day 12 at the lake, with the whole group");
+    record.date_of_registration = QStringLiteral("12/7/2024");
+    record.useCase = QStringLiteral("personalPhotos");
+    record.folder_id = QStringLiteral("1/Summer camp 2024");
+    return record;
+}
+
+// A shot of a record dialog in its frame over a page.
+ScreenShot recordDialogShot(const QString &name, std::function<QWidget *()> dialog, std::optional<QSize> box,
+                            std::function<void(QWidget *)> prepare = {})
+{
+    const auto make = [dialog, box](QWidget *w) {
+        Navigator *navigator = navigatorOver(w);
+        RecordDialogHost::show(navigator->topRoute()->screen(), dialog(), box, [] {});
+        return navigator;
+    };
+    const auto prepared = [prepare](QWidget *screen) {
+        auto *frame = screen->findChild<RecordDialogFrame *>();
+        if (prepare && frame)
+            prepare(frame->content());
+    };
+    return {name, window, make, prepared, 600};
+}
+
+ScreenShot catalogueShot(const QString &name, std::function<QWidget *()> dialog,
+                         std::function<void(QWidget *)> prepare = {})
+{
+    const auto make = [dialog](QWidget *w) {
+        Navigator *navigator = navigatorOver(w);
+        (void)navigator->push(new DialogRoute(dialog(), DialogRoute::ScrimTap::Ignored));
+        return navigator;
+    };
+    const auto prepared = [prepare](QWidget *screen) {
+        if (prepare)
+            prepare(static_cast<Navigator *>(screen)->topRoute()->screen());
+    };
+    return {name, window, make, prepared, 400};
+}
+
+} // namespace
+
+void addRecordScreens(QList<ScreenShot> &shots)
+{
+    const auto patient = [] { return new DesktopAddPatients; };
+    shots.append(recordDialogShot(QStringLiteral("add-patient"), patient, DesktopAddPatients::boxSize));
+    shots.append(recordDialogShot(QStringLiteral("add-patient-messages"), patient, DesktopAddPatients::boxSize,
+                                  [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->submitButton()->click(); }));
+    shots.append(recordDialogShot(QStringLiteral("edit-patient"), [] { return new DesktopAddPatients(patientRecord()); },
+                                  DesktopAddPatients::boxSize));
+    shots.append(recordDialogShot(QStringLiteral("add-patient-diseases"), patient, DesktopAddPatients::boxSize,
+                                  [](QWidget *dialog) {
+                                      QTest::qWait(300);
+                                      static_cast<DesktopAddPatients *>(dialog)->diseasePicker()->openList();
+                                  }));
+    shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker"), patient, DesktopAddPatients::boxSize,
+                                  [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->dateBox()->click(); }));
+
+    const auto event = [] { return new DesktopAddPersonalPhotos; };
+    shots.append(recordDialogShot(QStringLiteral("add-event"), event, std::nullopt));
+    shots.append(recordDialogShot(QStringLiteral("add-event-messages"), event, std::nullopt,
+                                  [](QWidget *dialog) { static_cast<DesktopAddPersonalPhotos *>(dialog)->saveEvent(); }));
+    shots.append(recordDialogShot(QStringLiteral("edit-event"), [] { return new DesktopAddPersonalPhotos(eventRecord()); },
+                                  std::nullopt));
+    shots.append(recordDialogShot(QStringLiteral("add-research"), [] { return new DesktopAddResearch; }, std::nullopt));
+    shots.append(recordDialogShot(QStringLiteral("add-research-saving"), [] { return new DesktopAddResearch; },
+                                  std::nullopt, [](QWidget *dialog) {
+                                      auto *research = static_cast<DesktopAddResearch *>(dialog);
+                                      research->nameField()->setText(QStringLiteral("Sleep study"));
+                                      // The request is answered after the picture.
+                                      FakeFault slow;
+                                      slow.pathPattern = ".*/add-patient/";
+                                      slow.delayMs = 1500;
+                                      currentServices->rest.addFault(slow);
+                                      research->saveResearch();
+                                  }));
+
+    shots.append(catalogueShot(QStringLiteral("add-disease"), [] { return new DesktopAddDiseases; }));
+    shots.append(catalogueShot(QStringLiteral("add-disease-message"), [] { return new DesktopAddDiseases; },
+                               [](QWidget *dialog) { static_cast<DesktopAddDiseases *>(dialog)->confirmButton()->click(); }));
+    shots.append(catalogueShot(QStringLiteral("update-disease"), [] {
+        Disease asthma;
+        asthma.id = 9;
+        asthma.title = QStringLiteral("Asthma");
+        return new DesktopAddDiseases(asthma);
+    }));
+    shots.append(catalogueShot(QStringLiteral("delete-disease"),
+                               [] { return new DeleteDiseases(9, QStringLiteral("Chronic obstructive pulmonary disease")); }));
+
+    shots.append({QStringLiteral("patients-list"), QSize(1600, 900), [](QWidget *w) {
+                      Navigator *navigator = navigatorOver(w);
+                      (void)navigator->push(new PageRoute(new DesktopPatientsList));
+                      return navigator;
+                  }, {}, 800});
+}

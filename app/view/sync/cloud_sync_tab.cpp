@@ -7,7 +7,6 @@
 #include "utils/app_exception.h"
 #include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
-#include "view/sync/folder_choice.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/last_sync_line.h"
 #include "view/sync/option_tile.h"
@@ -57,7 +56,7 @@ CloudSyncTab::CloudSyncTab(QWidget *parent)
     : SyncTab(parent)
     , m_drive(AppScope::current()->get<DriveProvider>())
     , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
-    , m_folder(new FolderSelector([this] { QCoro::Task<> choosing = _selectFolder(); }))
+    , m_folder(new FolderSelector)
     , m_preserve(new OptionTile(SyncStyle::icon(QStringLiteral("folder_copy")), QStringLiteral("Preserve folder structure"),
                                 preserveDescription, [this](bool on) {
                                     m_preserveStructure = on;
@@ -100,6 +99,10 @@ CloudSyncTab::CloudSyncTab(QWidget *parent)
     layout->addStretch(1);
 
     m_overlay = new BusyOverlay(QStringLiteral("Syncing..."), column.area, this);
+    connect(m_folder, &FolderSelector::chosen, this, [this](const QString &path) {
+        m_destination = path;
+        refresh();
+    });
     connect(m_syncButton, &QAbstractButton::clicked, this, &CloudSyncTab::showSyncDialog);
     m_refresh->listen(&m_drive);
     refresh();
@@ -116,24 +119,6 @@ void CloudSyncTab::refresh()
     m_lastSyncLine->setTime(m_lastSync);
     // Any storage operation covers the tab, also one started elsewhere.
     m_overlay->setActive(m_syncing || m_drive.isLoading());
-}
-
-QCoro::Task<> CloudSyncTab::_selectFolder()
-{
-    if (m_choosing)
-        co_return;
-    const QPointer<CloudSyncTab> self(this);
-    m_choosing = true;
-    const QPointer<QWidget> context(this);
-    const QString noConfirmText;
-    const std::optional<QString> chosen = co_await chooseFolder(context, noConfirmText);
-    if (!self)
-        co_return;
-    m_choosing = false;
-    if (!chosen)
-        co_return;
-    m_destination = *chosen;
-    refresh();
 }
 
 void CloudSyncTab::showSyncDialog()

@@ -46,7 +46,6 @@ public:
 private:
     void refresh();
     void showSyncDialog();
-    QCoro::Task<> _selectFolder();
     QCoro::Task<> _showSyncDialog();
     QCoro::Task<> _startSync();
 
@@ -58,7 +57,6 @@ private:
     bool m_syncing = false;
     bool m_preserveStructure = true;
     bool m_mergeExisting = true;
-    bool m_choosing = false;
     bool m_confirming = false;
 
     FolderSelector *m_folder;

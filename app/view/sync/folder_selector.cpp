@@ -1,5 +1,6 @@
 #include "view/sync/folder_selector.h"
 
+#include "view/sync/folder_choice.h"
 #include "view/sync/sync_style.h"
 #include "view/tasks/task_elided_label.h"
 #include "view/tasks/task_label.h"
@@ -10,13 +11,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-FolderSelector::FolderSelector(std::function<void()> onBrowse, QWidget *parent)
+FolderSelector::FolderSelector(QWidget *parent)
     : RoundedPanel(parent)
     , m_tile(new IconTile(QIcon(), {.size = 48, .iconSize = 24, .radius = 12, .fill = SyncStyle::tint}))
     , m_label(makeTaskLabel(QString(), 12, 500, SyncStyle::grey, nullptr))
     , m_line(new TaskElidedLabel(1, 15, 600, SyncStyle::ink))
     , m_browse(new ActionButton(QStringLiteral("Browse"), SyncStyle::icon(QStringLiteral("folder")),
-                                {.fill = SyncStyle::dark, .text = Qt::white}, std::move(onBrowse)))
+                                {.fill = SyncStyle::dark, .text = Qt::white}, [this] { QCoro::Task<> browsing = _browse(); }))
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -41,6 +42,22 @@ void FolderSelector::setFolder(const QString &path)
     m_label->setText(chosen ? QStringLiteral("Selected folder") : QStringLiteral("No folder selected"));
     m_line->setText(chosen ? path : QStringLiteral("Click Browse to select"));
     m_line->setColor(chosen ? SyncStyle::ink : SyncStyle::lightGrey);
+}
+
+QCoro::Task<> FolderSelector::_browse()
+{
+    if (m_choosing)
+        co_return;
+    const QPointer<FolderSelector> self(this);
+    m_choosing = true;
+    const QPointer<QWidget> context(this);
+    const QString noConfirmText;
+    const std::optional<QString> path = co_await chooseFolder(context, noConfirmText);
+    if (!self)
+        co_return;
+    m_choosing = false;
+    if (path)
+        emit chosen(*path);
 }
 
 QString FolderSelector::label() const

@@ -4,7 +4,6 @@
 #include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
 #include "view/sync/connection_card.h"
-#include "view/sync/folder_choice.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/folders_card.h"
 #include "view/sync/last_sync_line.h"
@@ -69,7 +68,7 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
     folders.clear = [this] { clearSelection(); };
     m_folders = new FoldersCard(folders);
     m_foldersTitle = new SectionTitle(QStringLiteral("Select Folders"), SyncStyle::icon(QStringLiteral("folder")));
-    m_destinationCard = new FolderSelector([this] { QCoro::Task<> choosing = _selectFolder(); });
+    m_destinationCard = new FolderSelector;
     m_deleteOption = new OptionTile(QIcon(), QStringLiteral("Delete files from mobile after sync"),
                                     QStringLiteral("Free up space after successful transfer"), [this](bool on) {
                                         m_deleteAfterSync = on;
@@ -108,6 +107,10 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
     layout->addStretch(1);
 
     m_overlay = new BusyOverlay(QStringLiteral("Scanning network..."), column.area, this);
+    connect(m_destinationCard, &FolderSelector::chosen, this, [this](const QString &path) {
+        m_destination = path;
+        refresh();
+    });
     connect(m_syncButton, &QAbstractButton::clicked, this, &WifiSyncTab::startSync);
     _setupCallbacks();
     refresh();
@@ -279,24 +282,6 @@ void WifiSyncTab::selectAll()
 void WifiSyncTab::clearSelection()
 {
     m_selected.clear();
-    refresh();
-}
-
-QCoro::Task<> WifiSyncTab::_selectFolder()
-{
-    if (m_choosing)
-        co_return;
-    const QPointer<WifiSyncTab> self(this);
-    m_choosing = true;
-    const QPointer<QWidget> context(this);
-    const QString noConfirmText;
-    const std::optional<QString> chosen = co_await chooseFolder(context, noConfirmText);
-    if (!self)
-        co_return;
-    m_choosing = false;
-    if (!chosen)
-        co_return;
-    m_destination = *chosen;
     refresh();
 }
 

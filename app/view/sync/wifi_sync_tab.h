@@ -79,7 +79,6 @@ private:
 
     QCoro::Task<> _connect(QString host);
     QCoro::Task<> discover();
-    QCoro::Task<> _selectFolder();
     QCoro::Task<> _startSync();
     // True when the doctor agrees that the phone deletes the files the sync
     // would copy; asks only when there are any. Throws when the phone's
@@ -94,7 +93,6 @@ private:
     bool m_scanning = false;
     bool m_syncing = false;
     bool m_starting = false;
-    bool m_choosing = false;
     bool m_deleteAfterSync = false;
     QStringList m_discovered;
     QList<WifiPatient> m_patients;

@@ -47,6 +47,11 @@ QImage ImagePreviewCache::preview(const QString &path, const QDateTime &modified
     return {};
 }
 
+bool ImagePreviewCache::hasFailed(const QString &path, const QDateTime &modified) const
+{
+    return m_failed.contains(Key{path, modified}.text());
+}
+
 void ImagePreviewCache::startNext()
 {
     while (m_running < maxParallel && !m_queue.empty()) {

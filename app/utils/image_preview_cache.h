@@ -28,6 +28,8 @@ public:
     // The newest request is served first, so visible rows come before rows
     // scrolled past.
     QImage preview(const QString &path, const QDateTime &modified);
+    // This version of the file could not be made into a preview.
+    bool hasFailed(const QString &path, const QDateTime &modified) const;
 
 signals:
     // The preview of `path` is made, or cannot be made.

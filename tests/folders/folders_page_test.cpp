@@ -206,7 +206,7 @@ TEST_F(FoldersPage, EveryWayOutOfADialogReloadsButNoneShowsASnackBar)
     };
     int listings = cloudListings();
 
-    click(page->header()->newFolderButton());
+    click(page->header()->actionButton());
     click(topScreenAs<CreateFolder>()->cancelButton());
     settle(++listings);
 
@@ -236,7 +236,7 @@ TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
     const StorageBackend backend = GetParam();
     DesktopPatientsDetailsFolder *page = showPage();
 
-    click(page->header()->newFolderButton());
+    click(page->header()->actionButton());
     auto *create = topScreenAs<CreateFolder>();
     ASSERT_NE(create, nullptr);
     QTest::keyClicks(create->nameField(), QStringLiteral("  Scans  "));
@@ -303,7 +303,7 @@ TEST_P(RefusedNames, AreRefusedUnderTheFieldBeforeAnythingIsStored)
         if (rename)
             clickRow(page, rowOf(page, "Labs"), Target::edit);
         else
-            click(page->header()->newFolderButton());
+            click(page->header()->actionButton());
         auto *dialog = topScreenAs<CreateFolder>();
         if (rename) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, 5000));

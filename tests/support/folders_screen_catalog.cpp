@@ -171,14 +171,14 @@ void selectTwo(QWidget *screen)
 void openCreate(QWidget *screen)
 {
     DesktopPatientsDetailsFolder *page = pageIn(screen);
-    page->header()->newFolderButton()->click();
+    page->header()->actionButton()->click();
     if (auto *dialog = screen->findChild<CreateFolder *>())
         dialog->nameField()->setText(QStringLiteral("Lab reports"));
 }
 
 void openCreateWithErrors(QWidget *screen)
 {
-    pageIn(screen)->header()->newFolderButton()->click();
+    pageIn(screen)->header()->actionButton()->click();
     if (auto *dialog = screen->findChild<CreateFolder *>()) {
         dialog->nameField()->setText(QStringLiteral("../Lab"));
         dialog->actionButton()->click();

@@ -1,6 +1,7 @@
 #include "support/screen_catalog.h"
 
 #include "support/account_screen_catalog.h"
+#include "support/folder_files_screen_catalog.h"
 #include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/local_pages_screen_catalog.h"
@@ -108,6 +109,7 @@ QList<ScreenShot> screenCatalog()
     shots.append(mainViewScreens());
     addHomeScreens(shots);
     shots.append(folderScreens());
+    shots.append(folderFilesScreens());
     addRecordScreens(shots);
     shots.append(tasksScreenShots());
     addSyncScreens(shots);

@@ -23,6 +23,7 @@
 #include "view/details/kit/modern_button.h"
 #include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/selection_button.h"
+#include "view/details/modern_folder_card.h"
 #include "view/home/scoped_service.h"
 #include "widgets/snack_bar.h"
 
@@ -60,13 +61,15 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
     column->setContentsMargins(32, 28, 32, 0);
     column->setSpacing(0);
 
-    m_header = new FolderPageHeader(this);
+    m_header = new FolderPageHeader(KitStyle::folders(), QStringLiteral("Patient Folder"),
+                                    QIcon(QStringLiteral(":/view/details/icons/create_new_folder.svg")),
+                                    QStringLiteral("New Folder"), this);
     column->addWidget(m_header);
     column->addSpacing(24);
 
-    m_selectionBar = new FolderSelectionBar(this);
+    m_selectionBar = new FolderSelectionBar(KitStyle::folders(), false, QStringLiteral("Deselect All"), this);
     column->addWidget(m_selectionBar);
-    m_progress = new DownloadProgressCard(this);
+    m_progress = new DownloadProgressCard({.fill = KitColors::ink, .track = KitColors::slate100}, this);
     column->addWidget(m_progress);
     column->addSpacing(8);
 
@@ -75,15 +78,22 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
 
     m_content = new QStackedWidget(this);
     m_list = new FolderListView(m_model, m_content);
-    m_shimmer = new FolderShimmerRows(m_content);
+    const auto boxOf = [](const QRect &item) { return ModernFolderCard::geometry(item).box; };
+    m_shimmer = new FolderShimmerRows({.count = 6,
+                                       .pitch = ModernFolderCard::rowHeight + ModernFolderCard::rowGap,
+                                       .boxOf = boxOf,
+                                       .radius = 16},
+                                      m_content);
     m_empty = new FolderEmptyState(m_content);
+    m_empty->setContent(QIcon(QStringLiteral(":/view/details/icons/folder_off.svg")), QStringLiteral("No Folders Found"),
+                        QStringLiteral("Create a new folder to get started"));
     m_content->addWidget(m_list);
     m_content->addWidget(m_shimmer);
     m_content->addWidget(m_empty);
     column->addWidget(m_content, 1);
 
     connect(m_header->backButton(), &QAbstractButton::clicked, this, &DesktopPatientsDetailsFolder::goBack);
-    connect(m_header->newFolderButton(), &QAbstractButton::clicked, this, [this] { (void)_createFolder(); });
+    connect(m_header->actionButton(), &QAbstractButton::clicked, this, [this] { (void)_createFolder(); });
     connect(m_selectionBar->downloadButton(), &QAbstractButton::clicked, this, [this] { (void)_downloadSelected(); });
     connect(m_selectionBar->selectAllButton(), &QAbstractButton::clicked, this, [this] { _selectAll(folders()); });
     connect(m_selectionBar->cancelButton(), &QAbstractButton::clicked, this,

@@ -14,13 +14,16 @@ constexpr int inset = 16;
 constexpr qreal cardRadius = 12;
 } // namespace
 
-DownloadProgressCard::DownloadProgressCard(QWidget *parent)
+DownloadProgressCard::DownloadProgressCard(Bar bar, QWidget *parent)
     : QWidget(parent)
+    , m_bar(std::move(bar))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(inset + spinnerSide + 12, inset, inset, inset + barHeight + 12);
     m_text = new QLabel(textFor(0), this);
     m_text->setTextFormat(Qt::PlainText);
+    m_text->setMinimumWidth(1);
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_text->setFont(KitStyle::font(14, 600));
     QPalette palette = m_text->palette();
     palette.setColor(QPalette::WindowText, KitColors::slate900);
@@ -35,21 +38,39 @@ DownloadProgressCard::DownloadProgressCard(QWidget *parent)
     hide();
 }
 
-QString DownloadProgressCard::textFor(qreal fraction)
+QString DownloadProgressCard::textFor(qreal fraction, const QString &name)
 {
-    return QStringLiteral("Downloading... %1%").arg(int(fraction * 100));
+    const QString what = name.isEmpty() ? QStringLiteral("Downloading") : QStringLiteral("Downloading ") + name;
+    return QStringLiteral("%1... %2%").arg(what).arg(int(fraction * 100));
 }
 
 void DownloadProgressCard::setProgress(qreal fraction)
 {
     m_fraction = std::clamp<qreal>(fraction, 0, 1);
-    m_text->setText(textFor(m_fraction));
+    showText();
     update();
+}
+
+void DownloadProgressCard::setFileName(const QString &name)
+{
+    m_fileName = name;
+    showText();
 }
 
 QString DownloadProgressCard::text() const
 {
-    return m_text->text();
+    return textFor(m_fraction, m_fileName);
+}
+
+void DownloadProgressCard::showText()
+{
+    m_text->setText(m_text->fontMetrics().elidedText(text(), Qt::ElideRight, std::max(1, m_text->width())));
+}
+
+void DownloadProgressCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showText();
 }
 
 QRectF DownloadProgressCard::barRect() const
@@ -75,10 +96,10 @@ void DownloadProgressCard::paintEvent(QPaintEvent *)
 
     const QRectF bar = barRect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KitColors::slate100);
+    painter.setBrush(m_bar.track);
     painter.drawRoundedRect(bar, barHeight / 2.0, barHeight / 2.0);
     if (m_fraction > 0) {
-        painter.setBrush(KitColors::ink);
+        painter.setBrush(m_bar.fill);
         painter.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(bar.width() * m_fraction, bar.height())),
                                 barHeight / 2.0, barHeight / 2.0);
     }

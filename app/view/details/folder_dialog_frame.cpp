@@ -38,11 +38,19 @@ protected:
     }
 };
 
+// A disabled button (its action runs) is navy at 60 %.
 QString actionStyle(const QColor &fill)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
                           "border-radius: 4px; } QPushButton:disabled { background: %2; }")
-        .arg(fill.name(), withOpacity(fill, 0.6).name(QColor::HexArgb));
+        .arg(fill.name(), withOpacity(narrowActionFill, 0.6).name(QColor::HexArgb));
+}
+
+QString cancelStyle(const QColor &colour)
+{
+    return QStringLiteral(
+               "QPushButton { font-size: 12px; border: none; padding: 6px 8px; background: transparent; color: %1; }")
+        .arg(colour.name());
 }
 
 } // namespace
@@ -91,9 +99,7 @@ FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &action
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_cancel->setFlat(true);
     m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setStyleSheet(QStringLiteral(
-        "QPushButton { font-size: 12px; border: none; padding: 6px 8px; background: transparent; color: %1; }")
-                                .arg(AppColors::richBlack.name()));
+    m_cancel->setStyleSheet(cancelStyle(AppColors::richBlack));
     buttons->addWidget(m_cancel);
     m_action = new QPushButton(actionLabel);
     m_action->setFixedSize(118, 37);
@@ -121,6 +127,11 @@ void FolderDialogFrame::setBoxSizes(QSize wide, QSize narrow)
 QSize FolderDialogFrame::boxSize() const
 {
     return m_responsive->isNarrow() ? m_narrow : m_wide;
+}
+
+void FolderDialogFrame::setCancelColour(const QColor &colour)
+{
+    m_cancel->setStyleSheet(cancelStyle(colour));
 }
 
 QString FolderDialogFrame::title() const

@@ -12,7 +12,7 @@ class ResponsiveWatcher;
 // The frame of the folder dialogs: a white box with corners of radius 12,
 // a grey title bar (46 px) with the title, the content, and a grey footer
 // (55 px) with "Cancel" and the dialog's action button (118 x 37, black,
-// #041227 in a narrow window). The content scrolls when the window is
+// #041227 in a narrow window, navy at 60 % while disabled). The content scrolls when the window is
 // smaller than the box. The busy indicator can be drawn over the middle.
 class FolderDialogFrame : public QWidget {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     QVBoxLayout *body() const { return m_body; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *actionButton() const { return m_action; }
+    void setCancelColour(const QColor &colour);
     QString title() const;
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

@@ -3,9 +3,24 @@
 #include "view/details/kit/kit_style.h"
 #include "widgets/icon_tile.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+QLabel *centredLine(const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
 
 FolderEmptyState::FolderEmptyState(QWidget *parent)
     : QWidget(parent)
@@ -19,22 +34,30 @@ FolderEmptyState::FolderEmptyState(QWidget *parent)
     look.radius = 48;
     look.fill = KitColors::slate100;
     look.iconColor = KitColors::slate400;
-    column->addWidget(new IconTile(QIcon(QStringLiteral(":/view/details/icons/folder_off.svg")), look, this), 0,
-                      Qt::AlignHCenter);
+    m_icon = new IconTile(QIcon(), look, this);
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
     column->addSpacing(24);
-
-    const auto addLine = [this, column](const QString &text, const QFont &font, const QColor &colour) {
-        auto *label = new QLabel(text, this);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignHCenter);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-        column->addWidget(label);
-    };
-    addLine(QStringLiteral("No Folders Found"), KitStyle::font(20, 700), KitColors::slate900);
+    m_title = centredLine(KitStyle::font(20, 700), KitColors::slate900, this);
+    column->addWidget(m_title);
     column->addSpacing(8);
-    addLine(QStringLiteral("Create a new folder to get started"), KitStyle::font(14, 400), KitColors::slate500);
+    m_line = centredLine(KitStyle::font(14, 400), KitColors::slate500, this);
+    column->addWidget(m_line);
     column->addStretch();
+}
+
+void FolderEmptyState::setContent(const QIcon &icon, const QString &title, const QString &line)
+{
+    m_icon->setIcon(icon);
+    m_title->setText(title);
+    m_line->setText(line);
+}
+
+QString FolderEmptyState::title() const
+{
+    return m_title->text();
+}
+
+QString FolderEmptyState::line() const
+{
+    return m_line->text();
 }

@@ -24,10 +24,10 @@ QLabel *plainLabel(const QFont &font, const QColor &colour, QWidget *parent)
 
 } // namespace
 
-FolderPageHeader::FolderPageHeader(QWidget *parent)
+FolderPageHeader::FolderPageHeader(const KitStyle &style, const QString &kind, const QIcon &actionIcon,
+                                   const QString &actionLabel, QWidget *parent)
     : QWidget(parent)
 {
-    const KitStyle &style = KitStyle::folders();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -38,18 +38,17 @@ FolderPageHeader::FolderPageHeader(QWidget *parent)
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel *kind = plainLabel(KitStyle::font(13, 500), KitColors::slate500, this);
-    kind->setText(QStringLiteral("Patient Folder"));
-    titles->addWidget(kind);
+    QLabel *kindLabel = plainLabel(KitStyle::font(13, 500), KitColors::slate500, this);
+    kindLabel->setText(kind);
+    titles->addWidget(kindLabel);
     m_nameLabel = plainLabel(KitStyle::font(28, 700), KitColors::slate900, this);
     m_nameLabel->setMinimumWidth(1);
     m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(m_nameLabel);
     row->addLayout(titles, 1);
 
-    m_newFolder = new ModernButton(style, QIcon(QStringLiteral(":/view/details/icons/create_new_folder.svg")),
-                                   QStringLiteral("New Folder"), this);
-    row->addWidget(m_newFolder, 0, Qt::AlignVCenter);
+    m_action = new ModernButton(style, actionIcon, actionLabel, this);
+    row->addWidget(m_action, 0, Qt::AlignVCenter);
 }
 
 void FolderPageHeader::setRecordName(const QString &name)

@@ -13,10 +13,10 @@ namespace {
 constexpr qreal barRadius = 16;
 } // namespace
 
-FolderSelectionBar::FolderSelectionBar(QWidget *parent)
+FolderSelectionBar::FolderSelectionBar(const KitStyle &style, bool withDelete, QString deselectLabel, QWidget *parent)
     : QWidget(parent)
+    , m_deselectLabel(std::move(deselectLabel))
 {
-    const KitStyle &style = KitStyle::folders();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
@@ -32,11 +32,17 @@ FolderSelectionBar::FolderSelectionBar(QWidget *parent)
 
     m_download = new SelectionButton(style, QIcon(QStringLiteral(":/view/details/icons/download.svg")),
                                      QStringLiteral("Download"), false, this);
+    if (withDelete) {
+        m_delete = new SelectionButton(style, QIcon(QStringLiteral(":/view/details/icons/delete.svg")),
+                                       QStringLiteral("Delete"), false, this);
+    }
     m_selectAll = new SelectionButton(style, QIcon(QStringLiteral(":/view/details/icons/select_all.svg")),
                                       QStringLiteral("Select All"), false, this);
     m_cancel = new SelectionButton(style, QIcon(QStringLiteral(":/view/details/icons/close.svg")),
                                    QStringLiteral("Cancel"), true, this);
     row->addWidget(m_download);
+    if (m_delete)
+        row->addWidget(m_delete);
     row->addWidget(m_selectAll);
     row->addWidget(m_cancel);
 
@@ -53,7 +59,7 @@ FolderSelectionBar::FolderSelectionBar(QWidget *parent)
 void FolderSelectionBar::setCounts(qsizetype selected, qsizetype listed)
 {
     m_count->setText(QStringLiteral("%1 selected").arg(selected));
-    m_selectAll->setLabel(selected == listed ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
+    m_selectAll->setLabel(selected == listed ? m_deselectLabel : QStringLiteral("Select All"));
 }
 
 QString FolderSelectionBar::countText() const

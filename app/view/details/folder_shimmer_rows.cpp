@@ -1,13 +1,13 @@
 #include "view/details/folder_shimmer_rows.h"
 
-#include "view/details/modern_folder_card.h"
 #include "widgets/shimmer.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-FolderShimmerRows::FolderShimmerRows(QWidget *parent)
+FolderShimmerRows::FolderShimmerRows(Rows rows, QWidget *parent)
     : QWidget(parent)
+    , m_rows(std::move(rows))
 {
     connect(&ShimmerClock::shared(), &ShimmerClock::tick, this, [this] {
         if (isVisible())
@@ -19,11 +19,10 @@ void FolderShimmerRows::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int pitch = ModernFolderCard::rowHeight + ModernFolderCard::rowGap;
     QPainterPath bars;
-    for (int row = 0; row < rowCount; ++row) {
-        const QRectF box = ModernFolderCard::geometry(QRect(0, row * pitch, width(), pitch)).box;
-        bars.addRoundedRect(box, 16, 16);
+    for (int row = 0; row < m_rows.count; ++row) {
+        const QRectF box = m_rows.boxOf(QRect(0, row * m_rows.pitch, width(), m_rows.pitch));
+        bars.addRoundedRect(box, m_rows.radius, m_rows.radius);
     }
     painter.fillPath(bars, Qt::white);
     shimmer::paint(painter, bars, QRectF(rect()), ShimmerClock::shared().phase());

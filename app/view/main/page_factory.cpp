@@ -1,6 +1,7 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
+#include "view/details/desktop_patients_details_files.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
@@ -37,7 +38,7 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::patientFolders:
         return new DesktopPatientsDetailsFolder;
     case PageKind::folderFiles:
-        return pending(QStringLiteral("Folder Files"));
+        return new DesktopPatientsDetailsFiles;
     case PageKind::localFolders:
         return new PatientsSubFolderListDesktop;
     case PageKind::localFiles:

@@ -17,6 +17,7 @@ BusyOverlay::BusyOverlay(const QString &text, QWidget *covered, QWidget *tab)
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
+    m_text->setVisible(!text.isEmpty());
     column->addStretch(1);
     tab->installEventFilter(this);
     setGeometry(tab->rect());
@@ -42,6 +43,12 @@ void BusyOverlay::setActive(bool active)
         raise();
 }
 
+void BusyOverlay::setVeilOpacity(qreal opacity)
+{
+    m_veilOpacity = opacity;
+    update();
+}
+
 QString BusyOverlay::text() const
 {
     return m_text->text();
@@ -57,5 +64,5 @@ bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)
 void BusyOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(255, 255, 255, 204));
+    painter.fillRect(rect(), QColor(255, 255, 255, qRound(255 * m_veilOpacity)));
 }

@@ -7,9 +7,9 @@ class LoadingWidget;
 class QLabel;
 
 // The busy layer of a sync tab (`_buildLoadingOverlay`): a white veil at
-// 80 % over the whole tab with a 48 px progress ring and a text under it.
-// While it shows, nothing beneath takes input: the covered content is
-// disabled.
+// 80 % over the whole tab with a 48 px progress ring and a text under it
+// (none when the text is empty). While it shows, nothing beneath takes
+// input: the covered content is disabled.
 class BusyOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +18,8 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active);
     QString text() const;
+    // The veil's opacity, 0.8 unless set.
+    void setVeilOpacity(qreal opacity);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,4 +30,5 @@ private:
     QLabel *m_text;
     QPointer<LoadingWidget> m_spinner;
     bool m_active = false;
+    qreal m_veilOpacity = 0.8;
 };

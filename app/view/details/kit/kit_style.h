@@ -86,6 +86,8 @@ struct KitStyle {
 
     // The patient folders page.
     static const KitStyle &folders();
+    // The folder files page.
+    static const KitStyle &files();
 
     // The kit's typeface, Inter, at `pixelSize` and `weight` (100 to 900).
     static QFont font(qreal pixelSize, int weight);

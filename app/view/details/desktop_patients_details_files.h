@@ -1,0 +1,126 @@
+#pragma once
+
+#include "controller/file_transfers.h"
+#include "controller/storage_backend.h"
+#include "model/storage/storage_item.h"
+#include "utils/ordered_path_set.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class BusyOverlay;
+class DeferredRefresh;
+class DownloadProgressCard;
+class DriveProvider;
+class FileListModel;
+class FileListView;
+class FileTableHeader;
+class FolderEmptyState;
+class FolderPageHeader;
+class FolderSelectionBar;
+class FolderShimmerRows;
+class HomeSearchBar;
+class QStackedWidget;
+
+// Page 12 of the main view: the files of one sub-folder of a record
+// (DriveProvider's fileId), searchable by name, with Upload File, a download
+// on a row's tap, Rename and Delete on each row, a selection with bulk
+// download and delete, and Go Back to the record's folders (page 11). It
+// lists the folder when it is first shown and after every delete or rename,
+// and redraws on every change of DriveProvider.
+class DesktopPatientsDetailsFiles : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { placeholders, rows, empty };
+
+    static constexpr int fadeInMs = 400;
+    static constexpr int placeholderRows = 8;
+    static constexpr qreal veilOpacity = 0.7;
+
+    explicit DesktopPatientsDetailsFiles(QWidget *parent = nullptr);
+    ~DesktopPatientsDetailsFiles() override;
+
+    // The entries of `list` whose lower-cased name holds the lower-cased,
+    // untrimmed query; all of them for an empty query.
+    static QList<StorageItem> _getFilteredFiles(const QList<StorageItem> &list, const QString &query);
+
+    const OrderedPathSet &selectedPaths() const { return m_selectedPaths; }
+    bool isSelectionMode() const { return m_isSelectionMode; }
+    bool isDownloading() const { return m_isDownloading; }
+    qreal downloadProgress() const { return m_downloadProgress; }
+    Content content() const;
+    bool isVeiled() const;
+    // DriveProvider's listing, and what the search lets through of it.
+    QList<StorageItem> files() const;
+    QList<StorageItem> shownFiles() const;
+
+    // Parts, for checks and pictures.
+    FolderPageHeader *header() const { return m_header; }
+    HomeSearchBar *searchBar() const { return m_search; }
+    FolderSelectionBar *selectionBar() const { return m_selectionBar; }
+    DownloadProgressCard *progressCard() const { return m_progress; }
+    FileTableHeader *tableHeader() const { return m_tableHeader; }
+    FileListView *list() const { return m_list; }
+    FolderShimmerRows *placeholders() const { return m_shimmer; }
+    FolderEmptyState *emptyState() const { return m_empty; }
+
+    // The page's actions, as its controls run them.
+    void _toggleSelection(const QString &path);
+    void _selectAll(const QList<StorageItem> &list);
+    void _clearSelection();
+    QCoro::Task<> _uploadFiles();
+    QCoro::Task<> _downloadSingleFile(StorageItem item);
+    QCoro::Task<> _downloadSelected();
+    QCoro::Task<> _showDeleteDialog(StorageItem item);
+    QCoro::Task<> _showDeleteSelectedDialog();
+    QCoro::Task<> _showRenameDialog(StorageItem item);
+    void _showSnackBar(const QString &text, bool isSuccess = true);
+    void goBack();
+    void openRow(int row);
+
+private:
+    void fadeIn();
+    void refresh();
+    void listFolder();
+    void reload();
+    void showSelection();
+    void showContent();
+    void setDownloading(bool downloading, const QString &name = QString());
+    void reportUpload(const FileTransfers::UploadOutcome &outcome);
+    // Saves one file where the user chooses: through DriveProvider on the
+    // cloud, read from the device tree on the device.
+    QCoro::Task<FileTransfers::DownloadOutcome> download(StorageItem item, bool openSaved);
+    StorageItem fileWithPath(const QString &path) const;
+
+    QPointer<DriveProvider> m_drive;
+    DeferredRefresh *m_refresh;
+    OrderedPathSet m_selectedPaths;
+    bool m_isSelectionMode = false;
+    bool m_isDownloading = false;
+    qreal m_downloadProgress = 0;
+    QString m_downloadingFileName;
+    // Each runs once at a time: a second press while it runs does nothing.
+    bool m_downloadRunning = false;
+    bool m_uploadRunning = false;
+    bool m_deleteRunning = false;
+    // What the last listing was of; another folder or store lists again.
+    bool m_hasListed = false;
+    QString m_listedFolder;
+    StorageBackend m_listedBackend = StorageBackend::cloud;
+    std::optional<QString> m_listedRoot;
+
+    FolderPageHeader *m_header;
+    HomeSearchBar *m_search;
+    FolderSelectionBar *m_selectionBar;
+    DownloadProgressCard *m_progress;
+    FileTableHeader *m_tableHeader;
+    QStackedWidget *m_content;
+    FileListModel *m_model;
+    FileListView *m_list;
+    FolderShimmerRows *m_shimmer;
+    FolderEmptyState *m_empty;
+    BusyOverlay *m_veil;
+};

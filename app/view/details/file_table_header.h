@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class ModernCheckbox;
+class TableHeaderText;
+
+// The column titles of the files table over the rows' own columns: the
+// select-all checkbox in its 32 px column, then "Name" (from the picture
+// on), "Date Created", "Size", "Modified" and "Actions" (120 px).
+class FileTableHeader : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int barHeight = 40;
+
+    explicit FileTableHeader(QWidget *parent = nullptr);
+
+    // Checked, partly or not: as the selection stands against the rows shown.
+    void setState(Qt::CheckState state);
+    ModernCheckbox *selectAllBox() const { return m_box; }
+    QStringList titles() const;
+
+signals:
+    void selectAllTapped();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    ModernCheckbox *m_box;
+    TableHeaderText *m_name;
+    TableHeaderText *m_created;
+    TableHeaderText *m_size;
+    TableHeaderText *m_modified;
+    TableHeaderText *m_actions;
+};

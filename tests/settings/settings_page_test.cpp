@@ -185,7 +185,7 @@ TEST_F(SettingsPage, QuickActionsSwitchThePage)
 {
     DesktopSettingsPage *shown = showPage();
     const std::pair<QAbstractButton *, int> actions[] = {
-        {shown->homeTile(), 1}, {shown->diseasesTile(), 4}, {shown->openCloudSyncButton(), 3}};
+        {shown->homeTile(), 1}, {shown->diseasesTile(), 4}, {shown->categoriesTile(), 5}, {shown->openCloudSyncButton(), 3}};
     for (const auto &[control, number] : actions) {
         drive->updatePage(6);
         control->click();

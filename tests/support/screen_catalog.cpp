@@ -1,7 +1,11 @@
 #include "support/screen_catalog.h"
 
 #include "support/account_screen_catalog.h"
+<<<<<<< HEAD
 #include "support/folder_files_screen_catalog.h"
+=======
+#include "support/catalogues_screen_catalog.h"
+>>>>>>> issue-18
 #include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/local_pages_screen_catalog.h"
@@ -114,5 +118,6 @@ QList<ScreenShot> screenCatalog()
     shots.append(tasksScreenShots());
     addSyncScreens(shots);
     shots.append(localPagesScreenShots());
+    shots.append(catalogueScreens());
     return shots;
 }

@@ -3,6 +3,8 @@
 #include "model/json_record.h"
 #include "model/response/meta.h"
 
+#include <QStringList>
+
 #include <optional>
 
 // The REST envelope {"meta": ..., "data": ...} of the answers whose model
@@ -37,6 +39,49 @@ Response decodeEnvelope(const Json &json)
         response.data = requiredPayload<typename Data::value_type>(object, response.meta);
     else
         response.data = requiredPayload<Data>(object, response.meta).value_or(Data{});
+    return response;
+}
+
+// The list payload of an answer, read entry by entry: an entry that does not
+// fit its model is left out and its failure's text ("data[1].updatedAt:
+// required key is missing") goes to `unreadable`, so one bad entry does not
+// cost the others. "data" itself follows requiredPayload's rules.
+template <typename Element>
+QList<Element> tolerantListPayload(const Json &envelope, const Meta &meta, QStringList &unreadable)
+{
+    const std::optional<Json> data = requiredPayload<Json>(envelope, meta);
+    QList<Element> list;
+    if (!data)
+        return list;
+    if (!data->is_array()) {
+        if (meta.success == true)
+            throw DecodeError(QStringLiteral("data"), QStringLiteral("expected an array"));
+        return list;
+    }
+    list.reserve(qsizetype(data->size()));
+    for (std::size_t i = 0; i < data->size(); ++i) {
+        const QString index = QStringLiteral("[%1]").arg(i);
+        try {
+            list.append(atPath(QStringLiteral("data"), [&] {
+                return atPath(index, [&] { return JsonValue<Element>::decode((*data)[i]); });
+            }));
+        } catch (const JsonPathError &error) {
+            unreadable.append(QString::fromUtf8(error.what()));
+        }
+    }
+    return list;
+}
+
+// A model with a required `meta` and a list `data` read as tolerantListPayload
+// reads it, with a `unreadable` list for the entries left out.
+template <typename Response>
+Response decodeTolerantListEnvelope(const Json &json)
+{
+    const Json &object = requireObject(json);
+    Response response{};
+    response.meta = requiredField<Meta>(object, "meta");
+    using Element = typename decltype(response.data)::value_type;
+    response.data = tolerantListPayload<Element>(object, response.meta, response.unreadable);
     return response;
 }
 

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 ListCategoryFieldResponse ListCategoryFieldResponse::fromJson(const Json &json)
 {
-    return decodeEnvelope<ListCategoryFieldResponse>(json);
+    return decodeTolerantListEnvelope<ListCategoryFieldResponse>(json);
 }
 
 Json ListCategoryFieldResponse::toJson() const

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 ListCategoryResponseBody ListCategoryResponseBody::fromJson(const Json &json)
 {
-    return decodeEnvelope<ListCategoryResponseBody>(json);
+    return decodeTolerantListEnvelope<ListCategoryResponseBody>(json);
 }
 
 Json ListCategoryResponseBody::toJson() const

@@ -1,12 +1,18 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
+<<<<<<< HEAD
 #include "view/details/desktop_patients_details_files.h"
+=======
+#include "view/category/desktop_manage_category.h"
+#include "view/category/desktop_manage_fields.h"
+>>>>>>> issue-18
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
 #include "view/local/desktop_sub_folder_files_list.h"
 #include "view/local/patients_sub_folder_list_desktop.h"
+#include "view/manage_diseases/desktop_manage_diseases.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/sync/desktop_sync_screen.h"
 #include "widgets/no_page_found.h"
@@ -30,9 +36,9 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::syncScreen:
         return new DesktopSyncScreen;
     case PageKind::manageDiseases:
-        return pending(QStringLiteral("Diseases"));
+        return new DesktopManageDiseases;
     case PageKind::manageCategory:
-        return pending(QStringLiteral("Categories"));
+        return new DesktopManageCategory;
     case PageKind::settings:
         return new DesktopSettingsPage;
     case PageKind::patientFolders:
@@ -43,10 +49,11 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
         return new PatientsSubFolderListDesktop;
     case PageKind::localFiles:
         return new DesktopSubFolderFilesList;
-    case PageKind::manageFields: {
-        const std::optional<CategoryData> &category = drive.selectedCategory();
-        return pending(QStringLiteral("Category Fields"), category ? category->title.value_or(QString()) : QString());
-    }
+    case PageKind::manageFields:
+        // pageKind() gives this kind only with a selected category.
+        if (const std::optional<CategoryData> &category = drive.selectedCategory())
+            return new DesktopManageFields(*category);
+        return new DesktopManageCategory;
     }
     return new DesktopHome;
 }

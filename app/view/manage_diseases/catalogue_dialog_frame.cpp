@@ -1,5 +1,6 @@
 #include "view/manage_diseases/catalogue_dialog_frame.h"
 
+#include "framework/responsive_watcher.h"
 #include "framework/route.h"
 #include "utils/colors.h"
 #include "widgets/loading_widget.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr int headerHeight = 46;
 constexpr int footerHeight = 55;
 constexpr qreal cornerRadius = 12;
+const QColor navy{0x04, 0x12, 0x27};
 
 } // namespace
 
@@ -61,12 +63,11 @@ CatalogueDialogFrame::CatalogueDialogFrame(const QString &title, const QString &
     auto *confirm = new QPushButton(confirmText, footer);
     confirm->setFixedSize(118, 37);
     confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: black; color: white; font-size: 12px; border: none; border-radius: 4px; }"));
     buttons->addWidget(confirm);
     column->addWidget(footer);
     m_cancel = cancel;
     m_confirm = confirm;
+    styleConfirm();
 
     m_loading = new LoadingWidget(this);
     m_loading->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -74,6 +75,27 @@ CatalogueDialogFrame::CatalogueDialogFrame(const QString &title, const QString &
 
     connect(cancel, &QPushButton::clicked, this, &CatalogueDialogFrame::closeDialog);
     connect(confirm, &QPushButton::clicked, this, &CatalogueDialogFrame::confirmed);
+}
+
+QColor CatalogueDialogFrame::confirmColor() const
+{
+    return m_narrow && m_narrow->isNarrow() ? navy : QColor(Qt::black);
+}
+
+void CatalogueDialogFrame::useNavyWhenNarrow()
+{
+    if (m_narrow)
+        return;
+    m_narrow = new ResponsiveWatcher(this);
+    connect(m_narrow, &ResponsiveWatcher::narrowChanged, this, &CatalogueDialogFrame::styleConfirm);
+    styleConfirm();
+}
+
+void CatalogueDialogFrame::styleConfirm()
+{
+    m_confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none;"
+                                            " border-radius: 4px; }")
+                                 .arg(confirmColor().name()));
 }
 
 void CatalogueDialogFrame::setBusy(bool busy)

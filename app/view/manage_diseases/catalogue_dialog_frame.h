@@ -4,6 +4,7 @@
 
 class LoadingWidget;
 class QAbstractButton;
+class ResponsiveWatcher;
 class QVBoxLayout;
 class TextMontserrat;
 
@@ -26,11 +27,17 @@ public:
     QAbstractButton *confirmButton() const { return m_confirm; }
     LoadingWidget *loadingWidget() const { return m_loading; }
     bool isBusy() const { return m_busy; }
+    // The confirm button's fill: black, or navy while the window is narrow
+    // for the dialogs that ask for it.
+    QColor confirmColor() const;
 
 signals:
     void confirmed();
 
 protected:
+    // Fills the confirm button navy instead of black while the window is
+    // narrower than 850 logical pixels.
+    void useNavyWhenNarrow();
     void setBusy(bool busy);
     // Leaves the dialog's route; nothing when it has left already.
     void closeDialog();
@@ -41,10 +48,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void styleConfirm();
+
     TextMontserrat *m_title;
     QVBoxLayout *m_body;
     QAbstractButton *m_cancel;
     QAbstractButton *m_confirm;
     LoadingWidget *m_loading;
+    ResponsiveWatcher *m_narrow = nullptr;
     bool m_busy = false;
 };

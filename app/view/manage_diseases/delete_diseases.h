@@ -1,24 +1,16 @@
 #pragma once
 
-#include "view/manage_diseases/catalogue_dialog_frame.h"
+#include "view/manage_diseases/catalogue_delete_dialog.h"
 
-#include <QCoroTask>
-
-// Asks before deleting one disease of the library, then deletes it. A
-// refusal or failure shows an error toast and leaves the dialog open; a
-// press while the request runs, or after the deletion, does nothing.
-class DeleteDiseases : public CatalogueDialogFrame {
+// Asks before deleting one disease of the library, then deletes it.
+class DeleteDiseases : public CatalogueDeleteDialog {
     Q_OBJECT
 public:
-    DeleteDiseases(qint64 id, QString title, QWidget *parent = nullptr);
+    DeleteDiseases(qint64 id, const QString &title, QWidget *parent = nullptr);
 
-    TextMontserrat *questionText() const { return m_question; }
+protected:
+    QCoro::Task<Meta> send() override;
 
 private:
-    void onDelete();
-    QCoro::Task<> deleteDiseases();
-
     qint64 m_id;
-    TextMontserrat *m_question;
-    bool m_deleted = false;
 };

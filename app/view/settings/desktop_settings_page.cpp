@@ -8,6 +8,7 @@
 #include "model/response/delete_doctor_response_body.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
+#include "view/category/catalogue_style.h"
 #include "view/home/scoped_service.h"
 #include "view/main/confirm_dialog.h"
 #include "view/main/session_logout.h"
@@ -60,6 +61,9 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     , m_diseases(new QuickActionTile(SyncStyle::icon(QStringLiteral("medical")), QStringLiteral("Manage Diseases"),
                                      QStringLiteral("Edit diseases and lookup lists"), false,
                                      [this] { m_drive.updatePage(4); }))
+    , m_categories(new QuickActionTile(CatalogueStyle::icon(QStringLiteral("category")), QStringLiteral("Categories"),
+                                       QStringLiteral("Custom fields grouped by category"), false,
+                                       [this] { m_drive.updatePage(5); }))
     , m_logoutTile(new QuickActionTile(SyncStyle::icon(QStringLiteral("logout")), QStringLiteral("Logout"),
                                        QStringLiteral("Sign out of this desktop session"), true,
                                        [this] { QCoro::Task<> asking = _showLogoutDialog(); }))
@@ -86,11 +90,12 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     storage->content()->addSpacing(6);
     storage->content()->addWidget(buttonArea);
 
-    // Four 200 px tiles and their gaps fill the card all but 9 px a side.
+    // Four 200 px tiles and their gaps fill the card's row all but 9 px a
+    // side; the fifth wraps.
     auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")), 9);
     auto *tileArea = new QWidget;
     auto *tiles = new FlowLayout(14, 14, tileArea);
-    for (QuickActionTile *tile : {m_home, m_diseases, m_logoutTile, m_deleteTile})
+    for (QuickActionTile *tile : {m_home, m_diseases, m_categories, m_logoutTile, m_deleteTile})
         tiles->addWidget(tile);
     quick->content()->addWidget(tileArea);
 

@@ -14,8 +14,8 @@ class TaskElidedLabel;
 
 // Page 6 of the main view: who is signed in and where the documents are
 // kept, the choice of the local sync folder, shortcuts to the home page,
-// the sync centre and the disease library, the logout and the deletion of
-// the account. The sync folder is read once, when the page is made; the
+// the sync centre, the disease library and the categories, the logout and
+// the deletion of the account. The sync folder is read once, when the page is made; the
 // rest follows every change of DriveProvider.
 class DesktopSettingsPage : public QWidget {
     Q_OBJECT
@@ -37,6 +37,7 @@ public:
     ActionButton *openCloudSyncButton() const { return m_openCloudSync; }
     QuickActionTile *homeTile() const { return m_home; }
     QuickActionTile *diseasesTile() const { return m_diseases; }
+    QuickActionTile *categoriesTile() const { return m_categories; }
     QuickActionTile *logoutTile() const { return m_logoutTile; }
     QuickActionTile *deleteTile() const { return m_deleteTile; }
 
@@ -65,6 +66,7 @@ private:
     ActionButton *m_openCloudSync;
     QuickActionTile *m_home;
     QuickActionTile *m_diseases;
+    QuickActionTile *m_categories;
     QuickActionTile *m_logoutTile;
     QuickActionTile *m_deleteTile;
 };

@@ -1,0 +1,16 @@
+#include "view/category/unreadable_notice.h"
+
+#include "view/category/catalogue_logging.h"
+
+QString unreadableNotice(const QStringList &unreadable, const QString &one, const QString &many)
+{
+    for (const QString &failure : unreadable)
+        qCDebug(lcCatalogue).noquote() << "Left out of the list:" << failure;
+    if (unreadable.isEmpty())
+        return QString();
+    const QString what = unreadable.size() == 1 ? QStringLiteral("1 ") + one
+                                                : QString::number(unreadable.size()) + QLatin1Char(' ') + many;
+    return what + QStringLiteral(" sent by the server could not be read and ") +
+           (unreadable.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")) +
+           QStringLiteral(" not listed.");
+}

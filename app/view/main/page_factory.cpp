@@ -1,12 +1,9 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
-<<<<<<< HEAD
-#include "view/details/desktop_patients_details_files.h"
-=======
 #include "view/category/desktop_manage_category.h"
 #include "view/category/desktop_manage_fields.h"
->>>>>>> issue-18
+#include "view/details/desktop_patients_details_files.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"
@@ -15,16 +12,6 @@
 #include "view/manage_diseases/desktop_manage_diseases.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/sync/desktop_sync_screen.h"
-#include "widgets/no_page_found.h"
-
-namespace {
-
-QWidget *pending(const QString &title, const QString &subtitle = QStringLiteral("This page is not available yet."))
-{
-    return new NoPageFound(title, subtitle, QStringLiteral("asstes/images/not-found.jpg"));
-}
-
-} // namespace
 
 QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
 {

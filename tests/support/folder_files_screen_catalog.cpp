@@ -136,8 +136,9 @@ DesktopPatientsDetailsFiles *pageIn(QWidget *screen)
     (void)QTest::qWaitFor(
         [&] {
             page = screen->findChild<DesktopPatientsDetailsFiles *>();
+            // The shots pick rows out of the list, so wait until it shows them.
             return page && page->content() != DesktopPatientsDetailsFiles::Content::placeholders
-                   && !page->files().isEmpty();
+                   && !page->list()->fileModel()->files().isEmpty();
         },
         5000);
     return page;

@@ -253,7 +253,8 @@ TEST_F(PatientDialog, OverlappingDiseaseLoadsKeepOneCopyAndAFailedLoadKeepsTheLi
     rest.addDisease(doctorId, "Diabetes");
     DesktopAddPatients *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(drive->diseaseList().size(), 2);
+    // The opening load is answered once the server is done; its reply may still be on its way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drive->diseaseList().size() == 2; }, 5000));
 
     QCoro::Task<> first = dialog->listDiseases();
     QCoro::Task<> second = dialog->listDiseases();

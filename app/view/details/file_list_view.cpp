@@ -1,7 +1,6 @@
 #include "view/details/file_list_view.h"
 
 #include "view/details/file_list_model.h"
-#include "widgets/shimmer.h"
 
 namespace {
 
@@ -31,22 +30,7 @@ void FileListView::paintEvent(QPaintEvent *event)
 {
     m_card->startPaint();
     PaintedRowListView::paintEvent(event);
-    followPictures(m_card->paintedPendingPicture());
-}
-
-void FileListView::followPictures(bool pending)
-{
-    if (pending == m_followingClock)
-        return;
-    m_followingClock = pending;
-    ShimmerClock &clock = ShimmerClock::shared();
-    if (pending) {
-        clock.subscribe(this);
-        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
-    } else {
-        clock.unsubscribe(this);
-        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
-    }
+    runShimmerClock(m_card->paintedPendingPicture());
 }
 
 int FileListView::targetAt(const QRect &item, const QPoint &pos) const

@@ -32,11 +32,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The shimmer of pictures being made runs only while one is shown.
-    void followPictures(bool pending);
     void emitTap(int row, int target);
 
     FileListModel *m_model;
     ModernFileCard *m_card;
-    bool m_followingClock = false;
 };

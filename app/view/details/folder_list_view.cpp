@@ -1,7 +1,6 @@
 #include "view/details/folder_list_view.h"
 
 #include "view/details/folder_list_model.h"
-#include "widgets/shimmer.h"
 
 namespace {
 
@@ -19,27 +18,14 @@ FolderListView::FolderListView(FolderListModel *model, QWidget *parent)
 {
     setItemDelegate(m_card);
     connect(m_card, &ModernFolderCard::repaintNeeded, viewport(), qOverload<>(&QWidget::update));
-    connect(&model->lookups(), &FolderCardLookups::pendingChanged, this, &FolderListView::followLookups);
+    // The rows still reading their metadata shimmer.
+    connect(&model->lookups(), &FolderCardLookups::pendingChanged, this, &FolderListView::runShimmerClock);
     connect(this, &PaintedRowListView::partTapped, this, &FolderListView::emitTap);
 }
 
 void FolderListView::setSelecting(bool selecting)
 {
     m_card->setSelectionMode(selecting);
-}
-
-void FolderListView::followLookups(bool pending)
-{
-    // The rows still reading their metadata shimmer; the clock runs only
-    // while there are such rows.
-    ShimmerClock &clock = ShimmerClock::shared();
-    if (pending) {
-        clock.subscribe(this);
-        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
-    } else {
-        clock.unsubscribe(this);
-        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
-    }
 }
 
 int FolderListView::targetAt(const QRect &item, const QPoint &pos) const

@@ -30,7 +30,6 @@ protected:
     QString toolTipOf(int target) const override;
 
 private:
-    void followLookups(bool pending);
     void emitTap(int row, int target);
 
     FolderListModel *m_model;

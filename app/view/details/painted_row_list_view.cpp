@@ -1,5 +1,7 @@
 #include "view/details/painted_row_list_view.h"
 
+#include "widgets/shimmer.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -139,4 +141,19 @@ void PaintedRowListView::cancelPress()
 {
     m_longPress.stop();
     m_pressed = Hit();
+}
+
+void PaintedRowListView::runShimmerClock(bool running)
+{
+    if (running == m_shimmering)
+        return;
+    m_shimmering = running;
+    ShimmerClock &clock = ShimmerClock::shared();
+    if (running) {
+        clock.subscribe(this);
+        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    } else {
+        clock.unsubscribe(this);
+        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
+    }
 }

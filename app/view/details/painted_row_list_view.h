@@ -30,6 +30,9 @@ protected:
     virtual void hover(int row, int target) = 0;
     // The tooltip of a part; none by default.
     virtual QString toolTipOf(int target) const;
+    // Repaints the rows on the shared shimmer clock's ticks while `running`
+    // (some row shows a shimmer); the clock runs only while a list needs it.
+    void runShimmerClock(bool running);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -53,4 +56,5 @@ private:
     Hit m_pressed;
     QPoint m_pressPos;
     bool m_pressConsumed = false;
+    bool m_shimmering = false;
 };

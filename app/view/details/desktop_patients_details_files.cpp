@@ -5,6 +5,7 @@
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "view/details/confirmed_delete.h"
 #include "view/details/delete_file.h"
 #include "view/details/details_logging.h"
 #include "view/details/device_file_download.h"
@@ -431,24 +432,14 @@ QCoro::Task<> DesktopPatientsDetailsFiles::_downloadSelected()
 
 QCoro::Task<> DesktopPatientsDetailsFiles::_showDeleteDialog(StorageItem item)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
     const QPointer<DesktopPatientsDetailsFiles> self(this);
-    auto *question = new ModernDeleteDialog(KitStyle::files(), QStringLiteral("Delete File?"), item.name,
-                                            QIcon(QStringLiteral(":/view/details/icons/delete_forever.svg")));
-    auto *questionRoute = new DialogRoute(question, DialogRoute::ScrimTap::Closes);
-    const QVariant confirmed = co_await navigator->push(questionRoute);
-    if (!self || confirmed != QVariant(true))
+    const QString title = QStringLiteral("Delete File?");
+    const std::function<QWidget *()> makeDeleting = [item] { return new DeleteFile(item.name, item.path); };
+    const std::optional<QVariant> result =
+        co_await confirmThenDelete(this, KitStyle::files(), title, item.name, makeDeleting);
+    if (!result || !self)
         co_return;
-    navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    auto *dialog = new DeleteFile(item.name, item.path);
-    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
-    const QVariant deleted = co_await navigator->push(route);
-    if (!self)
-        co_return;
+    const QVariant &deleted = *result;
     if (deleted == QVariant(true))
         _showSnackBar(QStringLiteral("File deleted successfully"));
     else if (deleted.typeId() == QMetaType::QString)

@@ -6,6 +6,7 @@
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "platform/file_dialogs.h"
+#include "view/details/confirmed_delete.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/details_logging.h"
@@ -20,7 +21,6 @@
 #include "view/details/kit/hover_icon_button.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/modern_button.h"
-#include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_folder_card.h"
 #include "view/details/page_fade_in.h"
@@ -284,25 +284,16 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_renameFolder(StorageFolder folder)
 
 QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
     const QPointer<DesktopPatientsDetailsFolder> self(this);
-    auto *question = new ModernDeleteDialog(KitStyle::folders(), QStringLiteral("Delete Folder?"), folder.name,
-                                            QIcon(QStringLiteral(":/view/details/icons/delete_forever.svg")));
-    auto *questionRoute = new DialogRoute(question, DialogRoute::ScrimTap::Closes);
-    const QVariant confirmed = co_await navigator->push(questionRoute);
-    if (!self || confirmed != QVariant(true))
+    const QString title = QStringLiteral("Delete Folder?");
+    const std::function<QWidget *()> makeDeleting = [folder] {
+        return new DeleteFolder(folder.name, folder.path, folder.name);
+    };
+    const std::optional<QVariant> deleted =
+        co_await confirmThenDelete(this, KitStyle::folders(), title, folder.name, makeDeleting);
+    if (!deleted || !self)
         co_return;
-    navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    auto *dialog = new DeleteFolder(folder.name, folder.path, folder.name);
-    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
-    const QVariant deleted = co_await navigator->push(route);
-    if (!self)
-        co_return;
-    if (deleted.toBool())
+    if (deleted->toBool())
         _showSnackBar(QStringLiteral("Folder deleted successfully"));
     co_await reload();
 }

@@ -7,7 +7,8 @@ namespace {
 using Target = ModernFileCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget);
+static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
+              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -61,12 +62,6 @@ QString FileListView::toolTipOf(int target) const
 void FileListView::emitTap(int row, int target)
 {
     switch (Target(target)) {
-    case Target::row:
-        emit tapped(row);
-        break;
-    case Target::checkbox:
-        emit checkboxTapped(row);
-        break;
     case Target::download:
         emit downloadTapped(row);
         break;
@@ -76,7 +71,7 @@ void FileListView::emitTap(int row, int target)
     case Target::remove:
         emit deleteTapped(row);
         break;
-    case Target::none:
+    default:
         break;
     }
 }

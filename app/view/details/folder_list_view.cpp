@@ -7,7 +7,8 @@ namespace {
 using Target = ModernFolderCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget);
+static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
+              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -54,19 +55,13 @@ QString FolderListView::toolTipOf(int target) const
 void FolderListView::emitTap(int row, int target)
 {
     switch (Target(target)) {
-    case Target::row:
-        emit tapped(row);
-        break;
-    case Target::checkbox:
-        emit checkboxTapped(row);
-        break;
     case Target::edit:
         emit editTapped(row);
         break;
     case Target::remove:
         emit deleteTapped(row);
         break;
-    case Target::none:
+    default:
         break;
     }
 }

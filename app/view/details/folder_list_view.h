@@ -19,8 +19,6 @@ public:
     void setSelecting(bool selecting);
 
 signals:
-    void tapped(int row);
-    void checkboxTapped(int row);
     void editTapped(int row);
     void deleteTapped(int row);
 

@@ -104,7 +104,12 @@ void PaintedRowListView::mouseReleaseEvent(QMouseEvent *event)
     const Hit released = hitAt(event->position().toPoint());
     if (consumed || pressed.row < 0 || pressed.row != released.row || pressed.target != released.target)
         return;
-    emit partTapped(pressed.row, pressed.target);
+    if (pressed.target == rowTarget)
+        emit tapped(pressed.row);
+    else if (pressed.target == checkboxTarget)
+        emit checkboxTapped(pressed.row);
+    else
+        emit partTapped(pressed.row, pressed.target);
 }
 
 void PaintedRowListView::leaveEvent(QEvent *event)

@@ -359,7 +359,8 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     click(dialog->actionButton());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return std::any_of(toastMessages().cbegin(), toastMessages().cend(),
+            const QStringList messages = toastMessages();
+            return std::any_of(messages.cbegin(), messages.cend(),
                                [](const QString &m) { return m.startsWith(QStringLiteral("Rename failed: ")); });
         },
         10000));

@@ -4,43 +4,15 @@
 #include "controller/drive_provider.h"
 #include "framework/route.h"
 #include "view/home/scoped_service.h"
-#include "widgets/text_montserrat.h"
 
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int bodyWidth = 290;
-const QColor greyText{0x8C, 0x8C, 0x8C};
-} // namespace
 
 DeleteFile::DeleteFile(QString name, QString path, QWidget *parent)
-    : FolderDialogFrame(QStringLiteral("Are you sure ?"), QStringLiteral("Delete"), parent)
-    , m_name(std::move(name))
+    : DeleteEntryDialog(QStringLiteral("Are you sure ?"), std::move(name), parent)
     , m_path(std::move(path))
 {
-    setBoxSizes(QSize(341, 180), QSize(341, 180));
-    setCancelColour(greyText);
-    auto *text = new TextMontserrat(bodyText(), TextMontserrat::Style{.size = 14,
-                                                                      .color = greyText,
-                                                                      .overflow = TextOverflow::Ellipsis,
-                                                                      .wrap = TextWrap::Anywhere,
-                                                                      .lineLimit = 3});
-    text->setFixedWidth(bodyWidth);
-    body()->addWidget(text, 0, Qt::AlignTop | Qt::AlignLeft);
-    body()->addStretch();
-
-    connect(cancelButton(), &QPushButton::clicked, this, [this] {
-        if (Route *route = Route::of(this))
-            route->leave();
-    });
-    connect(actionButton(), &QPushButton::clicked, this, [this] { (void)_delete(); });
-}
-
-QString DeleteFile::bodyText() const
-{
-    return QStringLiteral("Delete ") + m_name;
+    setCancelColour(bodyColour());
 }
 
 void DeleteFile::setLoading(bool loading)

@@ -5,46 +5,16 @@
 #include "framework/route.h"
 #include "view/home/scoped_service.h"
 #include "widgets/show_msg.h"
-#include "widgets/text_montserrat.h"
 
 #include <QCoroTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int bodyWidth = 290;
-const QColor bodyColour{0x8C, 0x8C, 0x8C};
-} // namespace
 
 DeleteFolder::DeleteFolder(QString title, QString path, QString name, QWidget *parent)
-    : FolderDialogFrame(title, QStringLiteral("Delete"), parent)
+    : DeleteEntryDialog(title, std::move(name), parent)
     , m_path(std::move(path))
-    , m_name(std::move(name))
 {
-    setBoxSizes(QSize(341, 180), QSize(341, 180));
-    auto *text = new TextMontserrat(QStringLiteral("Delete ") + m_name,
-                                    TextMontserrat::Style{.size = 14,
-                                                          .color = bodyColour,
-                                                          .overflow = TextOverflow::Ellipsis,
-                                                          .wrap = TextWrap::Anywhere,
-                                                          .lineLimit = 3});
-    text->setObjectName(QStringLiteral("body"));
-    text->setFixedWidth(bodyWidth);
-    body()->addWidget(text, 0, Qt::AlignTop | Qt::AlignLeft);
-    body()->addStretch();
-
-    connect(cancelButton(), &QPushButton::clicked, this, [this] {
-        if (Route *route = Route::of(this))
-            route->leave();
-    });
-    connect(actionButton(), &QPushButton::clicked, this, [this] { (void)_delete(); });
-}
-
-QString DeleteFolder::bodyText() const
-{
-    return QStringLiteral("Delete ") + m_name;
 }
 
 QCoro::Task<> DeleteFolder::_delete()

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "view/details/folder_dialog_frame.h"
-
-#include <QCoroTask>
+#include "view/details/delete_entry_dialog.h"
 
 // The dialog that deletes one sub-folder with everything in it: "Delete
 // <name>", Cancel and Delete. It closes with true 400 ms after the deletion
 // has ended and without a result on Cancel. A failed deletion says so and
 // leaves the dialog open; presses while a deletion runs do nothing.
-class DeleteFolder : public FolderDialogFrame {
+class DeleteFolder : public DeleteEntryDialog {
     Q_OBJECT
 public:
     static constexpr int closeDelayMs = 400;
@@ -16,14 +14,11 @@ public:
     DeleteFolder(QString title, QString path, QString name, QWidget *parent = nullptr);
 
     bool isDeleting() const { return m_deleting; }
-    QString bodyText() const;
 
-    // Runs the deletion as the Delete button does.
-    QCoro::Task<> _delete();
+    QCoro::Task<> _delete() override;
 
 private:
     QString m_path;
-    QString m_name;
     bool m_deleting = false;
     bool m_deleted = false;
 };

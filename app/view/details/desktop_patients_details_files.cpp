@@ -2,10 +2,10 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
-#include "framework/curves.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "view/details/confirmed_delete.h"
 #include "view/details/delete_file.h"
 #include "view/details/details_logging.h"
 #include "view/details/device_file_download.h"
@@ -23,6 +23,7 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/kit/hover_icon_button.h"
 #include "view/details/modern_file_card.h"
+#include "view/details/page_fade_in.h"
 #include "view/details/update_file_name.h"
 #include "view/home/home_search_bar.h"
 #include "view/home/scoped_service.h"
@@ -30,9 +31,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QIcon>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -134,7 +133,7 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
     } catch (...) {
         qCDebug(lcDetails).noquote() << "The files page has no storage:" << ::failureText(std::current_exception());
     }
-    fadeIn();
+    fadeInPage(this, fadeInMs);
     refresh();
     // The listing starts once the page is on screen.
     QTimer::singleShot(0, this, [this] {
@@ -146,21 +145,6 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
 }
 
 DesktopPatientsDetailsFiles::~DesktopPatientsDetailsFiles() = default;
-
-void DesktopPatientsDetailsFiles::fadeIn()
-{
-    auto *effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
-    auto *fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(fadeInMs);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(Curves::easeInOut());
-    // The effect renders the page off screen: it goes once the page is in.
-    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 QList<StorageItem> DesktopPatientsDetailsFiles::_getFilteredFiles(const QList<StorageItem> &list,
                                                                   const QString &query)
@@ -204,11 +188,7 @@ void DesktopPatientsDetailsFiles::refresh()
 {
     if (m_drive) {
         DriveProvider &drive = *m_drive;
-        // Another folder opened on the page, or a switch of store, lists
-        // again: the rows would show what another folder or store holds.
-        const bool relist = drive.fileId() != m_listedFolder || drive.backend() != m_listedBackend
-                            || drive.deviceRoot() != m_listedRoot;
-        if (m_hasListed && relist && drive.currentPage() == folderFilesPage)
+        if (m_listed.isStale(drive) && drive.currentPage() == folderFilesPage)
             listFolder();
         m_header->setRecordName(drive.fileName());
         m_model->setSource(drive.backend(), drive.deviceRoot());
@@ -244,12 +224,8 @@ void DesktopPatientsDetailsFiles::showContent()
 
 void DesktopPatientsDetailsFiles::listFolder()
 {
-    DriveProvider &drive = *m_drive;
-    m_hasListed = true;
-    m_listedFolder = drive.fileId();
-    m_listedBackend = drive.backend();
-    m_listedRoot = drive.deviceRoot();
-    (void)logged(drive.filesInFolderDesktop(m_listedFolder));
+    const QString folder = m_listed.note(*m_drive);
+    (void)logged(m_drive->filesInFolderDesktop(folder));
 }
 
 void DesktopPatientsDetailsFiles::reload()
@@ -261,18 +237,11 @@ void DesktopPatientsDetailsFiles::reload()
 void DesktopPatientsDetailsFiles::showSelection()
 {
     const qsizetype shown = m_model->rowCount();
-    const qsizetype selected = m_selectedPaths.size();
-    m_model->setSelection(m_selectedPaths);
-    m_list->setSelecting(m_isSelectionMode);
-    m_selectionBar->setCounts(selected, shown);
-    m_selectionBar->setShown(m_isSelectionMode);
-    // By counts only: paths selected before a search count too.
-    Qt::CheckState state = Qt::Unchecked;
-    if (shown > 0 && selected == shown)
-        state = Qt::Checked;
-    else if (selected > 0 && selected < shown)
-        state = Qt::PartiallyChecked;
-    m_tableHeader->setState(state);
+    m_model->setSelection(m_selection.paths());
+    m_list->setSelecting(m_selection.isSelectionMode());
+    m_selectionBar->setCounts(m_selection.paths().size(), shown);
+    m_selectionBar->setShown(m_selection.isSelectionMode());
+    m_tableHeader->setState(m_selection.headerState(shown));
     m_progress->setVisible(m_isDownloading);
     m_progress->setFileName(m_downloadingFileName);
     m_progress->setProgress(m_downloadProgress);
@@ -280,42 +249,29 @@ void DesktopPatientsDetailsFiles::showSelection()
 
 void DesktopPatientsDetailsFiles::_toggleSelection(const QString &path)
 {
-    if (m_selectedPaths.contains(path)) {
-        m_selectedPaths.remove(path);
-        if (m_selectedPaths.isEmpty())
-            m_isSelectionMode = false;
-    } else {
-        m_selectedPaths.insert(path);
-        m_isSelectionMode = true;
-    }
+    m_selection.toggle(path);
     showSelection();
 }
 
 void DesktopPatientsDetailsFiles::_selectAll(const QList<StorageItem> &list)
 {
-    const bool every = m_selectedPaths.size() == list.size();
-    m_selectedPaths.clear();
-    if (every) {
-        m_isSelectionMode = false;
-    } else {
-        for (const StorageItem &file : list)
-            m_selectedPaths.insert(file.path);
-        m_isSelectionMode = true;
-    }
+    QStringList paths;
+    for (const StorageItem &file : list)
+        paths.append(file.path);
+    m_selection.toggleAll(paths);
     showSelection();
 }
 
 void DesktopPatientsDetailsFiles::_clearSelection()
 {
-    m_selectedPaths.clear();
-    m_isSelectionMode = false;
+    m_selection.clear();
     showSelection();
 }
 
 void DesktopPatientsDetailsFiles::openRow(int row)
 {
     const StorageItem file = m_model->fileAt(row);
-    if (m_isSelectionMode)
+    if (m_selection.isSelectionMode())
         _toggleSelection(file.path);
     else
         (void)_downloadSingleFile(file);
@@ -435,11 +391,11 @@ QCoro::Task<> DesktopPatientsDetailsFiles::_downloadSingleFile(StorageItem item)
 
 QCoro::Task<> DesktopPatientsDetailsFiles::_downloadSelected()
 {
-    if (m_selectedPaths.isEmpty() || m_downloadRunning || !m_drive)
+    if (m_selection.paths().isEmpty() || m_downloadRunning || !m_drive)
         co_return;
     const QPointer<DesktopPatientsDetailsFiles> self(this);
     const bool onCloud = m_drive->backend() == StorageBackend::cloud;
-    const QStringList paths = m_selectedPaths.paths();
+    const QStringList paths = m_selection.paths().paths();
     m_downloadRunning = true;
     setDownloading(true);
     int handled = 0;
@@ -476,24 +432,14 @@ QCoro::Task<> DesktopPatientsDetailsFiles::_downloadSelected()
 
 QCoro::Task<> DesktopPatientsDetailsFiles::_showDeleteDialog(StorageItem item)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
     const QPointer<DesktopPatientsDetailsFiles> self(this);
-    auto *question = new ModernDeleteDialog(KitStyle::files(), QStringLiteral("Delete File?"), item.name,
-                                            QIcon(QStringLiteral(":/view/details/icons/delete_forever.svg")));
-    auto *questionRoute = new DialogRoute(question, DialogRoute::ScrimTap::Closes);
-    const QVariant confirmed = co_await navigator->push(questionRoute);
-    if (!self || confirmed != QVariant(true))
+    const QString title = QStringLiteral("Delete File?");
+    const std::function<QWidget *()> makeDeleting = [item] { return new DeleteFile(item.name, item.path); };
+    const std::optional<QVariant> result =
+        co_await confirmThenDelete(this, KitStyle::files(), title, item.name, makeDeleting);
+    if (!result || !self)
         co_return;
-    navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    auto *dialog = new DeleteFile(item.name, item.path);
-    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
-    const QVariant deleted = co_await navigator->push(route);
-    if (!self)
-        co_return;
+    const QVariant &deleted = *result;
     if (deleted == QVariant(true))
         _showSnackBar(QStringLiteral("File deleted successfully"));
     else if (deleted.typeId() == QMetaType::QString)
@@ -503,14 +449,14 @@ QCoro::Task<> DesktopPatientsDetailsFiles::_showDeleteDialog(StorageItem item)
 
 QCoro::Task<> DesktopPatientsDetailsFiles::_showDeleteSelectedDialog()
 {
-    if (m_selectedPaths.isEmpty() || m_deleteRunning)
+    if (m_selection.paths().isEmpty() || m_deleteRunning)
         co_return;
     Navigator *navigator = Navigator::of(this);
     if (!navigator)
         co_return;
     const QPointer<DesktopPatientsDetailsFiles> self(this);
     m_deleteRunning = true;
-    const qsizetype count = m_selectedPaths.size();
+    const qsizetype count = m_selection.paths().size();
     auto *question = new ModernDeleteDialog(KitStyle::files(), QStringLiteral("Delete %1 Files?").arg(count),
                                             QStringLiteral("%1 selected files").arg(count),
                                             QIcon(QStringLiteral(":/view/details/icons/delete_sweep.svg")));
@@ -524,7 +470,7 @@ QCoro::Task<> DesktopPatientsDetailsFiles::_showDeleteSelectedDialog()
     }
 
     // One file that cannot be deleted does not keep the others.
-    const QStringList paths = m_selectedPaths.paths();
+    const QStringList paths = m_selection.paths().paths();
     int deleted = 0;
     QStringList failures;
     for (const QString &path : paths) {

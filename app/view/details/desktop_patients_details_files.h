@@ -3,13 +3,12 @@
 #include "controller/file_transfers.h"
 #include "controller/storage_backend.h"
 #include "model/storage/storage_item.h"
-#include "utils/ordered_path_set.h"
+#include "view/details/listed_folder.h"
+#include "view/details/row_selection.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 class BusyOverlay;
 class DeferredRefresh;
@@ -47,8 +46,8 @@ public:
     // untrimmed query; all of them for an empty query.
     static QList<StorageItem> _getFilteredFiles(const QList<StorageItem> &list, const QString &query);
 
-    const OrderedPathSet &selectedPaths() const { return m_selectedPaths; }
-    bool isSelectionMode() const { return m_isSelectionMode; }
+    const OrderedPathSet &selectedPaths() const { return m_selection.paths(); }
+    bool isSelectionMode() const { return m_selection.isSelectionMode(); }
     bool isDownloading() const { return m_isDownloading; }
     qreal downloadProgress() const { return m_downloadProgress; }
     Content content() const;
@@ -82,7 +81,6 @@ public:
     void openRow(int row);
 
 private:
-    void fadeIn();
     void refresh();
     void listFolder();
     void reload();
@@ -97,8 +95,7 @@ private:
 
     QPointer<DriveProvider> m_drive;
     DeferredRefresh *m_refresh;
-    OrderedPathSet m_selectedPaths;
-    bool m_isSelectionMode = false;
+    RowSelection m_selection;
     bool m_isDownloading = false;
     qreal m_downloadProgress = 0;
     QString m_downloadingFileName;
@@ -106,11 +103,7 @@ private:
     bool m_downloadRunning = false;
     bool m_uploadRunning = false;
     bool m_deleteRunning = false;
-    // What the last listing was of; another folder or store lists again.
-    bool m_hasListed = false;
-    QString m_listedFolder;
-    StorageBackend m_listedBackend = StorageBackend::cloud;
-    std::optional<QString> m_listedRoot;
+    ListedFolder m_listed;
 
     FolderPageHeader *m_header;
     HomeSearchBar *m_search;

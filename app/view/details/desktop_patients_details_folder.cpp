@@ -2,11 +2,11 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
-#include "framework/curves.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "platform/file_dialogs.h"
+#include "view/details/confirmed_delete.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/details_logging.h"
@@ -21,15 +21,13 @@
 #include "view/details/kit/hover_icon_button.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/modern_button.h"
-#include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_folder_card.h"
+#include "view/details/page_fade_in.h"
 #include "view/home/scoped_service.h"
 #include "widgets/snack_bar.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QIcon>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,7 +111,7 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
     } catch (...) {
         qCDebug(lcDetails).noquote() << "The folders page has no storage:" << ::failureText(std::current_exception());
     }
-    fadeIn();
+    fadeInPage(this, fadeInMs);
     refresh();
     // The listing starts once the page is on screen.
     QTimer::singleShot(0, this, [this] {
@@ -125,21 +123,6 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
 }
 
 DesktopPatientsDetailsFolder::~DesktopPatientsDetailsFolder() = default;
-
-void DesktopPatientsDetailsFolder::fadeIn()
-{
-    auto *effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
-    auto *fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(fadeInMs);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(Curves::easeInOut());
-    // The effect renders the page off screen: it goes once the page is in.
-    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
 
 QList<StorageFolder> DesktopPatientsDetailsFolder::folders() const
 {
@@ -162,12 +145,7 @@ void DesktopPatientsDetailsFolder::refresh()
         return;
     }
     DriveProvider &drive = *m_drive;
-    // The page stays when another record is opened on it or the store is
-    // switched: the rows would show what the other store holds. (A row's
-    // tap changes the record on the way to the next page.)
-    const bool relist = drive.fileId() != m_listedRecord || drive.backend() != m_listedBackend
-                        || drive.deviceRoot() != m_listedRoot;
-    if (m_hasListed && relist && drive.currentPage() == recordFoldersPage)
+    if (m_listed.isStale(drive) && drive.currentPage() == recordFoldersPage)
         listRecord();
     m_header->setRecordName(drive.fileName());
     m_model->lookups().setSource(drive.backend(), drive.deviceRoot());
@@ -188,70 +166,47 @@ void DesktopPatientsDetailsFolder::refresh()
 
 void DesktopPatientsDetailsFolder::listRecord()
 {
-    DriveProvider &drive = *m_drive;
-    m_hasListed = true;
-    m_listedRecord = drive.fileId();
-    m_listedBackend = drive.backend();
-    m_listedRoot = drive.deviceRoot();
-    (void)logged(drive.folderInPatientsDesktop(m_listedRecord));
+    const QString record = m_listed.note(*m_drive);
+    (void)logged(m_drive->folderInPatientsDesktop(record));
 }
 
 void DesktopPatientsDetailsFolder::showSelection()
 {
     const qsizetype listed = m_model->rowCount();
-    const qsizetype selected = m_selectedPaths.size();
-    m_model->setSelection(m_selectedPaths);
-    m_list->setSelecting(m_isSelectionMode);
-    m_selectionBar->setCounts(selected, listed);
-    m_selectionBar->setShown(m_isSelectionMode);
-    Qt::CheckState state = Qt::Unchecked;
-    if (listed > 0 && selected == listed)
-        state = Qt::Checked;
-    else if (selected > 0 && selected < listed)
-        state = Qt::PartiallyChecked;
-    m_tableHeader->setState(state);
+    m_model->setSelection(m_selection.paths());
+    m_list->setSelecting(m_selection.isSelectionMode());
+    m_selectionBar->setCounts(m_selection.paths().size(), listed);
+    m_selectionBar->setShown(m_selection.isSelectionMode());
+    m_tableHeader->setState(m_selection.headerState(listed));
     m_progress->setVisible(m_isDownloading);
     m_progress->setProgress(m_downloadProgress);
 }
 
 void DesktopPatientsDetailsFolder::_toggleSelection(const QString &path)
 {
-    if (m_selectedPaths.contains(path)) {
-        m_selectedPaths.remove(path);
-        if (m_selectedPaths.isEmpty())
-            m_isSelectionMode = false;
-    } else {
-        m_selectedPaths.insert(path);
-        m_isSelectionMode = true;
-    }
+    m_selection.toggle(path);
     showSelection();
 }
 
 void DesktopPatientsDetailsFolder::_selectAll(const QList<StorageFolder> &folders)
 {
-    if (m_selectedPaths.size() == folders.size()) {
-        m_selectedPaths.clear();
-        m_isSelectionMode = false;
-    } else {
-        m_selectedPaths.clear();
-        for (const StorageFolder &folder : folders)
-            m_selectedPaths.insert(folder.path);
-        m_isSelectionMode = true;
-    }
+    QStringList paths;
+    for (const StorageFolder &folder : folders)
+        paths.append(folder.path);
+    m_selection.toggleAll(paths);
     showSelection();
 }
 
 void DesktopPatientsDetailsFolder::_clearSelection()
 {
-    m_selectedPaths.clear();
-    m_isSelectionMode = false;
+    m_selection.clear();
     showSelection();
 }
 
 void DesktopPatientsDetailsFolder::openRow(int row)
 {
     const StorageFolder folder = m_model->folderAt(row);
-    if (m_isSelectionMode) {
+    if (m_selection.isSelectionMode()) {
         _toggleSelection(folder.path);
         return;
     }
@@ -329,25 +284,16 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_renameFolder(StorageFolder folder)
 
 QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
 {
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
     const QPointer<DesktopPatientsDetailsFolder> self(this);
-    auto *question = new ModernDeleteDialog(KitStyle::folders(), QStringLiteral("Delete Folder?"), folder.name,
-                                            QIcon(QStringLiteral(":/view/details/icons/delete_forever.svg")));
-    auto *questionRoute = new DialogRoute(question, DialogRoute::ScrimTap::Closes);
-    const QVariant confirmed = co_await navigator->push(questionRoute);
-    if (!self || confirmed != QVariant(true))
+    const QString title = QStringLiteral("Delete Folder?");
+    const std::function<QWidget *()> makeDeleting = [folder] {
+        return new DeleteFolder(folder.name, folder.path, folder.name);
+    };
+    const std::optional<QVariant> deleted =
+        co_await confirmThenDelete(this, KitStyle::folders(), title, folder.name, makeDeleting);
+    if (!deleted || !self)
         co_return;
-    navigator = Navigator::of(this);
-    if (!navigator)
-        co_return;
-    auto *dialog = new DeleteFolder(folder.name, folder.path, folder.name);
-    auto *route = new DialogRoute(dialog, DialogRoute::ScrimTap::Ignored);
-    const QVariant deleted = co_await navigator->push(route);
-    if (!self)
-        co_return;
-    if (deleted.toBool())
+    if (deleted->toBool())
         _showSnackBar(QStringLiteral("Folder deleted successfully"));
     co_await reload();
 }
@@ -355,7 +301,7 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
 QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
 {
     // One download at a time; none without a selection.
-    if (m_selectedPaths.isEmpty() || m_downloadRunning || !m_drive)
+    if (m_selection.paths().isEmpty() || m_downloadRunning || !m_drive)
         co_return;
     const QPointer<DesktopPatientsDetailsFolder> self(this);
     m_downloadRunning = true;
@@ -379,7 +325,7 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
         co_return;
     }
 
-    const QStringList paths = m_selectedPaths.paths();
+    const QStringList paths = m_selection.paths().paths();
     m_isDownloading = true;
     m_downloadProgress = 0;
     showSelection();

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "controller/storage_backend.h"
 #include "model/storage/storage_folder.h"
-#include "utils/ordered_path_set.h"
+#include "view/details/listed_folder.h"
+#include "view/details/row_selection.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 class DeferredRefresh;
 class DownloadProgressCard;
@@ -38,8 +36,8 @@ public:
     explicit DesktopPatientsDetailsFolder(QWidget *parent = nullptr);
     ~DesktopPatientsDetailsFolder() override;
 
-    const OrderedPathSet &selectedPaths() const { return m_selectedPaths; }
-    bool isSelectionMode() const { return m_isSelectionMode; }
+    const OrderedPathSet &selectedPaths() const { return m_selection.paths(); }
+    bool isSelectionMode() const { return m_selection.isSelectionMode(); }
     bool isDownloading() const { return m_isDownloading; }
     qreal downloadProgress() const { return m_downloadProgress; }
     Content content() const;
@@ -68,7 +66,6 @@ public:
     void openRow(int row);
 
 private:
-    void fadeIn();
     void refresh();
     void listRecord();
     void showSelection();
@@ -78,20 +75,15 @@ private:
 
     QPointer<DriveProvider> m_drive;
     DeferredRefresh *m_refresh;
-    OrderedPathSet m_selectedPaths;
-    bool m_isSelectionMode = false;
+    RowSelection m_selection;
     bool m_isDownloading = false;
     // From the press of Download until the action ends, the folder question
     // included.
     bool m_downloadRunning = false;
     qreal m_downloadProgress = 0;
-    // What the last listing was of: the record and the store it was read
-    // from. Another record opened on the page, or a switch of store, lists
-    // again.
-    bool m_hasListed = false;
-    QString m_listedRecord;
-    StorageBackend m_listedBackend = StorageBackend::cloud;
-    std::optional<QString> m_listedRoot;
+    // The record last listed; a tap on a row changes the record on the way
+    // to the next page.
+    ListedFolder m_listed;
 
     FolderPageHeader *m_header;
     FolderSelectionBar *m_selectionBar;

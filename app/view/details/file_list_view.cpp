@@ -1,14 +1,14 @@
 #include "view/details/file_list_view.h"
 
 #include "view/details/file_list_model.h"
-#include "widgets/shimmer.h"
 
 namespace {
 
 using Target = ModernFileCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget);
+static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
+              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -31,22 +31,7 @@ void FileListView::paintEvent(QPaintEvent *event)
 {
     m_card->startPaint();
     PaintedRowListView::paintEvent(event);
-    followPictures(m_card->paintedPendingPicture());
-}
-
-void FileListView::followPictures(bool pending)
-{
-    if (pending == m_followingClock)
-        return;
-    m_followingClock = pending;
-    ShimmerClock &clock = ShimmerClock::shared();
-    if (pending) {
-        clock.subscribe(this);
-        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
-    } else {
-        clock.unsubscribe(this);
-        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
-    }
+    runShimmerClock(m_card->paintedPendingPicture());
 }
 
 int FileListView::targetAt(const QRect &item, const QPoint &pos) const
@@ -77,12 +62,6 @@ QString FileListView::toolTipOf(int target) const
 void FileListView::emitTap(int row, int target)
 {
     switch (Target(target)) {
-    case Target::row:
-        emit tapped(row);
-        break;
-    case Target::checkbox:
-        emit checkboxTapped(row);
-        break;
     case Target::download:
         emit downloadTapped(row);
         break;
@@ -92,7 +71,7 @@ void FileListView::emitTap(int row, int target)
     case Target::remove:
         emit deleteTapped(row);
         break;
-    case Target::none:
+    default:
         break;
     }
 }

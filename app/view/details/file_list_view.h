@@ -19,8 +19,6 @@ public:
     void setSelecting(bool selecting);
 
 signals:
-    void tapped(int row);
-    void checkboxTapped(int row);
     void downloadTapped(int row);
     void renameTapped(int row);
     void deleteTapped(int row);
@@ -32,11 +30,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The shimmer of pictures being made runs only while one is shown.
-    void followPictures(bool pending);
     void emitTap(int row, int target);
 
     FileListModel *m_model;
     ModernFileCard *m_card;
-    bool m_followingClock = false;
 };

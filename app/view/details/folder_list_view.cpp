@@ -1,14 +1,14 @@
 #include "view/details/folder_list_view.h"
 
 #include "view/details/folder_list_model.h"
-#include "widgets/shimmer.h"
 
 namespace {
 
 using Target = ModernFolderCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget);
+static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
+              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -19,27 +19,14 @@ FolderListView::FolderListView(FolderListModel *model, QWidget *parent)
 {
     setItemDelegate(m_card);
     connect(m_card, &ModernFolderCard::repaintNeeded, viewport(), qOverload<>(&QWidget::update));
-    connect(&model->lookups(), &FolderCardLookups::pendingChanged, this, &FolderListView::followLookups);
+    // The rows still reading their metadata shimmer.
+    connect(&model->lookups(), &FolderCardLookups::pendingChanged, this, &FolderListView::runShimmerClock);
     connect(this, &PaintedRowListView::partTapped, this, &FolderListView::emitTap);
 }
 
 void FolderListView::setSelecting(bool selecting)
 {
     m_card->setSelectionMode(selecting);
-}
-
-void FolderListView::followLookups(bool pending)
-{
-    // The rows still reading their metadata shimmer; the clock runs only
-    // while there are such rows.
-    ShimmerClock &clock = ShimmerClock::shared();
-    if (pending) {
-        clock.subscribe(this);
-        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
-    } else {
-        clock.unsubscribe(this);
-        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
-    }
 }
 
 int FolderListView::targetAt(const QRect &item, const QPoint &pos) const
@@ -68,19 +55,13 @@ QString FolderListView::toolTipOf(int target) const
 void FolderListView::emitTap(int row, int target)
 {
     switch (Target(target)) {
-    case Target::row:
-        emit tapped(row);
-        break;
-    case Target::checkbox:
-        emit checkboxTapped(row);
-        break;
     case Target::edit:
         emit editTapped(row);
         break;
     case Target::remove:
         emit deleteTapped(row);
         break;
-    case Target::none:
+    default:
         break;
     }
 }

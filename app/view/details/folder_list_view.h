@@ -19,8 +19,6 @@ public:
     void setSelecting(bool selecting);
 
 signals:
-    void tapped(int row);
-    void checkboxTapped(int row);
     void editTapped(int row);
     void deleteTapped(int row);
 
@@ -30,7 +28,6 @@ protected:
     QString toolTipOf(int target) const override;
 
 private:
-    void followLookups(bool pending);
     void emitTap(int row, int target);
 
     FolderListModel *m_model;

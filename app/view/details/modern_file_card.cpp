@@ -6,7 +6,6 @@
 #include "view/details/file_card_kind.h"
 #include "view/details/file_list_model.h"
 #include "view/details/kit/kit_style.h"
-#include "view/details/kit/modern_checkbox.h"
 #include "view/details/kit/row_action_button.h"
 #include "view/home/card_shadow.h"
 #include "widgets/shimmer.h"
@@ -24,7 +23,6 @@ constexpr qreal tileRadius = 10;
 constexpr int kindIconSize = 24;
 constexpr int actionGap = 4;
 constexpr int textGap = 12;
-const QColor selectedFill{0xEE, 0xF2, 0xFF};
 const QColor downloadAccent{0x10, 0xB9, 0x81};
 const QColor renameAccent{0x3B, 0x82, 0xF6};
 
@@ -61,16 +59,11 @@ void drawElided(QPainter &p, const QRectF &area, const QString &text, Qt::Alignm
 } // namespace
 
 ModernFileCard::ModernFileCard(QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_previews(thumbnailSide * 2)
+    : RowCardDelegate(rowHeight + rowGap, thumbnailSide * 2, parent)
     , m_downloadIcon(QStringLiteral(":/view/details/icons/download.svg"))
     , m_renameIcon(QStringLiteral(":/view/details/icons/edit.svg"))
     , m_deleteIcon(QStringLiteral(":/view/details/icons/delete.svg"))
 {
-    connect(&m_rowHover, &FolderRowFades::changed, this, &ModernFileCard::repaintNeeded);
-    connect(&m_actionHover, &FolderRowFades::changed, this, &ModernFileCard::repaintNeeded);
-    connect(&m_selectionMode, &KitFade::changed, this, &ModernFileCard::repaintNeeded);
-    connect(&m_previews, &ImagePreviewCache::ready, this, &ModernFileCard::repaintNeeded);
 }
 
 ModernFileCard::Geometry ModernFileCard::geometry(const QRect &item)
@@ -133,16 +126,6 @@ void ModernFileCard::hover(const QString &path, Target target)
     }
 }
 
-void ModernFileCard::setSelectionMode(bool on)
-{
-    m_selectionMode.setOn(on);
-}
-
-QSize ModernFileCard::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight + rowGap);
-}
-
 void ModernFileCard::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *model = qobject_cast<const FileListModel *>(index.model());
@@ -158,19 +141,8 @@ void ModernFileCard::paint(QPainter *painter, const QStyleOptionViewItem &option
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     CardShadow::paint(p, g.box, boxRadius, qRound(4 + 8 * hover), 0.03 + 0.03 * hover, 2 + 2 * hover);
-    const qreal borderWidth = selected ? 2 : 1;
-    const QColor border = selected ? QColor(Qt::black) : blend(KitColors::slate200, KitColors::slate300, hover);
-    const qreal half = borderWidth / 2;
-    p.setPen(QPen(border, borderWidth));
-    p.setBrush(selected ? selectedFill : QColor(Qt::white));
-    p.drawRoundedRect(g.box.adjusted(half, half, -half, -half), boxRadius - half, boxRadius - half);
-
-    const qreal checkboxOpacity = std::max(m_selectionMode.progress(), hover);
-    if (checkboxOpacity > 0) {
-        p.setOpacity(checkboxOpacity);
-        ModernCheckbox::paint(p, g.checkbox, kit().checkbox, selected ? 1.0 : 0.0, false);
-        p.setOpacity(1);
-    }
+    paintBox(p, g.box, boxRadius, selected, hover);
+    paintCheckbox(p, g.checkbox, kit(), selected, hover);
     paintThumbnail(p, g.thumbnail, file, model->picturePath(row));
     paintContent(p, g, file, hover);
     p.restore();
@@ -221,16 +193,7 @@ void ModernFileCard::paintThumbnail(QPainter &p, const QRectF &square, const Sto
         return;
     }
     CardShadow::paint(p, square, tileRadius, 6, 0.10, 2);
-    QPainterPath clip;
-    clip.addRoundedRect(square, tileRadius, tileRadius);
-    p.save();
-    p.setClipPath(clip);
-    // Cover the square: the picture's middle, cut to a square.
-    const qreal side = std::min(preview.width(), preview.height());
-    const QRectF source((preview.width() - side) / 2, (preview.height() - side) / 2, side, side);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(square, preview, source);
-    p.restore();
+    paintCover(p, square, preview, tileRadius);
 }
 
 void ModernFileCard::paintKindTile(QPainter &p, const QRectF &square, const QString &name) const

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "utils/image_preview_cache.h"
-#include "view/details/folder_row_fades.h"
-#include "view/details/kit/kit_fade.h"
+#include "view/details/row_card_delegate.h"
 
 #include <QIcon>
-#include <QStyledItemDelegate>
 
 struct StorageItem;
 
@@ -17,7 +14,7 @@ struct StorageItem;
 // Delete actions (at 40 % unless hovered). A device picture shimmers until
 // its preview, made off the UI thread, is ready. The list asks it what lies
 // under the pointer.
-class ModernFileCard : public QStyledItemDelegate {
+class ModernFileCard : public RowCardDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 72;
@@ -53,17 +50,11 @@ public:
 
     // The pointer is over `target` of the row of `path` (none: off the rows).
     void hover(const QString &path, Target target);
-    void setSelectionMode(bool on);
     // Whether the last paint drew a picture still being made.
     bool paintedPendingPicture() const { return m_paintedPending; }
     void startPaint() { m_paintedPending = false; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-signals:
-    // Something the rows show has moved.
-    void repaintNeeded();
 
 private:
     void paintContent(QPainter &painter, const Geometry &g, const StorageItem &file, qreal hover) const;
@@ -71,10 +62,6 @@ private:
                         const std::optional<QString> &picture) const;
     void paintKindTile(QPainter &painter, const QRectF &square, const QString &name) const;
 
-    FolderRowFades m_rowHover;
-    FolderRowFades m_actionHover;
-    KitFade m_selectionMode;
-    mutable ImagePreviewCache m_previews;
     mutable bool m_paintedPending = false;
     QIcon m_downloadIcon;
     QIcon m_renameIcon;

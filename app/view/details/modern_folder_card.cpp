@@ -5,7 +5,6 @@
 #include "view/details/folder_list_model.h"
 #include "view/details/kit/row_action_button.h"
 #include "view/details/kit/kit_style.h"
-#include "view/details/kit/modern_checkbox.h"
 #include "view/home/card_shadow.h"
 #include "widgets/shimmer.h"
 #include "widgets/tinted_pixmap.h"
@@ -25,7 +24,6 @@ constexpr int thumbnailGap = 16;
 constexpr int actionGap = 4;
 constexpr int folderIconSize = 28;
 constexpr qreal maxElevation = 8;
-const QColor selectedFill{0xEE, 0xF2, 0xFF};
 const QColor editAccent{0x3B, 0x82, 0xF6};
 
 const KitStyle &kit()
@@ -57,16 +55,11 @@ QPixmap whiteFolderIcon(const QIcon &icon, qreal ratio)
 } // namespace
 
 ModernFolderCard::ModernFolderCard(QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_previews(thumbnailSide * 2)
+    : RowCardDelegate(rowHeight + rowGap, thumbnailSide * 2, parent)
     , m_folderIcon(QStringLiteral(":/view/details/icons/folder.svg"))
     , m_editIcon(QStringLiteral(":/view/details/icons/edit.svg"))
     , m_deleteIcon(QStringLiteral(":/view/details/icons/delete.svg"))
 {
-    connect(&m_rowHover, &FolderRowFades::changed, this, &ModernFolderCard::repaintNeeded);
-    connect(&m_actionHover, &FolderRowFades::changed, this, &ModernFolderCard::repaintNeeded);
-    connect(&m_selectionMode, &KitFade::changed, this, &ModernFolderCard::repaintNeeded);
-    connect(&m_previews, &ImagePreviewCache::ready, this, &ModernFolderCard::repaintNeeded);
 }
 
 ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
@@ -115,20 +108,10 @@ void ModernFolderCard::hover(const QString &path, Target target)
         m_actionHover.leaveAll();
 }
 
-void ModernFolderCard::setSelectionMode(bool on)
-{
-    m_selectionMode.setOn(on);
-}
-
 qreal ModernFolderCard::elevation(const QString &path) const
 {
     static const QEasingCurve easeOut(QEasingCurve::OutCubic);
     return maxElevation * easeOut.valueForProgress(m_rowHover.progress(path));
-}
-
-QSize ModernFolderCard::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
-{
-    return QSize(option.rect.width(), rowHeight + rowGap);
 }
 
 void ModernFolderCard::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -148,12 +131,7 @@ void ModernFolderCard::paint(QPainter *painter, const QStyleOptionViewItem &opti
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     CardShadow::paint(p, g.box, boxRadius, qRound(4 + e), 0.04 + e * 0.01, 2 + e * 0.5);
-    const qreal borderWidth = selected ? 2 : 1;
-    const QColor border = selected ? QColor(Qt::black) : blend(KitColors::slate200, KitColors::slate300, hover);
-    const qreal half = borderWidth / 2;
-    p.setPen(QPen(border, borderWidth));
-    p.setBrush(selected ? selectedFill : QColor(Qt::white));
-    p.drawRoundedRect(g.box.adjusted(half, half, -half, -half), boxRadius - half, boxRadius - half);
+    paintBox(p, g.box, boxRadius, selected, hover);
 
     if (look.isLoading)
         paintLoading(p, g);
@@ -175,12 +153,7 @@ void ModernFolderCard::paintLoading(QPainter &p, const Geometry &g) const
 void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QString &name, const FolderCardLook &look,
                                     bool selected, qreal hover, const QString &path) const
 {
-    const qreal checkboxOpacity = std::max(m_selectionMode.progress(), hover);
-    if (checkboxOpacity > 0) {
-        p.setOpacity(checkboxOpacity);
-        ModernCheckbox::paint(p, g.checkbox, kit().checkbox, selected ? 1.0 : 0.0, false);
-        p.setOpacity(1);
-    }
+    paintCheckbox(p, g.checkbox, kit(), selected, hover);
 
     paintThumbnail(p, g.thumbnail, look);
 
@@ -212,16 +185,7 @@ void ModernFolderCard::paintThumbnail(QPainter &p, const QRectF &square, const F
         return;
     }
     CardShadow::paint(p, square, tileRadius, 8, 0.10, 3);
-    QPainterPath clip;
-    clip.addRoundedRect(square, tileRadius, tileRadius);
-    p.save();
-    p.setClipPath(clip);
-    // Cover the square: the picture's middle, cut to a square.
-    const qreal side = std::min(picture.width(), picture.height());
-    const QRectF source((picture.width() - side) / 2, (picture.height() - side) / 2, side, side);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(square, picture, source);
-    p.restore();
+    paintCover(p, square, picture, tileRadius);
 }
 
 void ModernFolderCard::paintColourTile(QPainter &p, const QRectF &square, const QColor &colour) const

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "utils/image_preview_cache.h"
-#include "view/details/folder_row_fades.h"
-#include "view/details/kit/kit_fade.h"
+#include "view/details/row_card_delegate.h"
 
 #include <QIcon>
-#include <QStyledItemDelegate>
 
 class FolderListModel;
 struct FolderCardLook;
@@ -16,7 +13,7 @@ struct FolderCardLook;
 // or colour tile, its name, its date and the Edit and Delete actions (at
 // half opacity unless hovered). While the row's lookup runs it shows
 // shimmering shapes. The list asks it what lies under the pointer.
-class ModernFolderCard : public QStyledItemDelegate {
+class ModernFolderCard : public RowCardDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 80;
@@ -47,16 +44,10 @@ public:
 
     // The pointer is over `target` of the row of `path` (none: off the rows).
     void hover(const QString &path, Target target);
-    void setSelectionMode(bool on);
     // The box's elevation, 0 at rest to 8 while hovered.
     qreal elevation(const QString &path) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-signals:
-    // Something the rows show has moved.
-    void repaintNeeded();
 
 private:
     void paintContent(QPainter &painter, const Geometry &g, const QString &name, const FolderCardLook &look,
@@ -65,10 +56,6 @@ private:
     void paintThumbnail(QPainter &painter, const QRectF &square, const FolderCardLook &look) const;
     void paintColourTile(QPainter &painter, const QRectF &square, const QColor &colour) const;
 
-    FolderRowFades m_rowHover;
-    FolderRowFades m_actionHover;
-    KitFade m_selectionMode;
-    mutable ImagePreviewCache m_previews;
     QIcon m_folderIcon;
     QIcon m_editIcon;
     QIcon m_deleteIcon;

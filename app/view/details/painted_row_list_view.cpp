@@ -1,5 +1,7 @@
 #include "view/details/painted_row_list_view.h"
 
+#include "widgets/shimmer.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -102,7 +104,12 @@ void PaintedRowListView::mouseReleaseEvent(QMouseEvent *event)
     const Hit released = hitAt(event->position().toPoint());
     if (consumed || pressed.row < 0 || pressed.row != released.row || pressed.target != released.target)
         return;
-    emit partTapped(pressed.row, pressed.target);
+    if (pressed.target == rowTarget)
+        emit tapped(pressed.row);
+    else if (pressed.target == checkboxTarget)
+        emit checkboxTapped(pressed.row);
+    else
+        emit partTapped(pressed.row, pressed.target);
 }
 
 void PaintedRowListView::leaveEvent(QEvent *event)
@@ -139,4 +146,19 @@ void PaintedRowListView::cancelPress()
 {
     m_longPress.stop();
     m_pressed = Hit();
+}
+
+void PaintedRowListView::runShimmerClock(bool running)
+{
+    if (running == m_shimmering)
+        return;
+    m_shimmering = running;
+    ShimmerClock &clock = ShimmerClock::shared();
+    if (running) {
+        clock.subscribe(this);
+        connect(&clock, &ShimmerClock::tick, viewport(), qOverload<>(&QWidget::update), Qt::UniqueConnection);
+    } else {
+        clock.unsubscribe(this);
+        disconnect(&clock, &ShimmerClock::tick, viewport(), nullptr);
+    }
 }

@@ -7,7 +7,8 @@
 // The base of the record pages' lists, whose rows a delegate paints: it
 // tells which part of which row the user tapped or held, and where the
 // pointer is. A part is a number the subclass gives (noTarget off the rows,
-// rowTarget for the row itself, others for its buttons). A press held for
+// rowTarget for the row itself, checkboxTarget for its checkbox, others for
+// its buttons). A press held for
 // half a second on a row itself is a long press and no tap; a tap counts
 // only when press and release fall on the same part.
 class PaintedRowListView : public QListView {
@@ -16,10 +17,14 @@ public:
     static constexpr int longPressMs = 500;
     static constexpr int noTarget = 0;
     static constexpr int rowTarget = 1;
+    static constexpr int checkboxTarget = 2;
 
     explicit PaintedRowListView(QAbstractItemModel *model, QWidget *parent = nullptr);
 
 signals:
+    void tapped(int row);
+    void checkboxTapped(int row);
+    // A tap on one of the row's buttons.
     void partTapped(int row, int target);
     void longPressed(int row);
 
@@ -30,6 +35,9 @@ protected:
     virtual void hover(int row, int target) = 0;
     // The tooltip of a part; none by default.
     virtual QString toolTipOf(int target) const;
+    // Repaints the rows on the shared shimmer clock's ticks while `running`
+    // (some row shows a shimmer); the clock runs only while a list needs it.
+    void runShimmerClock(bool running);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -53,4 +61,5 @@ private:
     Hit m_pressed;
     QPoint m_pressPos;
     bool m_pressConsumed = false;
+    bool m_shimmering = false;
 };

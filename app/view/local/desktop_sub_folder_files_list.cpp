@@ -1,6 +1,5 @@
 #include "view/local/desktop_sub_folder_files_list.h"
 
-#include "controller/blocking_job.h"
 #include "controller/drive_provider.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
@@ -18,6 +17,7 @@
 #include "view/local/local_row_list.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
+#include "view/local/local_selection_controls.h"
 #include "view/local/local_services.h"
 #include "view/local/local_table_header.h"
 #include "view/local/local_tasks_dialog.h"
@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -94,12 +93,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
         redraw();
     });
     connect(m_selection, &LocalSelection::changed, this, &DesktopSubFolderFilesList::showSelection);
-    connect(m_bar, &LocalSelectionBar::selectAllTapped, this, [this] { m_selection->selectAll(shownPaths()); });
-    connect(m_bar, &LocalSelectionBar::downloadTapped, this, [this] { (void)m_actions->downloadSelected(); });
-    connect(m_bar, &LocalSelectionBar::deleteTapped, this, [this] { (void)m_actions->deleteSelected(); });
-    connect(m_bar, &LocalSelectionBar::clearTapped, m_selection, &LocalSelection::clear);
-    connect(m_tableHeader, &LocalTableHeader::checkTapped, this, [this] { m_selection->toggleAll(shownPaths()); });
-    connect(m_rows, &LocalRowList::rightInsetChanged, m_tableHeader, &LocalTableHeader::setRightInset);
+    controls().connect(this, [this] { return shownPaths(); });
     connect(m_rows, &LocalRowList::rowTapped, this, &DesktopSubFolderFilesList::onRowTapped);
     connect(m_rows, &LocalRowList::checkTapped, this, &DesktopSubFolderFilesList::toggleRow);
     connect(m_rows, &LocalRowList::longPressed, this, &DesktopSubFolderFilesList::toggleRow);
@@ -125,13 +119,7 @@ QCoro::Task<> DesktopSubFolderFilesList::_loadFiles()
     redraw();
     const QPointer<DesktopSubFolderFilesList> self(this);
     const QString folder = m_folderPath;
-    const auto scan = [folder] { return localListing::files(folder); };
-    std::optional<QList<FileItem>> found;
-    try {
-        found = co_await runBlocking(scan);
-    } catch (const std::exception &failure) {
-        qCDebug(lcLocal) << "Listing" << folder << "failed:" << failure.what();
-    }
+    std::optional<QList<FileItem>> found = co_await localListing::filesOffThread(folder);
     // A newer load decides what is shown.
     if (!self || generation != m_loadGeneration)
         co_return;
@@ -235,10 +223,12 @@ QImage DesktopSubFolderFilesList::pictureOf(const FileItem &entry)
 
 void DesktopSubFolderFilesList::showSelection()
 {
-    m_tableHeader->setTicked(m_selection->isAllShownTicked(m_shown.size()));
-    m_bar->setCount(m_selection->size());
-    m_bar->setShown(m_selection->isSelectionMode());
-    m_rows->refresh();
+    controls().show(m_shown.size());
+}
+
+LocalSelectionControls DesktopSubFolderFilesList::controls() const
+{
+    return {m_selection, m_actions, m_bar, m_tableHeader, m_rows};
 }
 
 void DesktopSubFolderFilesList::applyCompact(bool compact)

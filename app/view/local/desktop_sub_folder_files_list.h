@@ -20,6 +20,7 @@ class LocalPageHeader;
 class LocalRowList;
 class LocalSelection;
 class LocalSelectionBar;
+struct LocalSelectionControls;
 class LocalTableHeader;
 class ResponsiveWatcher;
 class ThumbnailWalks;
@@ -83,6 +84,7 @@ private:
     void onButtonTapped(int index, int button);
     void toggleRow(int index);
     QStringList shownPaths() const;
+    LocalSelectionControls controls() const;
     void _showTasksPanel();
 
     QPointer<DriveProvider> m_drive;

@@ -1,14 +1,30 @@
 #include "view/local/local_listing.h"
 
+#include "controller/blocking_job.h"
+#include "view/local/local_logging.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace localListing {
 
 namespace {
+
+// Runs `scan` of `folder` on a worker; nothing when it threw.
+template <typename Scan>
+QCoro::Task<std::invoke_result_t<const Scan &>> scanLogged(QString folder, Scan scan)
+{
+    try {
+        co_return co_await runBlocking(scan);
+    } catch (const std::exception &failure) {
+        qCDebug(lcLocal) << "Listing" << folder << "failed:" << failure.what();
+    }
+    co_return std::nullopt;
+}
 
 constexpr QDir::Filters everyEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
@@ -108,6 +124,18 @@ void sortFiles(QList<FileItem> &items)
 void sortFolders(QList<FolderItem> &items)
 {
     sortByGroupAndName(items, [](const FolderItem &) { return 0; });
+}
+
+QCoro::Task<std::optional<QList<FolderItem>>> foldersOffThread(QString folder)
+{
+    const auto scan = [folder] { return folders(folder); };
+    co_return co_await scanLogged(folder, scan);
+}
+
+QCoro::Task<std::optional<QList<FileItem>>> filesOffThread(QString folder)
+{
+    const auto scan = [folder] { return files(folder); };
+    co_return co_await scanLogged(folder, scan);
 }
 
 } // namespace localListing

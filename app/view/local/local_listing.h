@@ -3,6 +3,7 @@
 #include "model/storage/file_item.h"
 #include "model/storage/folder_item.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,9 @@ namespace localListing {
 // read is left out.
 std::optional<QList<FolderItem>> folders(const QString &folder);
 
+// The same on a worker; nothing too when the listing threw (it is logged).
+QCoro::Task<std::optional<QList<FolderItem>>> foldersOffThread(QString folder);
+
 // The number of direct entries of `folder` (files, folders and links, hidden
 // markers such as ".keep" included); 0 when it cannot be listed.
 int countItems(const QString &folder);
@@ -27,6 +31,9 @@ int countItems(const QString &folder);
 // directory or cannot be listed; an entry whose status cannot be read is
 // left out.
 std::optional<QList<FileItem>> files(const QString &folder);
+
+// The same on a worker; nothing too when the listing threw (it is logged).
+QCoro::Task<std::optional<QList<FileItem>>> filesOffThread(QString folder);
 
 // False for names that begin with "." and for names holding "keep" (letter
 // case counts: "Keep.txt" is shown, "bookkeeping.pdf" is not).

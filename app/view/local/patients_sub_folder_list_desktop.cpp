@@ -1,6 +1,5 @@
 #include "view/local/patients_sub_folder_list_desktop.h"
 
-#include "controller/blocking_job.h"
 #include "controller/drive_provider.h"
 #include "framework/deferred_refresh.h"
 #include "framework/navigator.h"
@@ -8,12 +7,12 @@
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_listing.h"
-#include "view/local/local_logging.h"
 #include "view/local/local_page_header.h"
 #include "view/local/local_page_style.h"
 #include "view/local/local_row_list.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
+#include "view/local/local_selection_controls.h"
 #include "view/local/local_services.h"
 #include "view/local/local_table_header.h"
 #include "view/tasks/tasks_panel_dialog.h"
@@ -21,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 
@@ -77,12 +75,7 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
         redraw();
     });
     connect(m_selection, &LocalSelection::changed, this, &PatientsSubFolderListDesktop::onSelectionChanged);
-    connect(m_bar, &LocalSelectionBar::selectAllTapped, this, [this] { m_selection->selectAll(shownPaths()); });
-    connect(m_bar, &LocalSelectionBar::downloadTapped, this, [this] { (void)m_actions->downloadSelected(); });
-    connect(m_bar, &LocalSelectionBar::deleteTapped, this, [this] { (void)m_actions->deleteSelected(); });
-    connect(m_bar, &LocalSelectionBar::clearTapped, m_selection, &LocalSelection::clear);
-    connect(m_tableHeader, &LocalTableHeader::checkTapped, this, [this] { m_selection->toggleAll(shownPaths()); });
-    connect(m_rows, &LocalRowList::rightInsetChanged, m_tableHeader, &LocalTableHeader::setRightInset);
+    controls().connect(this, [this] { return shownPaths(); });
     connect(m_rows, &LocalRowList::rowTapped, this, &PatientsSubFolderListDesktop::onRowTapped);
     connect(m_rows, &LocalRowList::checkTapped, this, &PatientsSubFolderListDesktop::toggleRow);
     connect(m_rows, &LocalRowList::longPressed, this, &PatientsSubFolderListDesktop::toggleRow);
@@ -104,14 +97,7 @@ QCoro::Task<> PatientsSubFolderListDesktop::_loadFolders()
     m_loading = true;
     redraw();
     const QPointer<PatientsSubFolderListDesktop> self(this);
-    const QString folder = m_folderPath;
-    const auto scan = [folder] { return localListing::folders(folder); };
-    std::optional<QList<FolderItem>> found;
-    try {
-        found = co_await runBlocking(scan);
-    } catch (const std::exception &failure) {
-        qCDebug(lcLocal) << "Listing" << folder << "failed:" << failure.what();
-    }
+    std::optional<QList<FolderItem>> found = co_await localListing::foldersOffThread(m_folderPath);
     // A newer load decides what is shown.
     if (!self || generation != m_loadGeneration)
         co_return;
@@ -164,10 +150,12 @@ void PatientsSubFolderListDesktop::redraw()
 
 void PatientsSubFolderListDesktop::onSelectionChanged()
 {
-    m_tableHeader->setTicked(m_selection->isAllShownTicked(m_shown.size()));
-    m_bar->setCount(m_selection->size());
-    m_bar->setShown(m_selection->isSelectionMode());
-    m_rows->refresh();
+    controls().show(m_shown.size());
+}
+
+LocalSelectionControls PatientsSubFolderListDesktop::controls() const
+{
+    return {m_selection, m_actions, m_bar, m_tableHeader, m_rows};
 }
 
 QStringList PatientsSubFolderListDesktop::shownPaths() const

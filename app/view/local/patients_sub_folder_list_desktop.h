@@ -16,6 +16,7 @@ class LocalPageHeader;
 class LocalRowList;
 class LocalSelection;
 class LocalSelectionBar;
+struct LocalSelectionControls;
 class LocalTableHeader;
 
 // Page 13 of the main view, in offline work: the sub-folders of one
@@ -64,6 +65,7 @@ private:
     void onButtonTapped(int index, int button);
     void toggleRow(int index);
     QStringList shownPaths() const;
+    LocalSelectionControls controls() const;
     void _showTasksPanel();
 
     QPointer<DriveProvider> m_drive;

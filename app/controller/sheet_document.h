@@ -69,10 +69,13 @@ signals:
     void savingChanged(bool saving);
     // After every save, with the editor's text.
     void saveFinished(bool saved, const QString &message);
+    // Internal: a save ended and the next one may start.
+    void saveTurnEnded();
 
 private:
     void setState(LoadState state);
-    QCoro::Task<SaveResult> store(QString text, quint64 revision, quint64 ticket);
+    SaveResult finish(SaveResult result);
+    QCoro::Task<SaveResult> store(QString text, quint64 revision);
 
     DriveProvider &m_drive;
     QString m_folderId;
@@ -81,6 +84,6 @@ private:
     LoadState m_state = LoadState::Loading;
     bool m_reading = false;
     int m_pendingSaves = 0;
-    quint64 m_nextTicket = 0;
-    quint64 m_turn = 0;
+    quint64 m_nextTicket = 0; // the ticket the next save draws
+    quint64 m_turn = 0;       // the ticket whose save may run now
 };

@@ -37,8 +37,9 @@ QStringList _parseCSVLine(QStringView line);
 ColumnConfig columnFromHeader(QStringView field);
 
 // The sheet a file text holds: the header's columns and at least
-// minimumRows rows, each exactly as wide as the header. Nothing when the
-// text holds no line that is not blank (the caller keeps its fallback).
-std::optional<SheetContent> readSheet(QStringView text);
+// `minimum` rows (empty ones added at the end), each exactly as wide as the
+// header. Nothing when the text holds no line that is not blank (the caller
+// keeps its fallback).
+std::optional<SheetContent> readSheet(QStringView text, int minimum = minimumRows);
 
 } // namespace SheetCsv

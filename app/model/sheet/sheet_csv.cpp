@@ -25,11 +25,13 @@ void appendEscaped(QString &out, QStringView text)
         return;
     }
     out.append(quote);
-    for (const QChar c : text) {
-        if (c == quote)
-            out.append(quote);
-        out.append(c);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(quote); at >= 0; at = text.indexOf(quote, from)) {
+        out.append(text.mid(from, at + 1 - from));
+        out.append(quote);
+        from = at + 1;
     }
+    out.append(text.mid(from));
     out.append(quote);
 }
 
@@ -146,35 +148,47 @@ QStringList _parseCSVLine(QStringView line)
     QStringList fields;
     const qsizetype size = line.size();
     qsizetype fieldStart = 0;
+    // Once a field holds a quote its text is built in buffer, taking the
+    // stretches between quotes whole; runStart is where the next one starts.
     QString buffer;
-    bool buffered = false; // the field held a quote: its text is in buffer
+    bool buffered = false;
+    qsizetype runStart = 0;
     bool quoted = false;
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = line[i];
         if (c == quote) {
-            if (!buffered) {
+            if (buffered)
+                buffer.append(line.mid(runStart, i - runStart));
+            else
                 buffer = line.mid(fieldStart, i - fieldStart).toString();
-                buffered = true;
-            }
+            buffered = true;
             if (quoted && i + 1 < size && line[i + 1] == quote) {
                 buffer.append(quote);
                 ++i;
             } else {
                 quoted = !quoted;
             }
+            runStart = i + 1;
             continue;
         }
         if (c == comma && !quoted) {
-            fields.append(buffered ? buffer.trimmed() : line.mid(fieldStart, i - fieldStart).trimmed().toString());
-            buffer.clear();
-            buffered = false;
+            if (buffered) {
+                buffer.append(line.mid(runStart, i - runStart));
+                fields.append(buffer.trimmed());
+                buffer.clear();
+                buffered = false;
+            } else {
+                fields.append(line.mid(fieldStart, i - fieldStart).trimmed().toString());
+            }
             fieldStart = i + 1;
-            continue;
         }
-        if (buffered)
-            buffer.append(c);
     }
-    fields.append(buffered ? buffer.trimmed() : line.mid(fieldStart).trimmed().toString());
+    if (buffered) {
+        buffer.append(line.mid(runStart));
+        fields.append(buffer.trimmed());
+    } else {
+        fields.append(line.mid(fieldStart).trimmed().toString());
+    }
     return fields;
 }
 

@@ -73,6 +73,21 @@ TEST_P(SheetDocumentTest, SavesTheEditedSheetAndReopensItUnchanged)
     EXPECT_EQ(reopened->model().content(), model.content());
 }
 
+TEST_P(SheetDocumentTest, TextThatIsNotUtf8FailsTheRead)
+{
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"invalid bytes", QByteArray("Name|text\nAnna\n\xff\xfe broken\n")},
+        {"a sequence cut at the end", QByteArray("Name|text\nJ\xc3")},
+        {"an overlong form", QByteArray("Name|text\n\xc0\xaf\n")},
+        {"an encoded surrogate", QByteArray("Name|text\n\xed\xa0\x80\n")},
+    };
+    for (const auto &[name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        put(backend(), sheetPath, bytes);
+        EXPECT_EQ(open()->loadState(), LoadState::Failed);
+    }
+}
+
 TEST_P(SheetDocumentTest, AFileThatCannotBeReadIsNeverSavedOver)
 {
     const QByteArray unreadable("Name|text\nAnna\n\xff\xfe broken\n");

@@ -24,7 +24,8 @@ void SheetModel::setContent(const SheetContent &content)
     m_rows.reserve(std::max<qsizetype>(1, content.rows.size()));
     for (const QStringList &cells : content.rows) {
         Row row{m_nextId++, cells};
-        row.cells.resize(width);
+        if (row.cells.size() != width)
+            row.cells.resize(width);
         m_rows.append(std::move(row));
     }
     if (m_rows.isEmpty())

@@ -107,6 +107,9 @@ TEST(SheetCsvReader, SplitsTheTextIntoRecords)
         {"line feeds inside quotes after a comma", "A|text,B|text\nx,\"1\n2\n3\"\n", {{"A|text", "B|text"}, {"x", "1\n2\n3"}}},
         // Never closed: line by line, as older files always read.
         {"a quote open at the end", "H|text\n\"open\nB\nC\n", {{"H|text"}, {"open"}, {"B"}, {"C"}}},
+        {"a quote open at the end after a cell of two lines", "H|text,I|text,J|text\n\"a\nb\",x,\"open\nmore\n",
+         {{"H|text", "I|text", "J|text"}, {"a\nb", "x", "open"}, {"more"}}},
+        {"a quote open at the very end", "H|text,I|text\n\"a\nb\",\"open", {{"H|text", "I|text"}, {"a\nb", "open"}}},
         // Opened inside a field: the line ends at the line feed.
         {"a quote opened inside a field", "H|text\nab\"c\nd\"\n", {{"H|text"}, {"abc"}, {"d"}}},
         {"nothing", "", {}},

@@ -43,13 +43,13 @@ QString kindWord(ColumnType type)
 // Where the record starting at `start` ends (at its line feed, or the end of
 // the text). A line feed inside a quoted stretch that opened at a field's
 // start belongs to the record; when such a stretch never closes, the record
-// ends at its first line feed, as every line did in older files.
+// ends at the first line feed inside it, as every line did in older files.
 qsizetype recordEnd(QStringView text, qsizetype start)
 {
     const qsizetype size = text.size();
-    qsizetype firstLineFeed = -1;
     bool quoted = false;
     bool openedAtFieldStart = false;
+    qsizetype lineFeedInStretch = -1;
     bool atFieldStart = true;
     for (qsizetype i = start; i < size; ++i) {
         const QChar c = text[i];
@@ -58,8 +58,10 @@ qsizetype recordEnd(QStringView text, qsizetype start)
                 ++i;
             } else {
                 quoted = !quoted;
-                if (quoted)
+                if (quoted) {
                     openedAtFieldStart = atFieldStart;
+                    lineFeedInStretch = -1;
+                }
             }
             atFieldStart = false;
             continue;
@@ -67,12 +69,12 @@ qsizetype recordEnd(QStringView text, qsizetype start)
         if (c == lineFeed) {
             if (!(quoted && openedAtFieldStart))
                 return i;
-            if (firstLineFeed < 0)
-                firstLineFeed = i;
+            if (lineFeedInStretch < 0)
+                lineFeedInStretch = i;
         }
         atFieldStart = c == comma && !quoted;
     }
-    return firstLineFeed >= 0 && quoted ? firstLineFeed : size;
+    return quoted && lineFeedInStretch >= 0 ? lineFeedInStretch : size;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "model/sheet/sheet_model.h"
 
+#include <algorithm>
+
 const QString SheetModel::rowRequiredMessage = QStringLiteral("At least one row is required");
 const QString SheetModel::columnRequiredMessage = QStringLiteral("At least one column is required");
 

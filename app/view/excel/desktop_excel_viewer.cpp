@@ -21,7 +21,6 @@
 #include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QIcon>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -67,7 +66,6 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     m_topBar->duplicateButton()->setEnabled(false);
     m_topBar->duplicateButton()->setToolTip(QStringLiteral("Duplicating a spreadsheet is not available yet"));
 
-    const QPointer<DesktopExcelViewer> self(this);
     connect(m_topBar->backButton(), &QAbstractButton::clicked, this, [this] { (void)_onBackPressed(); });
     connect(m_topBar->addRowButton(), &QAbstractButton::clicked, this, [this] { _insertRowAt(model().rowCount()); });
     connect(m_topBar->addColumnButton(), &QAbstractButton::clicked, this,

@@ -8,6 +8,7 @@
 #include "widgets/text_montserrat.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 SheetGrid::SheetGrid(SheetModel &sheet, QWidget *parent)
     : QTableView(parent)
@@ -95,4 +96,12 @@ void SheetGrid::updateGeometries()
     const int frame = frameWidth();
     m_corner->setGeometry(frame, frame, m_rows->width(), m_columns->height());
     m_corner->raise();
+}
+
+void SheetGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    // A hand over the delete buttons, the text cursor over the cells.
+    const bool overButton = m_grid->isDeleteColumn(indexAt(event->position().toPoint()));
+    viewport()->setCursor(overButton ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }

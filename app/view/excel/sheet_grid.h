@@ -30,6 +30,7 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void fixSectionSizes();

@@ -135,6 +135,7 @@ DesktopAddExcel::DesktopAddExcel(std::optional<ListPatientsResponseDatum> record
 
     column->addSpacing(16);
     m_generalMessage = new FormMessage(Qt::AlignCenter, content);
+    m_generalMessage->setStyleSheet(QStringLiteral("color: #E53935; font-size: 13px; font-weight: 600;"));
     column->addWidget(m_generalMessage);
     column->addSpacing(8);
     m_submit = new CustomButton(isEditing() ? QStringLiteral("Update Spreadsheet") : QStringLiteral("Create Spreadsheet"),

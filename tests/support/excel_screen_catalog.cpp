@@ -11,6 +11,8 @@
 #include "view/excel/excel_top_bar.h"
 #include "view/excel/top_bar_button.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,6 +21,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr QSize window{1280, 860};
+
+// The services of the shot being made.
+HomeServices *currentServices = nullptr;
 
 const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visit|text,Notes on the healing and the "
                          "dressing changes|text\n"
@@ -32,6 +37,7 @@ const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visi
 Navigator *navigatorOver(QWidget *w, const std::function<void(HomeServices &)> &seed)
 {
     auto *services = new HomeServices;
+    currentServices = services;
     services->useBackend(StorageBackend::device);
     seed(*services);
     auto *navigator = new Navigator(w);
@@ -100,6 +106,15 @@ QList<ScreenShot> excelScreens()
     shots.append(editorShot(QStringLiteral("excel-editor-unreadable"), QByteArray("Patient|text\n\xff\xfe\n")));
     shots.append(editorShot(QStringLiteral("excel-add-column"), sheet, [](DesktopExcelViewer *editor) {
         editor->topBar()->addColumnButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-leave-failed"), sheet, [](DesktopExcelViewer *editor) {
+        // A folder where the file goes: the save on leaving fails.
+        QDir().mkpath(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")));
+        QFile::rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")),
+                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.read")));
+        QDir().rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
+                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
+        editor->topBar()->backButton()->click();
     }));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet"), false));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet-messages"), false, [](DesktopAddExcel *dialog) {

@@ -6,9 +6,15 @@
 # with the peak memory of each:
 #   "sheet ratio=R"
 # Both sides are timed from outside their process. Each runs three times,
-# alternating; the median counts. LibreOffice (libreoffice-calc-nogui) is
-# installed here when it is missing; without it only Vandro's figures are
-# printed.
+# alternating; the median counts. Three runs of the editor page over the
+# same file (offscreen, 1280 x 820) give the time from opening it to its
+# first painted grid and the worst time from a key typed into the cell of
+# row 90,000 to the grid's next paint (30 keys a run; the median of the
+# runs' worst counts):
+#   "sheet first_paint_ms=T"
+#   "sheet keystroke_to_paint_worst_ms=T"
+# LibreOffice (libreoffice-calc-nogui) is installed here when it is
+# missing; without it only Vandro's figures are printed.
 #
 #   bench/sheet_bench.sh <build folder> [<scratch folder>]
 set -euo pipefail
@@ -64,6 +70,16 @@ office_run() {
   echo "$(seconds "$start" "$end") $(cat "$work/office.rss")" >>"$work/office"
 }
 
+# page_run: the editor page opened on the sheet, 30 keys typed; appends the
+# first paint and the worst and median keystroke milliseconds, and the peak
+# memory (KiB).
+page_run() {
+  cp "$work/original.csv" "$sheet"
+  local out
+  out=$("$bench" page "$work/app")
+  echo "$(field first_paint_ms "$out") $(field keystroke_worst_ms "$out") $(field keystroke_median_ms "$out") $(field peak_rss_kb "$out")" >>"$work/page"
+}
+
 if [[ -n $office ]]; then
   office_run # makes the profile; not counted
   rm -f "$work/office"
@@ -71,6 +87,7 @@ fi
 for ((r = 0; r < runs; r++)); do
   [[ -n $office ]] && office_run
   vandro_run
+  page_run
 done
 
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
@@ -84,4 +101,9 @@ if [[ -n $office ]]; then
 else
   echo "sheet ratio: not measured, LibreOffice is not installed; vandro=${vt}s alone"
 fi
+echo "editor page: first painted grid $(col page 1) ms, keystroke to paint worst $(col page 2) ms" \
+     "(runs: $(awk '{ printf "%s%s", sep, $2; sep = ", " }' "$work/page"); median key $(col page 3) ms)" \
+     "| peak memory $(col page 4) KiB"
+echo "sheet first_paint_ms=$(col page 1)"
+echo "sheet keystroke_to_paint_worst_ms=$(col page 2)"
 echo "sheet peak memory=$(awk -v a="$(col vandro 2)" 'BEGIN { printf "%.1f", a / 1024 }') MiB"

@@ -2,6 +2,7 @@
 
 #include "support/account_screen_catalog.h"
 #include "support/catalogues_screen_catalog.h"
+#include "support/excel_screen_catalog.h"
 #include "support/folder_files_screen_catalog.h"
 #include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
@@ -116,5 +117,6 @@ QList<ScreenShot> screenCatalog()
     addSyncScreens(shots);
     shots.append(localPagesScreenShots());
     shots.append(catalogueScreens());
+    shots.append(excelScreens());
     return shots;
 }

@@ -9,17 +9,15 @@
 #include "view/add/date_picker_dialog.h"
 #include "view/add/form_message.h"
 #include "view/add/record_dialog_frame.h"
+#include "view/add/record_dialog_parts.h"
 #include "view/add/record_dialog_style.h"
 #include "view/add/record_save.h"
 #include "view/add/record_saves.h"
 #include "widgets/custom_button.h"
-#include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
-#include "widgets/tinted_pixmap.h"
 #include "widgets/toast_notification.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,68 +33,8 @@ constexpr int headerHeight = 46;
 constexpr int sidePadding = 24;
 const QString generalFailure = QStringLiteral("An error occurred");
 
-QString fieldStyle(const char *widget, bool flagged)
-{
-    return QStringLiteral("%1 { background: white; border: 1px solid %2; border-radius: 8px; padding: 0 12px;"
-                          " font-size: 14px; color: #041227; } %1:focus { border: 2px solid %3; }")
-        .arg(QLatin1String(widget), flagged ? QStringLiteral("#E53935") : QStringLiteral("#BDBDBD"),
-             flagged ? QStringLiteral("#E53935") : QStringLiteral("#041227"));
-}
-
-TextMontserrat *fieldLabel(const QString &text, QWidget *parent)
-{
-    TextMontserrat::Style style;
-    style.size = 14;
-    style.weight = 500;
-    style.color = QColor(0x04, 0x12, 0x27);
-    return new TextMontserrat(text, style, parent);
-}
-
-// The close icon of the header band.
-class CloseIcon : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 18));
-            p.drawEllipse(QRectF(rect()));
-        }
-        const int icon = 20;
-        p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                     tintedPixmap(QIcon(QStringLiteral(":/home/icons/close.svg")), QColor(0x04, 0x12, 0x27), icon,
-                                  devicePixelRatioF()));
-    }
-};
-
-// The translucent dark layer with a progress indicator that covers the
-// dialog while it saves. Clicks go through it, so the close icon still
-// closes the dialog.
-class BusyLayer : public QWidget {
-public:
-    explicit BusyLayer(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(new LoadingWidget(this));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 90));
-        p.drawRoundedRect(QRectF(rect()), RecordDialogFrame::radius, RecordDialogFrame::radius);
-    }
-};
+using RecordDialogParts::fieldLabel;
+using RecordDialogParts::fieldStyle;
 
 } // namespace
 
@@ -133,10 +71,7 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     titleStyle.color = QColor(0x04, 0x12, 0x27);
     m_title = new TextMontserrat(isEditing() ? kind.editTitle : kind.createTitle, titleStyle, header);
     headerRow->addWidget(m_title, 1, Qt::AlignVCenter);
-    auto *close = new CloseIcon(header);
-    close->setFixedSize(32, 32);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(QStringLiteral("Close"));
+    auto *close = new RecordDialogParts::CloseIcon(header);
     connect(close, &QToolButton::clicked, this, &FolderRecordDialog::closeDialog);
     headerRow->addWidget(close, 0, Qt::AlignVCenter);
     m_close = close;
@@ -197,7 +132,7 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     column->addWidget(m_save);
     column->addStretch();
 
-    m_busyLayer = new BusyLayer(this);
+    m_busyLayer = new RecordDialogParts::BusyLayer(90, this);
     m_busyLayer->hide();
 
     fillFromRecord();
@@ -364,14 +299,7 @@ void FolderRecordDialog::setLoading(bool loading)
 
 void FolderRecordDialog::paintEvent(QPaintEvent *)
 {
-    // The header band within the frame's rounded corners.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), RecordDialogFrame::radius, RecordDialogFrame::radius);
-    p.setClipPath(shape);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, width(), headerHeight), AppColors::brightGray);
+    RecordDialogParts::paintBandedBox(this, headerHeight);
 }
 
 void FolderRecordDialog::resizeEvent(QResizeEvent *event)

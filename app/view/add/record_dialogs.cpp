@@ -3,8 +3,7 @@
 #include "view/add/desktop_add_patients.h"
 #include "view/add/desktop_add_personal_photos.h"
 #include "view/add/desktop_add_research.h"
-#include "view/home/record_dialog_placeholder.h"
-#include "view/home/record_kind_style.h"
+#include "view/excel/desktop_add_excel.h"
 
 namespace RecordDialogs {
 
@@ -18,10 +17,9 @@ QWidget *forKind(UseCaseType kind, const std::optional<ListPatientsResponseDatum
     case UseCaseType::research:
         return new DesktopAddResearch(record);
     case UseCaseType::excel:
-        break;
+        return new DesktopAddExcel(record);
     }
-    const QString verb = record ? QStringLiteral("Edit ") : QStringLiteral("New ");
-    return new RecordDialogPlaceholder(verb + RecordKindStyle::of(kind).createLabel);
+    return new DesktopAddPatients(record);
 }
 
 std::optional<QSize> boxFor(UseCaseType kind)

@@ -13,7 +13,6 @@ class QWidget;
 namespace RecordDialogs {
 
 // The dialog of `kind`, editing `record` or creating a record without one.
-// Spreadsheets have a stand-in until their dialog exists.
 QWidget *forKind(UseCaseType kind, const std::optional<ListPatientsResponseDatum> &record);
 
 // The box a kind's dialog is shown in; nothing for a dialog of its own size.

@@ -2,8 +2,10 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/sheet_rename.h"
 #include "controller/storage_layout.h"
 #include "model/record/record_folder_clash.h"
+#include "platform/firebase/firebase_storage_client.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
@@ -64,23 +66,6 @@ QString joined(const QString &first, const QString &second)
     return first + QLatin1Char('\n') + second;
 }
 
-// Moves a renamed record's folder back to where the record still points;
-// what that means when it fails or leaves something behind.
-QCoro::Task<QString> moveBack(QString movedTo, QString original)
-{
-    try {
-        const FolderMoveOutcome back = co_await scopedService<DriveProvider>().renamePatientFolder(true, original, movedTo);
-        co_return back.warning;
-    } catch (...) {
-        const QString reason = failureText(std::current_exception());
-        qCDebug(lcAdd).noquote() << "Moving the folder back failed:" << reason;
-        co_return QStringLiteral("The record keeps its old name, but its documents are now in %1 and could not be "
-                                 "moved back to %2: %3")
-            .arg(movedTo, original, reason);
-    }
-    co_return QString();
-}
-
 // The bodies are never logged: they hold patient data and picture addresses
 // with their access tokens. The log names the request and the server's
 // outcome.
@@ -97,6 +82,123 @@ void logEdit(const EditPatientsRequest &request)
 void logAnswer(const char *what, const Meta &meta)
 {
     qCDebug(lcAdd).noquote() << what + QString::fromStdString(meta.toJson().dump());
+}
+
+// What follows a move of a record's folder from the first path to the
+// second; gives a warning, empty when all went well.
+using AfterMove = std::function<QCoro::Task<QString>(QString from, QString to)>;
+
+QCoro::Task<QString> afterMoving(const AfterMove &afterMove, QString from, QString to)
+{
+    if (!afterMove)
+        co_return QString();
+    QCoro::Task<QString> steps = afterMove(std::move(from), std::move(to));
+    co_return co_await std::move(steps);
+}
+
+// Moves a renamed record's folder back to where the record still points;
+// what that means when it fails or leaves something behind.
+QCoro::Task<QString> moveBack(QString movedTo, QString original, AfterMove afterMove)
+{
+    QString warning;
+    try {
+        const FolderMoveOutcome back = co_await scopedService<DriveProvider>().renamePatientFolder(true, original, movedTo);
+        warning = back.warning;
+    } catch (...) {
+        const QString reason = failureText(std::current_exception());
+        qCDebug(lcAdd).noquote() << "Moving the folder back failed:" << reason;
+        co_return QStringLiteral("The record keeps its old name, but its documents are now in %1 and could not be "
+                                 "moved back to %2: %3")
+            .arg(movedTo, original, reason);
+    }
+    const QString after = co_await afterMoving(afterMove, movedTo, original);
+    co_return joined(warning, after);
+}
+
+// Points a moved spreadsheet's picture cells at the moved pictures.
+QCoro::Task<QString> rewritePictureAddresses(QString from, QString to)
+{
+    try {
+        co_await rewriteSheetAfterRename(scopedService<DriveProvider>(), scopedService<FirebaseStorageClient>(), from, to);
+    } catch (...) {
+        const QString reason = failureText(std::current_exception());
+        qCDebug(lcAdd).noquote() << "Rewriting the picture addresses failed:" << reason;
+        co_return QStringLiteral("The pictures in the spreadsheet in %1 may not show: their addresses could not be "
+                                 "updated: %2")
+            .arg(to, reason);
+    }
+    co_return QString();
+}
+
+// Folder, add request: events, research entries and spreadsheets.
+QCoro::Task<RecordSaveResult> createWithFolder(RecordName name, std::function<AddPatientsRequest(qint64)> requestFor)
+{
+    try {
+        const qint64 doctorId = signedInDoctor();
+        const QString folderPath = name.folderPath(doctorId);
+        const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
+        if (!taken.isEmpty())
+            co_return RecordSaveResult::nameTaken(taken);
+        co_await scopedService<DriveProvider>().createPatients(QString::number(doctorId), name.text());
+
+        const AddPatientsRequest request = requestFor(doctorId);
+        logAdd(request);
+        const AddPatientsResponse response = co_await scopedService<NetworkRepository>().addPatientsAPI(request);
+        logAnswer("Add Patients Response: ", response.meta);
+        co_return accepted(response.meta) ? RecordSaveResult::accepted() : RecordSaveResult::refused();
+    } catch (...) {
+        co_return RecordSaveResult::failed(std::current_exception());
+    }
+}
+
+// The folder moved when the name changed (then `afterMove`), edit request,
+// then the folder's data; a refused or failed edit moves the folder back.
+QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record, RecordName name,
+                                               std::function<EditPatientsRequest(qint64)> requestFor,
+                                               AfterMove afterMove)
+{
+    QString newFolder;
+    QString oldFolder;
+    bool moved = false;
+    QString moveWarning;
+    std::exception_ptr failure;
+    try {
+        if (!record.folder_id)
+            throw AppException(QStringLiteral("This record has no folder"));
+        const qint64 doctorId = signedInDoctor();
+        newFolder = name.folderPath(doctorId);
+        oldFolder = *record.folder_id;
+        if (StorageLayout::recordFolderPathOf(oldFolder) != newFolder) {
+            const QString taken = co_await folderOwnerRefusal(doctorId, newFolder, record.id);
+            if (!taken.isEmpty())
+                co_return RecordSaveResult::nameTaken(taken);
+            const FolderMoveOutcome move =
+                co_await scopedService<DriveProvider>().renamePatientFolder(true, newFolder, oldFolder);
+            moved = true;
+            const QString after = co_await afterMoving(afterMove, oldFolder, newFolder);
+            moveWarning = joined(move.warning, after);
+        }
+
+        const EditPatientsRequest request = requestFor(doctorId);
+        logEdit(request);
+        const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
+        logAnswer("Edit Patients Response: ", response.meta);
+        if (accepted(response.meta)) {
+            const QString dataWarning = co_await writeFolderData(QString(), newFolder, name.text());
+            co_return RecordSaveResult::accepted(joined(moveWarning, dataWarning));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+        qCDebug(lcAdd).noquote() << "Saving the record failed:" << failureText(failure);
+    }
+    // Refused or failed: the server still has the old folder id, so a folder
+    // moved for the rename goes back where the record points.
+    QString movedBack;
+    if (moved)
+        movedBack = co_await moveBack(newFolder, oldFolder, afterMove);
+    if (failure)
+        co_return RecordSaveResult::failed(failure, movedBack);
+    co_return RecordSaveResult::refused(movedBack);
 }
 
 } // namespace
@@ -149,67 +251,39 @@ QCoro::Task<RecordSaveResult> editPatient(ListPatientsResponseDatum record, Pati
 
 QCoro::Task<RecordSaveResult> createFolderRecord(FolderRecordForm form)
 {
-    try {
-        const qint64 doctorId = signedInDoctor();
-        const QString folderPath = form.name.folderPath(doctorId);
-        const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
-        if (!taken.isEmpty())
-            co_return RecordSaveResult::nameTaken(taken);
-        co_await scopedService<DriveProvider>().createPatients(QString::number(doctorId), form.name.text());
-
-        const AddPatientsRequest request = form.addRequest(doctorId);
-        logAdd(request);
-        const AddPatientsResponse response = co_await scopedService<NetworkRepository>().addPatientsAPI(request);
-        logAnswer("Add Patients Response: ", response.meta);
-        co_return accepted(response.meta) ? RecordSaveResult::accepted() : RecordSaveResult::refused();
-    } catch (...) {
-        co_return RecordSaveResult::failed(std::current_exception());
-    }
+    const RecordName name = form.name;
+    const std::function<AddPatientsRequest(qint64)> requestFor = [form](qint64 doctorId) { return form.addRequest(doctorId); };
+    QCoro::Task<RecordSaveResult> steps = createWithFolder(name, requestFor);
+    co_return co_await std::move(steps);
 }
 
 QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record, FolderRecordForm form)
 {
-    QString newFolder;
-    QString oldFolder;
-    bool moved = false;
-    QString moveWarning;
-    std::exception_ptr failure;
-    try {
-        if (!record.folder_id)
-            throw AppException(QStringLiteral("This record has no folder"));
-        const qint64 doctorId = signedInDoctor();
-        newFolder = form.name.folderPath(doctorId);
-        oldFolder = *record.folder_id;
-        if (StorageLayout::recordFolderPathOf(oldFolder) != newFolder) {
-            const QString taken = co_await folderOwnerRefusal(doctorId, newFolder, record.id);
-            if (!taken.isEmpty())
-                co_return RecordSaveResult::nameTaken(taken);
-            const FolderMoveOutcome move =
-                co_await scopedService<DriveProvider>().renamePatientFolder(true, newFolder, oldFolder);
-            moved = true;
-            moveWarning = move.warning;
-        }
+    const RecordName name = form.name;
+    const std::function<EditPatientsRequest(qint64)> requestFor = [form, record](qint64 doctorId) {
+        return form.editRequest(record, doctorId);
+    };
+    QCoro::Task<RecordSaveResult> steps = editMovingFolder(record, name, requestFor, AfterMove());
+    co_return co_await std::move(steps);
+}
 
-        const EditPatientsRequest request = form.editRequest(record, doctorId);
-        logEdit(request);
-        const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
-        logAnswer("Edit Patients Response: ", response.meta);
-        if (accepted(response.meta)) {
-            const QString dataWarning = co_await writeFolderData(QString(), newFolder, form.name.text());
-            co_return RecordSaveResult::accepted(joined(moveWarning, dataWarning));
-        }
-    } catch (...) {
-        failure = std::current_exception();
-        qCDebug(lcAdd).noquote() << "Saving the record failed:" << failureText(failure);
-    }
-    // Refused or failed: the server still has the old folder id, so a folder
-    // moved for the rename goes back where the record points.
-    QString movedBack;
-    if (moved)
-        movedBack = co_await moveBack(newFolder, oldFolder);
-    if (failure)
-        co_return RecordSaveResult::failed(failure, movedBack);
-    co_return RecordSaveResult::refused(movedBack);
+QCoro::Task<RecordSaveResult> createSpreadsheet(SpreadsheetForm form)
+{
+    const RecordName name = form.name;
+    const std::function<AddPatientsRequest(qint64)> requestFor = [form](qint64 doctorId) { return form.addRequest(doctorId); };
+    QCoro::Task<RecordSaveResult> steps = createWithFolder(name, requestFor);
+    co_return co_await std::move(steps);
+}
+
+QCoro::Task<RecordSaveResult> editSpreadsheet(ListPatientsResponseDatum record, SpreadsheetForm form)
+{
+    const RecordName name = form.name;
+    const std::function<EditPatientsRequest(qint64)> requestFor = [form, record](qint64 doctorId) {
+        return form.editRequest(record, doctorId);
+    };
+    const AfterMove afterMove = rewritePictureAddresses;
+    QCoro::Task<RecordSaveResult> steps = editMovingFolder(record, name, requestFor, afterMove);
+    co_return co_await std::move(steps);
 }
 
 } // namespace RecordSaves

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/record/record_forms.h"
+#include "model/record/spreadsheet_form.h"
 #include "view/add/record_save_result.h"
 
 #include <QCoroTask>
@@ -25,5 +26,10 @@ QCoro::Task<RecordSaveResult> createFolderRecord(FolderRecordForm form);
 // The folder moved when the name changed, edit request, then the folder's
 // data.
 QCoro::Task<RecordSaveResult> editFolderRecord(ListPatientsResponseDatum record, FolderRecordForm form);
+// Spreadsheets: folder, then add request.
+QCoro::Task<RecordSaveResult> createSpreadsheet(SpreadsheetForm form);
+// As an event's edit; after each move of the folder the picture addresses
+// in its "data.csv" are pointed at the moved pictures.
+QCoro::Task<RecordSaveResult> editSpreadsheet(ListPatientsResponseDatum record, SpreadsheetForm form);
 
 } // namespace RecordSaves

@@ -5,12 +5,14 @@
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "framework/page_route.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/failure_sentence.h"
 #include "view/add/disease_library.h"
 #include "view/add/record_dialog_host.h"
 #include "view/add/record_dialogs.h"
+#include "view/excel/desktop_excel_viewer.h"
 #include "view/home/active_filter_chip.h"
 #include "view/home/add_new_button.h"
 #include "view/home/create_new_dialog.h"
@@ -24,7 +26,6 @@
 #include "view/home/home_search_bar.h"
 #include "view/home/offline_home_view.h"
 #include "view/home/offline_records.h"
-#include "view/home/record_dialog_placeholder.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
 #include "view/home/scoped_service.h"
@@ -368,11 +369,12 @@ void DesktopHome::_navigateToDetailsScreen(const ListPatientsResponseDatum &reco
     if (!record.folder_id || !record.name_of_patient)
         return;
     if (_getUseCaseFromPatient(record) == UseCaseType::excel) {
-        // The spreadsheet editor comes later; the stand-in changes nothing,
-        // so the list is not reloaded.
-        if (Navigator *navigator = Navigator::of(this))
-            (void)navigator->push(new DialogRoute(new RecordDialogPlaceholder(QStringLiteral("Spreadsheet editor")),
-                                                  DialogRoute::ScrimTap::Closes));
+        // The editor changes no record, so the list is not reloaded after it.
+        if (Navigator *navigator = Navigator::of(this)) {
+            auto *editor = new DesktopExcelViewer(*record.name_of_patient, *record.folder_id,
+                                                  record.category_data.value_or(nlohmann::ordered_json::array()));
+            (void)navigator->push(new PageRoute(editor));
+        }
         return;
     }
     if (!m_drive)

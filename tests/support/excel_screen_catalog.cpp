@@ -1,0 +1,127 @@
+#include "support/excel_screen_catalog.h"
+
+#include "controller/sheet_document.h"
+#include "framework/navigator.h"
+#include "framework/page_route.h"
+#include "support/home_services.h"
+#include "view/add/record_dialog_frame.h"
+#include "view/add/record_dialog_host.h"
+#include "view/excel/desktop_add_excel.h"
+#include "view/excel/desktop_excel_viewer.h"
+#include "view/excel/excel_top_bar.h"
+#include "view/excel/top_bar_button.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr QSize window{1280, 860};
+
+// The services of the shot being made.
+HomeServices *currentServices = nullptr;
+
+const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visit|text,Notes on the healing and the "
+                         "dressing changes|text\n"
+                         "Anna Lopez,,Hydrocolloid,\"12 May, 9:00\",Edges closing well\n"
+                         "Bob Meyer,,Foam,13 May,\n"
+                         "Carla Novak,,,,\"Asked about \"\"silver\"\" dressings\"\n"
+                         "David Okafor,,Alginate,14 May,\n";
+
+// The services of a shot on the device backend, living as long as the
+// navigator.
+Navigator *navigatorOver(QWidget *w, const std::function<void(HomeServices &)> &seed)
+{
+    auto *services = new HomeServices;
+    currentServices = services;
+    services->useBackend(StorageBackend::device);
+    seed(*services);
+    auto *navigator = new Navigator(w);
+    QObject::connect(navigator, &QObject::destroyed, [services] { delete services; });
+    (void)navigator->push(new PageRoute(new QWidget));
+    return navigator;
+}
+
+QString folderOf(const HomeServices &services, const QString &name)
+{
+    return QString::number(services.doctorId) + QLatin1Char('/') + name;
+}
+
+ScreenShot editorShot(const QString &name, const QByteArray &file, std::function<void(DesktopExcelViewer *)> prepare = {})
+{
+    const auto make = [file](QWidget *w) {
+        QString folder;
+        Navigator *navigator = navigatorOver(w, [&](HomeServices &services) {
+            folder = folderOf(services, QStringLiteral("Wound care"));
+            services.put(StorageBackend::device, folder + QStringLiteral("/data.csv"), file, "text/csv");
+        });
+        (void)navigator->push(new PageRoute(new DesktopExcelViewer(QStringLiteral("Wound care"), folder, Json::array())));
+        return navigator;
+    };
+    const auto prepared = [prepare](QWidget *screen) {
+        auto *editor = screen->findChild<DesktopExcelViewer *>();
+        if (!editor)
+            return;
+        (void)QTest::qWaitFor(
+            [editor] { return editor->document().loadState() != SheetDocument::LoadState::Loading; }, 5000);
+        if (prepare)
+            prepare(editor);
+    };
+    return {name, window, make, prepared, 500};
+}
+
+ScreenShot dialogShot(const QString &name, bool editing, std::function<void(DesktopAddExcel *)> prepare = {})
+{
+    const auto make = [editing](QWidget *w) {
+        Navigator *navigator = navigatorOver(w, [](HomeServices &) {});
+        std::optional<ListPatientsResponseDatum> record;
+        if (editing) {
+            record = ListPatientsResponseDatum::fromJson(
+                Json{{"id", 3}, {"name_of_patient", "Wound care"}, {"useCase", "excel"}, {"folder_id", "1/Wound care"},
+                     {"category_data", Json::array({{{"id", 0}, {"text", "Patient"}},
+                                                    {{"id", 1}, {"text", "Wound photo"}, {"type", "image"}},
+                                                    {{"id", 2}, {"text", "Dressing"}}})}});
+        }
+        RecordDialogHost::show(navigator->topRoute()->screen(), new DesktopAddExcel(record), std::nullopt, [] {});
+        return navigator;
+    };
+    const auto prepared = [prepare](QWidget *screen) {
+        auto *frame = screen->findChild<RecordDialogFrame *>();
+        if (prepare && frame)
+            prepare(qobject_cast<DesktopAddExcel *>(frame->content()));
+    };
+    return {name, window, make, prepared, 600};
+}
+
+} // namespace
+
+QList<ScreenShot> excelScreens()
+{
+    QList<ScreenShot> shots;
+    shots.append(editorShot(QStringLiteral("excel-editor"), sheet));
+    shots.append(editorShot(QStringLiteral("excel-editor-unreadable"), QByteArray("Patient|text\n\xff\xfe\n")));
+    shots.append(editorShot(QStringLiteral("excel-add-column"), sheet, [](DesktopExcelViewer *editor) {
+        editor->topBar()->addColumnButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-leave-failed"), sheet, [](DesktopExcelViewer *editor) {
+        // A folder where the file goes: the save on leaving fails.
+        QDir().mkpath(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")));
+        QFile::rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")),
+                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.read")));
+        QDir().rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
+                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
+        editor->topBar()->backButton()->click();
+    }));
+    shots.append(dialogShot(QStringLiteral("add-spreadsheet"), false));
+    shots.append(dialogShot(QStringLiteral("add-spreadsheet-messages"), false, [](DesktopAddExcel *dialog) {
+        dialog->titleField()->setText(QStringLiteral("Vitals"));
+        dialog->addColumn();
+        dialog->saveSpreadsheet();
+    }));
+    shots.append(dialogShot(QStringLiteral("edit-spreadsheet"), true));
+    return shots;
+}

@@ -1,12 +1,9 @@
 #include "view/main/page_factory.h"
 
 #include "controller/drive_provider.h"
-<<<<<<< HEAD
-#include "view/details/desktop_patients_details_files.h"
-=======
 #include "view/category/desktop_manage_category.h"
 #include "view/category/desktop_manage_fields.h"
->>>>>>> issue-18
+#include "view/details/desktop_patients_details_files.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/desktop_home.h"

@@ -1,8 +1,8 @@
 #include "support/screen_catalog.h"
 
 #include "support/account_screen_catalog.h"
-#include "support/catalogues_screen_catalog.h"
 #include "support/folder_files_screen_catalog.h"
+#include "support/catalogues_screen_catalog.h"
 #include "support/folders_screen_catalog.h"
 #include "support/home_screen_catalog.h"
 #include "support/local_pages_screen_catalog.h"

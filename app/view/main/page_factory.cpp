@@ -12,16 +12,6 @@
 #include "view/manage_diseases/desktop_manage_diseases.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/sync/desktop_sync_screen.h"
-#include "widgets/no_page_found.h"
-
-namespace {
-
-QWidget *pending(const QString &title, const QString &subtitle = QStringLiteral("This page is not available yet."))
-{
-    return new NoPageFound(title, subtitle, QStringLiteral("asstes/images/not-found.jpg"));
-}
-
-} // namespace
 
 QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
 {

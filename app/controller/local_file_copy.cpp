@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,14 +103,20 @@ bool sameFile(const struct stat &a, const struct stat &b)
 }
 
 // Moves up to one chunk from `in` to `out` inside the kernel when the file
-// systems allow it, otherwise through `buffer`. The bytes moved, 0 at the
-// end, or -1 with errno set.
+// systems allow it, otherwise through a buffer made on first use. The bytes
+// moved, 0 at the end, or -1 with errno set.
 class ChunkMover {
 public:
+    ChunkMover(qint64 chunkSize, bool inKernel)
+        : m_chunkSize(size_t(qMax<qint64>(1, chunkSize)))
+        , m_inKernel(inKernel)
+    {
+    }
+
     ssize_t move(int in, int out)
     {
         if (m_inKernel) {
-            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, LocalFileCopy::chunkSize, 0);
+            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, m_chunkSize, 0);
             if (moved > 0)
                 return moved;
             // Not every file system can (EXDEV, EINVAL, EOPNOTSUPP), and some
@@ -119,11 +125,16 @@ public:
                 return -1;
             m_inKernel = false;
         }
-        const ssize_t read = ::read(in, m_buffer.data(), m_buffer.size());
+        if (!m_buffer) {
+            m_bufferSize = qMin(m_chunkSize, size_t(LocalFileCopy::bufferSize));
+            // Left uninitialised: only what a read fills is ever used.
+            m_buffer.reset(new char[m_bufferSize]);
+        }
+        const ssize_t read = ::read(in, m_buffer.get(), m_bufferSize);
         if (read <= 0)
             return read;
         for (ssize_t written = 0; written < read;) {
-            const ssize_t n = ::write(out, m_buffer.data() + written, size_t(read - written));
+            const ssize_t n = ::write(out, m_buffer.get() + written, size_t(read - written));
             if (n < 0)
                 return -1;
             written += n;
@@ -132,8 +143,10 @@ public:
     }
 
 private:
-    bool m_inKernel = true;
-    std::vector<char> m_buffer = std::vector<char>(LocalFileCopy::chunkSize);
+    const size_t m_chunkSize;
+    bool m_inKernel;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_bufferSize = 0;
 };
 
 } // namespace
@@ -168,7 +181,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     if (replacing && S_ISREG(destinationStat.st_mode))
         (void)::fchmod(temporary.fd(), destinationStat.st_mode & 07777);
 
-    ChunkMover mover;
+    ChunkMover mover(watch.chunkSize, watch.inKernel);
     qint64 written = 0;
     for (;;) {
         if (watch.stop && watch.stop->load(std::memory_order_relaxed))

@@ -1,5 +1,7 @@
 #include "platform/firebase/firebase_transport.h"
 
+#include "controller/blocking_job.h"
+#include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
@@ -33,6 +35,17 @@ bool isTransportFailure(QNetworkReply::NetworkError error, int status)
         || error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
 }
 
+void configure(QNetworkAccessManager &network, const QUrl &origin)
+{
+    // The services answer directly; a redirect is an unexpected answer.
+    network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Large transfers may take long; callers cancel what they no longer want.
+    network.setTransferTimeout(0);
+    // The local stack must never be reached through a proxy from the environment.
+    if (isLoopback(origin))
+        network.setProxy(QNetworkProxy::NoProxy);
+}
+
 } // namespace
 
 QByteArray FirebaseTransport::Reply::header(const QByteArray &name) const
@@ -54,13 +67,20 @@ FirebaseTransport::FirebaseTransport(const QUrl &origin)
     : m_origin(origin.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment))
 {
     requireSecureOrigin(m_origin);
-    // The services answer directly; a redirect is an unexpected answer.
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    // Large transfers may take long; callers cancel what they no longer want.
-    m_network.setTransferTimeout(0);
-    // The local stack must never be reached through a proxy from the environment.
-    if (isLoopback(m_origin))
-        m_network.setProxy(QNetworkProxy::NoProxy);
+    for (QNetworkAccessManager &network : m_networks)
+        configure(network, m_origin);
+}
+
+bool FirebaseTransport::bypassesProxy() const
+{
+    return isLoopback(m_origin);
+}
+
+QNetworkAccessManager &FirebaseTransport::network()
+{
+    QNetworkAccessManager &next = m_networks[m_nextNetwork];
+    m_nextNetwork = (m_nextNetwork + 1) % managerCount;
+    return next;
 }
 
 bool FirebaseTransport::isSameOrigin(const QUrl &url) const
@@ -86,18 +106,40 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest re
         throw HttpError(QString::fromLatin1(verb), request.url(), QNetworkReply::OperationCanceledError);
     const QPointer<TransferCancelToken> watched(cancel);
     QNetworkReply *reply = nullptr;
+    QNetworkAccessManager &through = network();
     if (verb == "GET")
-        reply = m_network.get(request);
+        reply = through.get(request);
     else if (verb == "DELETE")
-        reply = m_network.deleteResource(request);
+        reply = through.deleteResource(request);
     else
-        reply = m_network.sendCustomRequest(request, verb, body);
+        reply = through.sendCustomRequest(request, verb, body);
     co_return co_await finish(ReplyPtr(reply), verb, watched);
 }
 
-QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QIODevice *device)
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::sendFileSlice(QNetworkRequest request, QByteArray verb,
+                                                                       QString localFilePath, qint64 offset,
+                                                                       qint64 length)
 {
-    co_return co_await finish(ReplyPtr(m_network.sendCustomRequest(request, verb, device)), verb);
+    const QUrl origin = m_origin;
+    auto exchange = [request, verb, localFilePath, offset, length, origin] {
+        QNetworkAccessManager network;
+        configure(network, origin);
+        FileSliceDevice body(localFilePath, offset, length);
+        if (!body.open(QIODevice::ReadOnly))
+            throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
+        QNetworkRequest synchronous = request;
+        synchronous.setAttribute(QNetworkRequest::SynchronousRequestAttribute, true);
+        synchronous.setHeader(QNetworkRequest::ContentLengthHeader, length);
+        const std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(synchronous, verb, &body));
+        Reply answer;
+        answer.status = statusOf(reply.get());
+        answer.body = reply->readAll();
+        answer.headers = reply->rawHeaderPairs();
+        log(reply.get(), verb);
+        check(reply.get(), verb, answer.body);
+        return answer;
+    };
+    co_return co_await runBlocking(exchange);
 }
 
 QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb,

@@ -1,7 +1,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 
 #include "controller/blocking_job.h"
-#include "platform/firebase/curl_media_download.h"
+#include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_logging.h"
@@ -13,10 +13,16 @@
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,13 +92,13 @@ public:
 
 class FileSink final : public MediaSink {
 public:
+    // The bytes go to a temporary file in the destination's folder, which
+    // is removed unless commit() renames it into place.
     explicit FileSink(const QString &destination)
-        : m_file(destination)
+        : m_destination(destination)
+        , m_file(destination + QStringLiteral(".XXXXXX"))
     {
-        // QSaveFile writes a temporary file in the destination's folder and
-        // removes it unless commit() renames it into place.
-        m_file.setDirectWriteFallback(false);
-        if (!m_file.open(QIODevice::WriteOnly))
+        if (!m_file.open())
             throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, m_file.errorString()));
     }
 
@@ -103,17 +109,36 @@ public:
     void write(const char *data, qint64 size)
     {
         if (m_file.write(data, size) != size)
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, m_file.errorString()));
     }
 
+    // A file that replaces another is synced to the disk first, so the old
+    // one only goes for bytes that are there; a new file loses nothing
+    // without (and a large one would wait seconds for the disk).
     void commit()
     {
-        if (!m_file.commit())
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        const QFileInfo existing(m_destination);
+        const bool replacing = existing.exists();
+        m_file.setPermissions(replacing ? existing.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
+        if (!m_file.flush() || (replacing && ::fsync(m_file.handle()) != 0))
+            fail(errno);
+        const QByteArray written = QFile::encodeName(m_file.fileName());
+        m_file.close();
+        if (::rename(written.constData(), QFile::encodeName(m_destination).constData()) != 0)
+            fail(errno);
+        m_file.setAutoRemove(false);
     }
 
 private:
-    QSaveFile m_file;
+    [[noreturn]] void fail(int error) const
+    {
+        throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    QString m_destination;
+    QTemporaryFile m_file;
 };
 
 class MemorySink final : public MediaSink {
@@ -268,7 +293,7 @@ QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString
     QObject *context = relay.get();
     if (cancel)
         QObject::connect(cancel.data(), &TransferCancelToken::cancelled, context, [stop] { stop->store(true); });
-    CurlMediaDownload::Progress onProgress;
+    CurlTransfer::Progress onProgress;
     if (progress) {
         onProgress = [context, progress, reported = qint64(-1)](qint64 done, qint64 total) mutable {
             if (done - reported < progressStep && done != total)
@@ -278,13 +303,13 @@ QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString
             QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
         };
     }
-    const CurlMediaDownload::Begin onBegin = [&sink](qint64 announced) { sink.begin(announced); };
-    const CurlMediaDownload::Write onWrite = [&sink](const char *data, qint64 size) { sink.write(data, size); };
+    const CurlTransfer::Begin onBegin = [&sink](qint64 announced) { sink.begin(announced); };
+    const CurlTransfer::Write onWrite = [&sink](const char *data, qint64 size) { sink.write(data, size); };
     const std::atomic<bool> *stopped = stop.get();
     auto download = [request, noProxy, onBegin, onWrite, onProgress, stopped] {
-        return CurlMediaDownload::get(request, noProxy, onBegin, onWrite, onProgress, *stopped);
+        return CurlTransfer::get(request, noProxy, onBegin, onWrite, onProgress, *stopped);
     };
-    const CurlMediaDownload::Answer answer = co_await runBlocking(download);
+    const CurlTransfer::Answer answer = co_await runBlocking(download);
 
     if (answer.transportError != QNetworkReply::NoError && !answer.writeFailure)
         qCDebug(lcFirebase).noquote() << "GET" << redactedUrl(url) << "failed:" << int(answer.transportError);

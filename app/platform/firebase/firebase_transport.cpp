@@ -1,6 +1,7 @@
 #include "platform/firebase/firebase_transport.h"
 
 #include "controller/blocking_job.h"
+#include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/transfer_cancel_token.h"
@@ -120,24 +121,32 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::sendFileSlice(QNetworkR
                                                                        QString localFilePath, qint64 offset,
                                                                        qint64 length)
 {
-    const QUrl origin = m_origin;
-    auto exchange = [request, verb, localFilePath, offset, length, origin] {
-        QNetworkAccessManager network;
-        configure(network, origin);
+    const bool noProxy = bypassesProxy();
+    auto exchange = [request, verb, localFilePath, offset, length, noProxy] {
         FileSliceDevice body(localFilePath, offset, length);
         if (!body.open(QIODevice::ReadOnly))
             throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
-        QNetworkRequest synchronous = request;
-        synchronous.setAttribute(QNetworkRequest::SynchronousRequestAttribute, true);
-        synchronous.setHeader(QNetworkRequest::ContentLengthHeader, length);
-        const std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(synchronous, verb, &body));
-        Reply answer;
-        answer.status = statusOf(reply.get());
-        answer.body = reply->readAll();
-        answer.headers = reply->rawHeaderPairs();
-        log(reply.get(), verb);
-        check(reply.get(), verb, answer.body);
-        return answer;
+        CurlTransfer::Exchange answer = CurlTransfer::send(request, verb, noProxy, body);
+        // A connection the server closed before answering is tried once more,
+        // as Qt does with a request it could send again.
+        if (answer.status == 0 && answer.transportError == QNetworkReply::RemoteHostClosedError && body.reset())
+            answer = CurlTransfer::send(request, verb, noProxy, body);
+        const QString method = QString::fromLatin1(verb);
+        if (answer.transportError != QNetworkReply::NoError) {
+            qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "failed:" << int(answer.transportError);
+            // The body stops the exchange only when the file cannot be read.
+            if (answer.transportError == QNetworkReply::OperationCanceledError)
+                throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
+            throw HttpError(method, request.url(), answer.transportError);
+        }
+        qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "->" << answer.status;
+        if (answer.status < 200 || answer.status > 299)
+            throw HttpError(method, request.url(), answer.status, HttpError::decodeBody(answer.body));
+        Reply reply;
+        reply.status = answer.status;
+        reply.body = answer.body;
+        reply.headers = answer.headers;
+        return reply;
     };
     co_return co_await runBlocking(exchange);
 }

@@ -55,9 +55,10 @@ public:
                             TransferCancelToken *cancel = nullptr);
 
     // Sends [offset, offset + length) of a local file as the body, read from
-    // disk while it goes out, in an exchange of its own on a worker thread.
-    // (Qt hands a streamed body to its network thread 16 KiB per round trip
-    // between the threads; an exchange on one thread makes no such trips.)
+    // disk while it goes out, with libcurl on a worker thread. (Qt hands a
+    // streamed body to its network thread 16 KiB per round trip between the
+    // threads, a third of the pace the link could take.) Throws AppException
+    // when the file cannot be read whole.
     QCoro::Task<Reply> sendFileSlice(QNetworkRequest request, QByteArray verb, QString localFilePath, qint64 offset,
                                      qint64 length);
 

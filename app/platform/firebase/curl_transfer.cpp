@@ -1,4 +1,4 @@
-#include "platform/firebase/curl_media_download.h"
+#include "platform/firebase/curl_transfer.h"
 
 #include <curl/curl.h>
 
@@ -14,11 +14,11 @@ constexpr long receiveBufferBytes = 256 * 1024;
 
 struct Transfer {
     CURL *handle = nullptr;
-    const CurlMediaDownload::Begin *begin = nullptr;
-    const CurlMediaDownload::Write *write = nullptr;
-    const CurlMediaDownload::Progress *progress = nullptr;
+    const CurlTransfer::Begin *begin = nullptr;
+    const CurlTransfer::Write *write = nullptr;
+    const CurlTransfer::Progress *progress = nullptr;
     const std::atomic<bool> *cancelled = nullptr;
-    CurlMediaDownload::Answer answer;
+    CurlTransfer::Answer answer;
     bool begun = false;
 };
 
@@ -100,15 +100,98 @@ struct ListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
-} // namespace
+struct Sending {
+    QIODevice *body = nullptr;
+    CurlTransfer::Exchange exchange;
+};
 
-CurlMediaDownload::Answer CurlMediaDownload::get(const QNetworkRequest &request, bool noProxy, const Begin &begin,
-                                                 const Write &write, const Progress &progress,
-                                                 const std::atomic<bool> &cancelled)
+size_t supply(char *buffer, size_t size, size_t count, void *context)
+{
+    const qint64 read = static_cast<Sending *>(context)->body->read(buffer, qint64(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+size_t collectBody(char *data, size_t size, size_t count, void *context)
+{
+    static_cast<Sending *>(context)->exchange.body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t collectHeader(char *data, size_t size, size_t count, void *context)
+{
+    auto &headers = static_cast<Sending *>(context)->exchange.headers;
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    // A status line starts the headers of the next answer (after a 100).
+    if (line.startsWith("HTTP/"))
+        headers.clear();
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    return size * count;
+}
+
+void initialise()
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
+// The request's URL and raw headers on `handle`; the list must outlive the transfer.
+std::unique_ptr<curl_slist, ListDeleter> address(CURL *handle, const QNetworkRequest &request, bool noProxy,
+                                                 const QByteArray &url)
+{
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    for (const QByteArray &name : request.rawHeaderList()) {
+        const QByteArray line = name + ": " + request.rawHeader(name);
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    }
+    // The body goes at once, without waiting for a "100 Continue".
+    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    if (noProxy)
+        curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    return headers;
+}
+
+} // namespace
+
+CurlTransfer::Exchange CurlTransfer::send(const QNetworkRequest &request, const QByteArray &verb,
+                                                    bool noProxy, QIODevice &body)
+{
+    initialise();
+    Sending sending;
+    sending.body = &body;
+    const std::unique_ptr<CURL, EasyDeleter> handle(curl_easy_init());
+    if (!handle) {
+        sending.exchange.transportError = QNetworkReply::UnknownNetworkError;
+        return sending.exchange;
+    }
+    const QByteArray url = request.url().toEncoded();
+    const auto headers = address(handle.get(), request, noProxy, url);
+    curl_easy_setopt(handle.get(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(handle.get(), CURLOPT_CUSTOMREQUEST, verb.constData());
+    curl_easy_setopt(handle.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(body.size() - body.pos()));
+    curl_easy_setopt(handle.get(), CURLOPT_UPLOAD_BUFFERSIZE, receiveBufferBytes);
+    curl_easy_setopt(handle.get(), CURLOPT_READFUNCTION, supply);
+    curl_easy_setopt(handle.get(), CURLOPT_READDATA, &sending);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &sending);
+    curl_easy_setopt(handle.get(), CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(handle.get(), CURLOPT_HEADERDATA, &sending);
+    const CURLcode code = curl_easy_perform(handle.get());
+    sending.exchange.status = int(statusOf(handle.get()));
+    sending.exchange.transportError = transportErrorOf(code);
+    return sending.exchange;
+}
+
+CurlTransfer::Answer CurlTransfer::get(const QNetworkRequest &request, bool noProxy, const Begin &begin,
+                                                 const Write &write, const Progress &progress,
+                                                 const std::atomic<bool> &cancelled)
+{
+    initialise();
     Transfer transfer;
     transfer.begin = &begin;
     transfer.write = &write;
@@ -125,18 +208,8 @@ CurlMediaDownload::Answer CurlMediaDownload::get(const QNetworkRequest &request,
         return transfer.answer;
     }
     transfer.handle = handle.get();
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    for (const QByteArray &name : request.rawHeaderList()) {
-        const QByteArray line = name + ": " + request.rawHeader(name);
-        headers.reset(curl_slist_append(headers.release(), line.constData()));
-    }
     const QByteArray url = request.url().toEncoded();
-    curl_easy_setopt(handle.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle.get(), CURLOPT_FOLLOWLOCATION, 0L);
-    if (noProxy)
-        curl_easy_setopt(handle.get(), CURLOPT_NOPROXY, "*");
+    const auto headers = address(handle.get(), request, noProxy, url);
     curl_easy_setopt(handle.get(), CURLOPT_BUFFERSIZE, receiveBufferBytes);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &transfer);

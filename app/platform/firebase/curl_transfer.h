@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -8,10 +10,11 @@
 #include <exception>
 #include <functional>
 
-// One media download over libcurl, run whole on the calling thread (a
-// worker): the body goes from the socket straight to `write`, with no other
-// thread and no buffer in between, as fast as the link brings it.
-class CurlMediaDownload {
+// Exchanges over libcurl, each run whole on the calling thread (a worker):
+// a download's body goes from the socket straight to `write`, an upload's
+// from its device straight to the socket, with no other thread and no
+// buffer in between, as fast as the link takes it.
+class CurlTransfer {
 public:
     struct Answer {
         int status = 0;                       // 0 when no answer came
@@ -33,4 +36,14 @@ public:
     // `cancelled` turns true (with OperationCanceledError).
     static Answer get(const QNetworkRequest &request, bool noProxy, const Begin &begin, const Write &write,
                       const Progress &progress, const std::atomic<bool> &cancelled);
+
+    struct Exchange {
+        int status = 0; // 0 when no answer came
+        QByteArray body;
+        QList<QNetworkReply::RawHeaderPair> headers;
+        QNetworkReply::NetworkError transportError = QNetworkReply::NoError;
+    };
+    // Sends the request with `verb` and the bytes of `body` (read while they
+    // go out, from its current position) and takes the whole answer.
+    static Exchange send(const QNetworkRequest &request, const QByteArray &verb, bool noProxy, QIODevice &body);
 };

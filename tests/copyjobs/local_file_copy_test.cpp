@@ -34,28 +34,31 @@ void PrintTo(const ChunkCase &c, std::ostream *os)
 class LocalFileCopyChunks : public Fixture, public ::testing::WithParamInterface<ChunkCase> {
 };
 
-TEST_P(LocalFileCopyChunks, CopiesEveryByteInOrderedChunks)
+TEST_P(LocalFileCopyChunks, CopiesEveryByteInOrderedChunksToANewNameAndOverAnOldFile)
 {
     const ChunkCase &c = GetParam();
     const QByteArray bytes = randomBytes(c.size);
     const QString source = write("in/scan.bin", bytes);
-    const QString destination = write("out/scan.bin", "old scan");
-    std::vector<qint64> reported;
-    LocalFileCopy::Watch watch;
-    watch.inKernel = c.inKernel;
-    watch.chunkSize = c.chunkSize;
-    watch.progress = [&reported](qint64 written) { reported.push_back(written); };
+    const QString replaced = write("out/scan.bin", "old scan");
+    for (const QString &destination : {path("out/new.bin"), replaced}) {
+        SCOPED_TRACE(destination.toStdString());
+        std::vector<qint64> reported;
+        LocalFileCopy::Watch watch;
+        watch.inKernel = c.inKernel;
+        watch.chunkSize = c.chunkSize;
+        watch.progress = [&reported](qint64 written) { reported.push_back(written); };
 
-    LocalFileCopy::copy(source, destination, watch);
+        LocalFileCopy::copy(source, destination, watch);
 
-    EXPECT_EQ(read(destination), bytes);
-    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.bin"})
-        << "no temporary file is left behind";
-    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
-    EXPECT_EQ(reported.empty() ? 0 : reported.back(), bytes.size());
-    if (c.chunks > 0) {
-        EXPECT_EQ(int(reported.size()), c.chunks);
+        EXPECT_EQ(read(destination), bytes);
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        EXPECT_EQ(reported.empty() ? 0 : reported.back(), bytes.size());
+        if (c.chunks > 0) {
+            EXPECT_EQ(int(reported.size()), c.chunks);
+        }
     }
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), (QStringList{"new.bin", "scan.bin"}))
+        << "no temporary file is left behind";
 }
 
 constexpr qint64 small = TaskFileCopy::chunkSize;
@@ -124,6 +127,26 @@ INSTANTIATE_TEST_SUITE_P(CopyJobs, LocalFileCopyChangedSource,
                                            ChangedSourceCase{"GrowsThroughTheBuffer", false, true},
                                            ChangedSourceCase{"ShrinksThroughTheBuffer", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Fixture, AFileThatTakesTheNewNameDuringTheCopyIsReplaced)
+{
+    const QByteArray bytes = randomBytes(3 * small);
+    const QString source = write("in/scan.bin", bytes);
+    const QString destination = path("out/scan.bin");
+    makeFolder("out");
+    LocalFileCopy::Watch watch;
+    watch.chunkSize = small;
+    watch.beforeRead = [&](const QString &, qint64 offset) {
+        if (offset == small)
+            write("out/scan.bin", "made meanwhile");
+        return QString();
+    };
+
+    LocalFileCopy::copy(source, destination, watch);
+
+    EXPECT_EQ(read(destination), bytes);
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.bin"});
+}
 
 TEST(ProgressPacer, ShowsTheFirstFiguresAtOnceAndLaterOnesOnceAnInterval)
 {

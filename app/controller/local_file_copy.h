@@ -6,10 +6,11 @@
 #include <functional>
 
 // The one copier of a local file: whole or not at all. The bytes go, in
-// chunks of at most Watch::chunkSize, to a temporary file beside the
-// destination, which is renamed over it only when every byte is written
-// (and, when it replaces a file, is on the disk): a failed or stopped copy
-// leaves an existing destination as it was and removes the temporary file.
+// chunks of at most Watch::chunkSize, to a temporary file in the
+// destination's folder, which takes the destination's name only when every
+// byte is written: linked to a new name, or renamed over the file it
+// replaces once the bytes are on the disk. A failed or stopped copy leaves
+// an existing destination as it was and no temporary file.
 // A replaced file's permissions stay. The kernel copies the chunks in place
 // (copy_file_range) where the file systems allow it, otherwise they pass
 // through a buffer. Blocking; run it on a worker.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -53,6 +54,22 @@ private:
     TaskProgress m_latest;
     bool m_queued = false;
 };
+
+// On the UI thread: hands the newest figures to `apply` now, or once the
+// pacer allows; `context` ends a pending delivery when it goes.
+void deliverPaced(QObject *context, const std::shared_ptr<ProgressMailbox> &mailbox,
+                  const std::function<void(const TaskProgress &)> &apply)
+{
+    const auto deliver = [mailbox, apply] {
+        mailbox->pacer.delivered(ProgressPacer::Clock::now());
+        apply(mailbox->take());
+    };
+    const std::chrono::milliseconds wait = mailbox->pacer.delayAt(ProgressPacer::Clock::now());
+    if (wait.count() == 0)
+        deliver();
+    else
+        QTimer::singleShot(wait, context, deliver);
+}
 
 } // namespace
 
@@ -210,15 +227,8 @@ void BackgroundTaskManager::_executeTask(const JobPointer &job)
             QMetaObject::invokeMethod(
                 this,
                 [this, job, attempt, mailbox] {
-                    const auto deliver = [this, job, attempt, mailbox] {
-                        mailbox->pacer.delivered(ProgressPacer::Clock::now());
-                        applyProgress(job, attempt, mailbox->take());
-                    };
-                    const std::chrono::milliseconds wait = mailbox->pacer.delayAt(ProgressPacer::Clock::now());
-                    if (wait.count() == 0)
-                        deliver();
-                    else
-                        QTimer::singleShot(wait, this, deliver);
+                    deliverPaced(this, mailbox,
+                                 [this, job, attempt](const TaskProgress &latest) { applyProgress(job, attempt, latest); });
                 },
                 Qt::QueuedConnection);
         };

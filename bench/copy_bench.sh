@@ -87,7 +87,11 @@ report() {
        "cp=$(col "cp_$key" 2) KiB | notifications/s=$(col "vandro_$key" 3)"
 }
 
+ratio() { awk -v a="$(col "vandro_$1" 1)" -v b="$(col "cp_$1" 1)" 'BEGIN { printf "%.2f", a / b }'; }
 report "1 GiB file" big
-echo "copy ratio=$(awk -v a="$(col vandro_big 1)" -v b="$(col cp_big 1)" 'BEGIN { printf "%.2f", a / b }')"
 report "three 256 MiB jobs at once (against three cp at once)" three
 report "10000 files of 4 KiB, one folder job (against cp -r)" files
+echo "copy ratio=$(ratio big)"
+echo "copy three jobs ratio=$(ratio three)"
+echo "copy small files ratio=$(ratio files)"
+echo "copy notifications_per_second=$(col vandro_big 3)"

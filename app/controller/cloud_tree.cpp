@@ -1,6 +1,7 @@
 #include "controller/cloud_tree.h"
 
 #include "controller/drive_logging.h"
+#include "controller/parallel_requests.h"
 #include "controller/scratch_folder.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -95,41 +98,67 @@ QCoro::Task<std::optional<StorageObjectMetadata>> CloudTree::metadataIfStored(QS
     co_return metadata;
 }
 
-QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
+QCoro::Task<CloudTree::Walk> CloudTree::walk(QString path)
 {
-    QStringList objects;
+    Walk walked;
     QStringList folders{path};
     while (!folders.isEmpty()) {
         const QString folder = folders.takeLast();
-        const StorageListing listing = co_await m_storage.list(folder);
-        objects += listing.items;
-        folders += listing.prefixes;
+        try {
+            const StorageListing listing = co_await m_storage.list(folder);
+            walked.objects += listing.items;
+            folders += listing.prefixes;
+        } catch (...) {
+            walked.unlisted = folder;
+            walked.failure = std::current_exception();
+            co_return walked;
+        }
     }
-    co_return objects;
+    co_return walked;
+}
+
+QCoro::Task<QStringList> CloudTree::objectsUnder(QString path)
+{
+    const Walk walked = co_await walk(path);
+    if (walked.failure)
+        std::rethrow_exception(walked.failure);
+    co_return walked.objects;
 }
 
 QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString target)
 {
     checkSeparate(source, target);
-    const ScratchFolder scratch(m_cacheDir);
-    const QString scratchFile = scratch.filePath(QStringLiteral("object"));
-
     CopyOutcome outcome;
-    QStringList folders{source};
-    while (!folders.isEmpty()) {
-        const QString folder = folders.takeLast();
-        StorageListing listing;
-        try {
-            listing = co_await m_storage.list(folder);
-        } catch (const std::exception &failure) {
-            outcome.stopped = QStringLiteral("Cannot list %1: %2").arg(folder, QString::fromUtf8(failure.what()));
-            co_return outcome;
+    // The whole tree is listed first, so the copies of all its folders go
+    // out side by side, and a tree that cannot be seen whole is not copied.
+    const Walk walked = co_await walk(source);
+    if (walked.failure) {
+        outcome.stopped = QStringLiteral("Cannot list %1: %2").arg(walked.unlisted, failureText(walked.failure));
+        co_return outcome;
+    }
+
+    const ScratchFolder scratch(m_cacheDir);
+    const QStringList &objects = walked.objects;
+    std::vector<ObjectCopy> copies(size_t(objects.size()));
+    const std::function<QCoro::Task<>(qsizetype)> copyOne = [&](qsizetype index) {
+        const QString &object = objects[index];
+        return copyTreeObject(object, target + object.mid(source.size()),
+                              scratch.filePath(QStringLiteral("object-%1").arg(index)), copies[size_t(index)]);
+    };
+    co_await forEachInParallel(objects.size(), m_storage.requestsInFlight(), copyOne);
+
+    for (qsizetype index = 0; index < objects.size(); ++index) {
+        const QString &object = objects[index];
+        const QString copyPath = target + object.mid(source.size());
+        const ObjectCopy &copy = copies[size_t(index)];
+        if (copy.intact) {
+            outcome.copied.append(object);
+            outcome.arrived.append(copyPath);
+        } else {
+            outcome.notCopied.append(object);
         }
-        for (const QString &object : std::as_const(listing.items)) {
-            const QString copyPath = target + object.mid(source.size());
-            co_await copyTreeObject(object, copyPath, scratchFile, outcome);
-        }
-        folders += listing.prefixes;
+        if (copy.written)
+            outcome.written.append(copyPath);
     }
     co_return outcome;
 }
@@ -152,20 +181,15 @@ QCoro::Task<> CloudTree::copyChecked(QString source, QString target, QString scr
     checkCopy(source, original, copy);
 }
 
-QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome)
+QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString scratchFile, ObjectCopy &copy)
 {
-    bool written = false;
     try {
-        co_await copyChecked(source, target, scratchFile, written);
-        outcome.copied.append(source);
-        outcome.arrived.append(target);
+        co_await copyChecked(source, target, scratchFile, copy.written);
+        copy.intact = true;
     } catch (const std::exception &failure) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to copy %1: %2")
                                           .arg(lastSegment(source), QString::fromUtf8(failure.what()));
-        outcome.notCopied.append(source);
     }
-    if (written)
-        outcome.written.append(target);
 }
 
 QCoro::Task<> CloudTree::copyObject(QString source, QString target)
@@ -215,20 +239,31 @@ QCoro::Task<> CloudTree::deleteObjectIfStored(QString path)
     }
 }
 
+QCoro::Task<> CloudTree::deleteLogged(QString path, bool &failed)
+{
+    try {
+        co_await deleteObjectIfStored(path);
+    } catch (const HttpError &failure) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2").arg(path, failure.text());
+        failed = true;
+    } catch (const std::exception &failure) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2")
+                                          .arg(path, QString::fromUtf8(failure.what()));
+        failed = true;
+    }
+}
+
 QCoro::Task<QStringList> CloudTree::deleteObjects(QStringList paths)
 {
+    std::vector<Flag> failed(size_t(paths.size()));
+    const std::function<QCoro::Task<>(qsizetype)> deleteOne = [&](qsizetype index) {
+        return deleteLogged(paths[index], failed[size_t(index)].set);
+    };
+    co_await forEachInParallel(paths.size(), m_storage.requestsInFlight(), deleteOne);
     QStringList remaining;
-    for (const QString &path : std::as_const(paths)) {
-        try {
-            co_await deleteObjectIfStored(path);
-        } catch (const HttpError &failure) {
-            qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2").arg(path, failure.text());
-            remaining.append(path);
-        } catch (const std::exception &failure) {
-            qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2")
-                                              .arg(path, QString::fromUtf8(failure.what()));
-            remaining.append(path);
-        }
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (failed[size_t(index)].set)
+            remaining.append(paths[index]);
     }
     co_return remaining;
 }
@@ -250,16 +285,34 @@ QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
         throw AppException(notDeletedText(remaining));
 }
 
+QCoro::Task<> CloudTree::checkCopiedBefore(QString object, QString copyPath, QString target,
+                                            std::exception_ptr &refusal)
+{
+    try {
+        const StorageObjectMetadata original = co_await m_storage.getMetadata(object);
+        const std::optional<StorageObjectMetadata> copy = co_await metadataIfStored(copyPath);
+        if (!copy || !isIntactCopy(original, *copy))
+            throw AppException(folderExistsText(target));
+    } catch (...) {
+        refusal = std::current_exception();
+    }
+}
+
 QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString target)
 {
     const QStringList objects = co_await objectsUnder(source);
     if (objects.isEmpty())
         throw AppException(folderExistsText(target));
-    for (const QString &object : objects) {
-        const StorageObjectMetadata original = co_await m_storage.getMetadata(object);
-        const std::optional<StorageObjectMetadata> copy = co_await metadataIfStored(target + object.mid(source.size()));
-        if (!copy || !isIntactCopy(original, *copy))
-            throw AppException(folderExistsText(target));
+    std::vector<std::exception_ptr> refusals(size_t(objects.size()));
+    const std::function<QCoro::Task<>(qsizetype)> checkOne = [&](qsizetype index) {
+        const QString &object = objects[index];
+        return checkCopiedBefore(object, target + object.mid(source.size()), target, refusals[size_t(index)]);
+    };
+    co_await forEachInParallel(objects.size(), m_storage.requestsInFlight(), checkOne);
+    // The first object that has no intact copy decides, as a walk in order would.
+    for (const std::exception_ptr &refusal : refusals) {
+        if (refusal)
+            std::rethrow_exception(refusal);
     }
     co_return objects;
 }

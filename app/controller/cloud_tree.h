@@ -6,14 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 class FirebaseStorageClient;
 
-// The tree routines of the cloud backend. Objects are handled one at a
-// time; a copy of anything larger than a small object streams through a
-// temporary file under the application's cache folder, so memory stays flat
-// whatever the objects' sizes.
+// The tree routines of the cloud backend. The objects of a tree are copied,
+// checked and deleted several at a time (the storage client's
+// requestsInFlight), their outcomes reported in the order of the walk; a
+// copy of anything larger than a small object streams through a temporary
+// file under the application's cache folder, so memory stays flat whatever
+// the objects' sizes.
 class CloudTree {
 public:
     // Objects up to this size are copied through memory in one request each.
@@ -65,10 +68,27 @@ private:
         QString stopped;       // why the walk ended early, or empty
     };
 
+    struct ObjectCopy {
+        bool intact = false;  // arrived and checked
+        bool written = false; // an upload may have created the target
+    };
+    // A bool a parallel step can set through a reference.
+    struct Flag {
+        bool set = false;
+    };
+    // The objects of a tree, in the order of a walk that takes the last
+    // listed folder first; a walk that met a folder it cannot list ends there.
+    struct Walk {
+        QStringList objects;
+        QString unlisted;
+        std::exception_ptr failure;
+    };
+
+    QCoro::Task<Walk> walk(QString path);
     QCoro::Task<CopyOutcome> copyTree(QString source, QString target);
 
-    // One object of a tree copy: its outcome goes into `outcome`.
-    QCoro::Task<> copyTreeObject(QString source, QString target, QString scratchFile, CopyOutcome &outcome);
+    // One object of a tree copy: its outcome goes into `copy`.
+    QCoro::Task<> copyTreeObject(QString source, QString target, QString scratchFile, ObjectCopy &copy);
     // Throws when the copy does not match; `written` tells whether an
     // upload may have created the target.
     QCoro::Task<> copyChecked(QString source, QString target, QString scratchFile, bool &written);
@@ -79,10 +99,14 @@ private:
                                                        QString scratchFile);
     // The objects of `paths` that could not be deleted.
     QCoro::Task<QStringList> deleteObjects(QStringList paths);
+    // Deletes one object of deleteObjects; `failed` tells it stays.
+    QCoro::Task<> deleteLogged(QString path, bool &failed);
     QCoro::Task<QStringList> objectsUnder(QString path);
     // The source objects, when each has an intact copy under `target`;
     // throws the refusal of an occupied target otherwise.
     QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target);
+    // One object of objectsCopiedBefore: `refusal` is what it throws.
+    QCoro::Task<> checkCopiedBefore(QString object, QString copyPath, QString target, std::exception_ptr &refusal);
 
     FirebaseStorageClient &m_storage;
     QString m_cacheDir;

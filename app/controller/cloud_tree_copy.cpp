@@ -3,6 +3,7 @@
 #include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
+#include "controller/parallel_requests.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
@@ -12,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -72,9 +76,10 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
         co_await ensureDirectory(target);
         // The doctor root's own marker is not copied, only the record folders.
         const StorageListing records = co_await storage.list(QString::number(*doctorId));
-        Missed missed;
+        Plan plan;
         for (const QString &record : records.prefixes)
-            co_await _downloadFolderRec(storage, record, target, missed);
+            co_await _downloadFolderRec(storage, record, target, plan);
+        const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty())
             throw AppException(QStringLiteral("Sync incomplete: %1 item(s) not copied: %2")
                                    .arg(missed.size())
@@ -84,7 +89,7 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
 }
 
 QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
-                                                Missed &missed)
+                                                Plan &plan)
 {
     // A folder name from the cloud must stay one level below `parent`.
     const QString name = lastSegment(folder);
@@ -92,7 +97,7 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
         StoragePathGuard::checkName(name);
     } catch (const AppException &refused) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2").arg(folder, refused.text());
-        missed.append(folder + QLatin1Char('/'));
+        plan.append(Step{folder + QLatin1Char('/'), QString()});
         co_return;
     }
     try {
@@ -101,9 +106,9 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
         qCDebug(lcDrive).noquote() << QStringLiteral("Creating directory: %1").arg(directory);
         co_await ensureDirectory(directory);
         for (const QString &object : listing.items)
-            co_await downloadObject(storage, object, directory, missed);
+            plan.append(Step{object, directory});
         for (const QString &prefix : listing.prefixes)
-            co_await _downloadFolderRec(storage, prefix, directory, missed);
+            co_await _downloadFolderRec(storage, prefix, directory, plan);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("_downloadFolderRec error for %1: %2")
                                           .arg(folder, failureText(std::current_exception()));
@@ -111,16 +116,36 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
     }
 }
 
-QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, QString object, QString directory,
-                                            Missed &missed)
+QCoro::Task<CloudTreeCopy::Missed> CloudTreeCopy::downloadPlanned(FirebaseStorageClient &storage, Plan plan)
 {
+    std::vector<Outcome> outcomes(size_t(plan.size()));
+    const std::function<QCoro::Task<>(qsizetype)> downloadOne = [&](qsizetype index) {
+        return downloadObject(storage, plan[index], outcomes[size_t(index)]);
+    };
+    co_await forEachInParallel(plan.size(), storage.requestsInFlight(), downloadOne);
+    Missed missed;
+    for (qsizetype index = 0; index < plan.size(); ++index) {
+        if (outcomes[size_t(index)].missed)
+            missed.append(plan[index].path);
+    }
+    co_return missed;
+}
+
+QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step step, Outcome &outcome)
+{
+    // A folder the walk refused is missed without a request.
+    if (step.directory.isEmpty()) {
+        outcome.missed = true;
+        co_return;
+    }
+    const QString &object = step.path;
     const QString name = lastSegment(object);
     try {
         StoragePathGuard::checkName(name);
         // Streamed without a size limit; an empty object (a record marker)
         // arrives as an empty file. The stored size tells a body cut short
         // that came without a length.
-        const QString file = StorageLayout::joinLocal({directory, name});
+        const QString file = StorageLayout::joinLocal({step.directory, name});
         const StorageObjectMetadata stored = co_await storage.getMetadata(object);
         const FirebaseStorageClient::Progress noProgress;
         co_await storage.downloadToFile(object, file, noProgress, nullptr, stored.size);
@@ -128,7 +153,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, QStr
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2")
                                           .arg(object, failureText(std::current_exception()));
-        missed.append(object);
+        outcome.missed = true;
     }
 }
 
@@ -179,8 +204,9 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
         if (listing.items.isEmpty() && listing.prefixes.isEmpty())
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         co_await ensureDirectory(target);
-        Missed missed;
-        co_await _downloadFolderRec(storage, folderPath, target, missed);
+        Plan plan;
+        co_await _downloadFolderRec(storage, folderPath, target, plan);
+        const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty())
             throw AppException(QStringLiteral("%1 was not copied whole: %2 item(s) missing: %3")
                                    .arg(name)

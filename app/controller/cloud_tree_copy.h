@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class FirebaseStorageClient;
@@ -14,8 +15,10 @@ class FirebaseStorageClient;
 // (target/<doctor id>/<record>/...). Files of the same name in the target
 // are replaced, other files there are left alone.
 //
-// Each file arrives through a temporary file renamed into place, so an
-// interrupted copy never leaves a truncated file or spoils an earlier copy.
+// The folders are walked and created first; then the files are downloaded
+// several at a time (the storage client's requestsInFlight). Each file
+// arrives through a temporary file renamed into place, so an interrupted
+// copy never leaves a truncated file or spoils an earlier copy.
 // A file that cannot be copied does not stop the others; the copy then
 // fails naming how many were not copied. A folder that cannot be listed
 // ends the copy.
@@ -38,11 +41,23 @@ private:
     // Objects and folders that were not copied, by storage path.
     using Missed = QStringList;
 
-    // Copies the cloud folder into `parent` under its own name.
+    // One download of the copy, in the order of the walk: an object and the
+    // local folder it goes into, or a folder the walk refused (no folder).
+    struct Step {
+        QString path;
+        QString directory;
+    };
+    using Plan = QList<Step>;
+    struct Outcome {
+        bool missed = false;
+    };
+
+    // Creates the local folders of the cloud folder in `parent` under its
+    // own name and adds the downloads of its objects to `plan`.
     static QCoro::Task<> _downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
-                                            Missed &missed);
-    static QCoro::Task<> downloadObject(FirebaseStorageClient &storage, QString object, QString directory,
-                                        Missed &missed);
+                                            Plan &plan);
+    static QCoro::Task<Missed> downloadPlanned(FirebaseStorageClient &storage, Plan plan);
+    static QCoro::Task<> downloadObject(FirebaseStorageClient &storage, Step step, Outcome &outcome);
     // Copies the local tree `source` into `target`.
     static QCoro::Task<> _copyDirRecursively(QString source, QString target);
     // Refuses a target that the copy of `deviceRoot` would write into.

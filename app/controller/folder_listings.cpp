@@ -2,6 +2,7 @@
 
 #include "controller/blocking_job.h"
 #include "controller/device_tree.h"
+#include "controller/parallel_requests.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -82,6 +84,17 @@ QCoro::Task<QList<StorageFolder>> FolderListings::folders(StorageSite site, QStr
     co_return folders;
 }
 
+QCoro::Task<> FolderListings::describe(StorageItem &item)
+{
+    try {
+        const StorageObjectMetadata metadata = co_await m_storage.getMetadata(item.path);
+        item.updated = metadata.updated.toLocalTime();
+        item.size = metadata.size;
+    } catch (const std::exception &) {
+        // Listed without its time and size.
+    }
+}
+
 QCoro::Task<QList<StorageItem>> FolderListings::files(StorageSite site, QString path)
 {
     m_guard.checkPath(path);
@@ -90,18 +103,14 @@ QCoro::Task<QList<StorageItem>> FolderListings::files(StorageSite site, QString 
         const StorageListing listing = co_await m_storage.list(path);
         for (const QString &object : listing.items) {
             const QString name = lastSegment(object);
-            if (isMarker(name))
-                continue;
-            StorageItem item{name, object};
-            try {
-                const StorageObjectMetadata metadata = co_await m_storage.getMetadata(object);
-                item.updated = metadata.updated.toLocalTime();
-                item.size = metadata.size;
-            } catch (const std::exception &) {
-                // Listed without its time and size.
-            }
-            files.append(item);
+            if (!isMarker(name))
+                files.append(StorageItem{name, object});
         }
+        // The times and sizes are asked for side by side; each fills its own item.
+        const std::function<QCoro::Task<>(qsizetype)> describeOne = [&](qsizetype index) {
+            return describe(files[index]);
+        };
+        co_await forEachInParallel(files.size(), m_storage.requestsInFlight(), describeOne);
         co_return files;
     }
 

@@ -22,12 +22,14 @@ public:
     // (read as the folder creating the record made).
     QCoro::Task<QList<StorageFolder>> folders(StorageSite site, QString recordFolder);
     // On the cloud each file's size and update time come from its metadata,
-    // read one file after another; a file whose metadata cannot be read is
-    // listed without them.
+    // read several files at a time; the files keep the listing's order, and
+    // a file whose metadata cannot be read is listed without them.
     QCoro::Task<QList<StorageItem>> files(StorageSite site, QString path);
 
 private:
     QString deviceDirectory(const StorageSite &site, const QString &path) const;
+    // Fills in the item's time and size from its metadata, when they can be read.
+    QCoro::Task<> describe(StorageItem &item);
 
     FirebaseStorageClient &m_storage;
     const StoragePathGuard &m_guard;

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,51 +50,119 @@ private:
     int m_fd;
 };
 
-// The copy while it is not complete: a hidden file in the destination's
-// folder, created with the default permissions and removed unless it was
-// renamed into place.
-class TemporaryFile {
+// A hidden name for a copy in `folder`, made anew for every attempt.
+fs::path hiddenName(const fs::path &folder)
+{
+    const quint64 tag = QRandomGenerator::global()->generate64();
+    return folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
+}
+
+// Whether a file without a name can be given one: through its entry under
+// /proc/self/fd, which needs no privilege.
+bool canNameUnnamedFiles()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// The copy while it is not complete, in the destination's folder, created
+// with the default permissions. A new name gets an unnamed file where the
+// file system has them (O_TMPFILE), linked to its name once complete: it
+// leaves nothing behind, even when the process dies, and costs the folder
+// one entry like any new file. A file to replace gets a hidden named one,
+// renamed over it, as does a folder whose file system has no unnamed files;
+// that one is removed unless it was renamed into place.
+class PendingFile {
 public:
-    explicit TemporaryFile(const fs::path &folder)
+    PendingFile(const fs::path &folder, bool replacing)
+        : m_folder(folder)
     {
+        if (!replacing && canNameUnnamedFiles()) {
+            m_fd = ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+            if (m_fd >= 0)
+                return;
+        }
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            const quint64 tag = QRandomGenerator::global()->generate64();
-            m_path = folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
+            m_path = hiddenName(folder);
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             m_error = m_fd < 0 ? errno : 0;
             if (m_error != EEXIST)
                 break;
         }
     }
-    ~TemporaryFile()
+    ~PendingFile()
     {
         close();
-        if (m_error == 0 && !m_renamed)
+        if (!m_path.empty() && m_error == 0 && !m_published)
             ::unlink(m_path.c_str());
     }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
 
     int fd() const { return m_fd; }
     // errno of the failed creation, or 0.
     int error() const { return m_error; }
+    // Once the bytes are complete: closes a named file, so a failing write
+    // shows before it replaces anything. False with errno set.
+    bool finish() { return m_path.empty() || close() == 0; }
+    // Then gives the file its name and closes it. False with errno set.
+    bool publish(const fs::path &destination)
+    {
+        if (m_path.empty()) {
+            if (!linkUnnamed(destination))
+                return false;
+            if (m_published) {
+                // Linked: the name keeps the bytes only if the file closes well.
+                if (close() == 0)
+                    return true;
+                const int error = errno;
+                ::unlink(destination.c_str());
+                errno = error;
+                return false;
+            }
+            if (close() != 0)
+                return false;
+        }
+        m_published = ::rename(m_path.c_str(), destination.c_str()) == 0;
+        return m_published;
+    }
+
+private:
     int close()
     {
         const int result = m_fd >= 0 ? ::close(m_fd) : 0;
         m_fd = -1;
         return result;
     }
-    bool renameTo(const fs::path &destination)
+    // Links the unnamed file to `destination`; when a file took that name
+    // meanwhile, to a hidden name instead, so it is replaced like any other.
+    bool linkUnnamed(const fs::path &destination)
     {
-        m_renamed = ::rename(m_path.c_str(), destination.c_str()) == 0;
-        return m_renamed;
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_published = true;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const fs::path hidden = hiddenName(m_folder);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_path = hidden;
+                // The replaced document gives way only to bytes on the disk.
+                return ::fsync(m_fd) == 0;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
     }
 
-private:
-    fs::path m_path;
+    fs::path m_folder;
+    fs::path m_path; // empty while the file has no name
     int m_fd = -1;
     int m_error = 0;
-    bool m_renamed = false;
+    bool m_published = false;
 };
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -103,27 +171,46 @@ bool sameFile(const struct stat &a, const struct stat &b)
 }
 
 // Moves up to one chunk from `in` to `out` inside the kernel when the file
-// systems allow it, otherwise through `buffer`. The bytes moved, 0 at the
-// end, or -1 with errno set.
+// systems allow it, otherwise through a buffer made on first use. The bytes
+// moved, 0 at the end, or -1 with errno set.
 class ChunkMover {
 public:
+    // `size`: the source's length as it was when the copy began; 0 when it
+    // tells nothing (empty files and files that are not regular).
+    ChunkMover(qint64 chunkSize, bool inKernel, qint64 size)
+        : m_chunkSize(size_t(qMax<qint64>(1, chunkSize)))
+        , m_inKernel(inKernel)
+        , m_size(size)
+    {
+    }
+
     ssize_t move(int in, int out)
     {
         if (m_inKernel) {
-            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, LocalFileCopy::chunkSize, 0);
-            if (moved > 0)
+            const ssize_t moved = ::copy_file_range(in, nullptr, out, nullptr, m_chunkSize, 0);
+            if (moved > 0) {
+                m_moved += moved;
                 return moved;
+            }
+            // The end, where the length said it would be (or past it).
+            if (moved == 0 && m_size > 0 && m_moved >= m_size)
+                return 0;
             // Not every file system can (EXDEV, EINVAL, EOPNOTSUPP), and some
             // report 0 for files whose size they do not know: read instead.
             if (moved < 0 && errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
                 return -1;
             m_inKernel = false;
         }
-        const ssize_t read = ::read(in, m_buffer.data(), m_buffer.size());
+        if (!m_buffer) {
+            m_bufferSize = qMin(m_chunkSize, size_t(LocalFileCopy::bufferSize));
+            // Left uninitialised: only what a read fills is ever used.
+            m_buffer.reset(new char[m_bufferSize]);
+        }
+        const ssize_t read = ::read(in, m_buffer.get(), m_bufferSize);
         if (read <= 0)
             return read;
         for (ssize_t written = 0; written < read;) {
-            const ssize_t n = ::write(out, m_buffer.data() + written, size_t(read - written));
+            const ssize_t n = ::write(out, m_buffer.get() + written, size_t(read - written));
             if (n < 0)
                 return -1;
             written += n;
@@ -132,8 +219,12 @@ public:
     }
 
 private:
-    bool m_inKernel = true;
-    std::vector<char> m_buffer = std::vector<char>(LocalFileCopy::chunkSize);
+    const size_t m_chunkSize;
+    bool m_inKernel;
+    const qint64 m_size;
+    qint64 m_moved = 0;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_bufferSize = 0;
 };
 
 } // namespace
@@ -160,15 +251,15 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     if (replacing && sameFile(sourceStat, destinationStat))
         return;
 
-    TemporaryFile temporary(destination.parent_path());
-    if (temporary.error() != 0)
+    PendingFile pending(destination.parent_path(), replacing);
+    if (pending.error() != 0)
         throw AppException(failure(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
-                                   temporary.error()));
+                                   pending.error()));
     // A replaced file keeps its permissions.
     if (replacing && S_ISREG(destinationStat.st_mode))
-        (void)::fchmod(temporary.fd(), destinationStat.st_mode & 07777);
+        (void)::fchmod(pending.fd(), destinationStat.st_mode & 07777);
 
-    ChunkMover mover;
+    ChunkMover mover(watch.chunkSize, watch.inKernel, S_ISREG(sourceStat.st_mode) ? qint64(sourceStat.st_size) : 0);
     qint64 written = 0;
     for (;;) {
         if (watch.stop && watch.stop->load(std::memory_order_relaxed))
@@ -178,7 +269,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
             if (!refusal.isEmpty())
                 throw AppException(QStringLiteral("Cannot read ") + sourceText + QStringLiteral(": ") + refusal);
         }
-        const ssize_t moved = mover.move(in.get(), temporary.fd());
+        const ssize_t moved = mover.move(in.get(), pending.fd());
         if (moved < 0) {
             const int error = errno;
             throw AppException(failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText, error));
@@ -192,11 +283,11 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     if (S_ISREG(sourceStat.st_mode) && written != sourceStat.st_size)
         throw AppException(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(": the file changed while it was copied"));
     // The old document is only replaced by bytes that are on the disk.
-    if ((replacing && ::fsync(temporary.fd()) != 0) || temporary.close() != 0) {
+    if ((replacing && ::fsync(pending.fd()) != 0) || !pending.finish()) {
         const int error = errno;
         throw AppException(failure(QStringLiteral("Cannot write ") + destinationText, error));
     }
-    if (!temporary.renameTo(destination)) {
+    if (!pending.publish(destination)) {
         const int error = errno;
         throw AppException(failure(QStringLiteral("Cannot replace ") + destinationText, error));
     }

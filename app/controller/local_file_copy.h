@@ -6,14 +6,21 @@
 #include <functional>
 
 // The one copier of a local file: whole or not at all. The bytes go, in
-// chunks of at most chunkSize, to a temporary file beside the destination,
-// which is renamed over it only when every byte is written (and, when it
-// replaces a file, is on the disk): a failed or stopped copy leaves an
-// existing destination as it was and removes the temporary file. A replaced
-// file's permissions stay. Blocking; run it on a worker.
+// chunks of at most Watch::chunkSize, to a temporary file in the
+// destination's folder, which takes the destination's name only when every
+// byte is written: linked to a new name, or renamed over the file it
+// replaces once the bytes are on the disk. A failed or stopped copy leaves
+// an existing destination as it was and no temporary file.
+// A replaced file's permissions stay. The kernel copies the chunks in place
+// (copy_file_range) where the file systems allow it, otherwise they pass
+// through a buffer. Blocking; run it on a worker.
 class LocalFileCopy {
 public:
-    static constexpr qint64 chunkSize = 65536;
+    // Large enough that the calls and the progress per chunk cost nothing
+    // next to the bytes, small enough that a stop is seen within a moment.
+    static constexpr qint64 chunkSize = 8 * 1024 * 1024;
+    // The most a chunk read into memory holds, when the kernel cannot copy.
+    static constexpr qint64 bufferSize = 1024 * 1024;
 
     // Runs before every read of the source (the last one finds its end, so
     // an empty file sees one call at offset 0); a non-empty text fails that
@@ -21,11 +28,13 @@ public:
     using BeforeRead = std::function<QString(const QString &source, qint64 offset)>;
     // Receives the bytes written so far, after each chunk.
     using Progress = std::function<void(qint64 written)>;
-    // What may watch a copy; every part may be left empty.
+    // What may watch a copy; every part may be left at its default.
     struct Watch {
         BeforeRead beforeRead;
         Progress progress;
         const std::atomic_bool *stop = nullptr; // set: the copy ends with "Copy stopped"
+        qint64 chunkSize = LocalFileCopy::chunkSize;
+        bool inKernel = true; // false: always through the buffer
     };
 
     // Copies `source` to `destination`, replacing a file there; the

@@ -400,4 +400,20 @@ TEST_F(FakeRestServerTest, ScriptedFaultsApplyBeforeTheCall)
     EXPECT_EQ(Json::parse(sent.body), (Json{{"doctor_id", doctorId}, {"title", "Flu"}}));
 }
 
+// Compressing a long list at the library's slowest setting took seconds,
+// which made every reload of a big record list wait for the fake.
+TEST_F(FakeRestServerTest, AnswersGoOutUncompressedWhateverTheClientAccepts)
+{
+    for (int i = 0; i < 50; ++i)
+        rest.addRecord(doctorId, Json{{"name_of_patient", "Patient " + std::to_string(i)}});
+    httplib::Client raw("127.0.0.1", rest.port());
+    raw.set_decompress(false);
+    const httplib::Headers headers{{"Authorization", "Bearer " + token}, {"Accept-Encoding", "gzip, deflate, br"}};
+    const httplib::Result answer = raw.Put("/v1/doctor/list-patient/", headers, "{}", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->has_header("Content-Encoding"));
+    EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(Json::parse(answer->body)["data"].size(), 50u);
+}
+
 } // namespace

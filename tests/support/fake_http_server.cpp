@@ -138,6 +138,16 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
         throw std::invalid_argument("fake server: unsupported streaming method " + method);
 }
 
+void FakeHttpServer::answerJsonWithCharset()
+{
+    m_server.set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
+        if (response.get_header_value("Content-Type") != "application/json")
+            return;
+        response.headers.erase("Content-Type");
+        response.set_header("Content-Type", "application/json; charset=utf-8");
+    });
+}
+
 void FakeHttpServer::start()
 {
     if (m_started)

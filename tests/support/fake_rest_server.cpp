@@ -32,7 +32,7 @@ Answer refused(int code, const std::string &message)
     return Answer{code, false, message, nullptr};
 }
 
-void reply(httplib::Response &response, int status, const Answer &answer)
+void reply(httplib::Response &response, int status, Answer answer)
 {
     Json meta = Json::object();
     meta["code"] = answer.code;
@@ -40,8 +40,13 @@ void reply(httplib::Response &response, int status, const Answer &answer)
     meta["message"] = answer.message;
     Json envelope = Json::object();
     envelope["meta"] = std::move(meta);
-    envelope["data"] = answer.data;
-    FakeHttpServer::setJson(response, envelope.dump(), status);
+    envelope["data"] = std::move(answer.data);
+    response.status = status;
+    // With the charset, as the system's REST server answers. The server
+    // library leaves this type uncompressed; a bare "application/json" it
+    // compresses with brotli at its slowest setting, which took seconds for
+    // a list of 5,000 records.
+    response.set_content(envelope.dump(), "application/json; charset=utf-8");
 }
 
 std::string nowIso()

@@ -148,6 +148,7 @@ FakeStorageServer::FakeStorageServer(std::string bucket, int port)
     : FakeHttpServer(port)
     , m_bucket(std::move(bucket))
 {
+    answerJsonWithCharset();
     route("GET", R"(/v0/b/([^/]+)/o)", [this](const httplib::Request &request, httplib::Response &response) {
         handleList(request, response);
     });
@@ -489,6 +490,8 @@ void FakeStorageServer::handleUpload(const httplib::Request &request, httplib::R
         return handleResumableChunk(request, response, reader);
 
     const std::string protocol = lower(request.get_header_value("X-Goog-Upload-Protocol"));
+    if (m_discardUploads && protocol.empty())
+        return handleDiscardedMedia(request, response, reader);
     const std::string body = readAll(reader);
     if (protocol == "multipart")
         return handleMultipart(request, response, body);
@@ -503,6 +506,24 @@ void FakeStorageServer::handleUpload(const httplib::Request &request, httplib::R
     object.size = body.size();
     object.md5Hash = md5Base64(body);
     object.bytes = body;
+    object.contentType = request.has_header("Content-Type") ? request.get_header_value("Content-Type")
+                                                            : "application/octet-stream";
+    store(name, std::move(object));
+    setJson(response, resource(name, m_objects.at(name)).dump());
+}
+
+void FakeStorageServer::handleDiscardedMedia(const httplib::Request &request, httplib::Response &response,
+                                             const httplib::ContentReader &reader)
+{
+    const std::string name = request.get_param_value("name");
+    Object object;
+    object.synthetic = true;
+    reader([&](const char *, size_t length) {
+        object.size += length;
+        return true;
+    });
+    if (name.empty())
+        return error(response, 400, "Missing object name.");
     object.contentType = request.has_header("Content-Type") ? request.get_header_value("Content-Type")
                                                             : "application/octet-stream";
     store(name, std::move(object));
@@ -588,7 +609,7 @@ void FakeStorageServer::handleResumableChunk(const httplib::Request &request, ht
         readAll(reader);
         response.status = 200;
         response.set_header("X-Goog-Upload-Status", "active");
-        response.set_header("X-Goog-Upload-Size-Received", std::to_string(upload.bytes.size()));
+        response.set_header("X-Goog-Upload-Size-Received", std::to_string(upload.received));
         return;
     }
     if (!hasWord(command, "upload")) {
@@ -597,32 +618,39 @@ void FakeStorageServer::handleResumableChunk(const httplib::Request &request, ht
     }
 
     const bool offsetMatches = request.has_header("X-Goog-Upload-Offset")
-        && std::stoull(request.get_header_value("X-Goog-Upload-Offset")) == upload.bytes.size();
-    const size_t before = upload.bytes.size();
+        && std::stoull(request.get_header_value("X-Goog-Upload-Offset")) == upload.received;
+    const uint64_t before = upload.received;
     reader([&](const char *data, size_t length) {
-        if (offsetMatches)
-            upload.bytes.append(data, length);
+        if (offsetMatches) {
+            if (!m_discardUploads)
+                upload.bytes.append(data, length);
+            upload.received += length;
+        }
         return true;
     });
     if (!offsetMatches)
         return error(response, 400, "Invalid upload offset.");
     const bool finalize = hasWord(command, "finalize");
-    if (!finalize && (upload.bytes.size() - before) % chunkGranularity != 0) {
-        upload.bytes.resize(before);
+    if (!finalize && (upload.received - before) % chunkGranularity != 0) {
+        upload.received = before;
+        if (!m_discardUploads)
+            upload.bytes.resize(before);
         return error(response, 400, "Chunk size must be a multiple of 262144 bytes.");
     }
     if (!finalize) {
         response.status = 200;
         response.set_header("X-Goog-Upload-Status", "active");
-        response.set_header("X-Goog-Upload-Size-Received", std::to_string(upload.bytes.size()));
+        response.set_header("X-Goog-Upload-Size-Received", std::to_string(upload.received));
         return;
     }
-    if (upload.announcedSize && *upload.announcedSize != upload.bytes.size())
+    if (upload.announcedSize && *upload.announcedSize != upload.received)
         return error(response, 400, "Upload size does not match the announced size.");
 
     Object object;
-    object.size = upload.bytes.size();
-    object.md5Hash = md5Base64(upload.bytes);
+    object.size = upload.received;
+    object.synthetic = m_discardUploads;
+    if (!m_discardUploads)
+        object.md5Hash = md5Base64(upload.bytes);
     object.bytes = std::move(upload.bytes);
     object.contentType = upload.contentType;
     object.metadata = std::move(upload.metadata);

@@ -52,6 +52,11 @@ public:
     // others get 403.
     void setTokenValidator(std::function<bool(const std::string &token)> validator);
 
+    // For benchmarks: the bodies of media and resumable uploads are counted,
+    // not kept, and the objects they make are synthetic ones of the size
+    // that arrived (no checksum), so a huge upload costs the fake nothing.
+    void setDiscardUploads(bool discard) { m_discardUploads = discard; }
+
     void putObject(const std::string &path, std::string bytes, std::string contentType = "application/octet-stream",
                    Metadata metadata = Metadata());
     void addSyntheticObject(const std::string &path, uint64_t size,
@@ -74,6 +79,7 @@ private:
         Metadata metadata;
         std::optional<uint64_t> announcedSize;
         std::string bytes;
+        uint64_t received = 0;
     };
 
     void handleList(const httplib::Request &request, httplib::Response &response);
@@ -83,6 +89,8 @@ private:
     void handleUpload(const httplib::Request &request, httplib::Response &response,
                       const httplib::ContentReader &reader);
     void handleMultipart(const httplib::Request &request, httplib::Response &response, const std::string &body);
+    void handleDiscardedMedia(const httplib::Request &request, httplib::Response &response,
+                              const httplib::ContentReader &reader);
     void handleResumableStart(const httplib::Request &request, httplib::Response &response, const std::string &body);
     void handleResumableChunk(const httplib::Request &request, httplib::Response &response,
                               const httplib::ContentReader &reader);
@@ -99,6 +107,7 @@ private:
     std::function<bool(const std::string &)> m_tokenValidator;
     std::map<std::string, Object> m_objects;
     std::map<std::string, Upload> m_uploads;
+    bool m_discardUploads = false;
     // Issued page tokens and the entry each page starts at.
     std::map<std::string, std::string> m_pageTokens;
     int64_t m_nextGeneration = 1;

@@ -1,11 +1,14 @@
 #include "controller/tasks/background_task_manager.h"
 
+#include "controller/tasks/progress_pacer.h"
 #include "utils/logging.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -25,8 +28,8 @@ bool isFinished(const BackgroundTask &task)
 }
 
 // The newest figures of one copy on their way to the UI thread. One call is
-// queued at a time: while the UI thread keeps up it sees every chunk, and
-// when it falls behind it gets the latest figures instead of a backlog.
+// queued at a time and the pacer spaces the deliveries, so listeners hear of
+// a copy at most about 30 times a second, always with its latest figures.
 class ProgressMailbox {
 public:
     // Stores `progress`; true when the caller must queue a call to take it.
@@ -43,11 +46,30 @@ public:
         return m_latest;
     }
 
+    // Used on the UI thread only.
+    ProgressPacer pacer;
+
 private:
     std::mutex m_mutex;
     TaskProgress m_latest;
     bool m_queued = false;
 };
+
+// On the UI thread: hands the newest figures to `apply` now, or once the
+// pacer allows; `context` ends a pending delivery when it goes.
+void deliverPaced(QObject *context, const std::shared_ptr<ProgressMailbox> &mailbox,
+                  const std::function<void(const TaskProgress &)> &apply)
+{
+    const auto deliver = [mailbox, apply] {
+        mailbox->pacer.delivered(ProgressPacer::Clock::now());
+        apply(mailbox->take());
+    };
+    const std::chrono::milliseconds wait = mailbox->pacer.delayAt(ProgressPacer::Clock::now());
+    if (wait.count() == 0)
+        deliver();
+    else
+        QTimer::singleShot(wait, context, deliver);
+}
 
 } // namespace
 
@@ -203,7 +225,11 @@ void BackgroundTaskManager::_executeTask(const JobPointer &job)
             if (!mailbox->put(progress))
                 return;
             QMetaObject::invokeMethod(
-                this, [this, job, attempt, mailbox] { applyProgress(job, attempt, mailbox->take()); },
+                this,
+                [this, job, attempt, mailbox] {
+                    deliverPaced(this, mailbox,
+                                 [this, job, attempt](const TaskProgress &latest) { applyProgress(job, attempt, latest); });
+                },
                 Qt::QueuedConnection);
         };
         BackgroundTaskCopier::Outcome outcome;
@@ -221,7 +247,8 @@ void BackgroundTaskManager::_executeTask(const JobPointer &job)
 
 void BackgroundTaskManager::applyProgress(const JobPointer &job, int attempt, const TaskProgress &progress)
 {
-    if (attempt != job->attempt)
+    // Paced figures may arrive after the copy ended.
+    if (attempt != job->attempt || job->task.status != TaskStatus::inProgress)
         return;
     job->task.totalBytes = progress.totalBytes;
     job->task.transferredBytes = progress.transferredBytes;

@@ -17,6 +17,8 @@ QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, 
     watch.beforeRead = m_hook;
     watch.progress = progress;
     watch.stop = &m_stop;
+    if (m_hook)
+        watch.chunkSize = chunkSize;
     try {
         LocalFileCopy::copy(DeviceTreeWalker::text(source), DeviceTreeWalker::text(destination), watch);
     } catch (const AppException &failure) {

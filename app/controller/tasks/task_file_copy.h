@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <functional>
 
-// One file of a copy job, copied by LocalFileCopy in chunks of chunkSize on
-// the calling thread (never the UI thread), with the job's read hook and
-// stop flag. A failed or stopped copy leaves an existing destination as it
-// was; a destination that is the source itself counts as copied.
+// One file of a copy job, copied by LocalFileCopy on the calling thread
+// (never the UI thread), with the job's read hook and stop flag. A failed or
+// stopped copy leaves an existing destination as it was; a destination that
+// is the source itself counts as copied.
 class TaskFileCopy {
 public:
-    static constexpr qint64 chunkSize = LocalFileCopy::chunkSize;
+    // A hook sees every read, so a copy it watches moves chunkSize bytes at a
+    // time and can be held or failed at any multiple of it; one without a
+    // hook moves LocalFileCopy::chunkSize.
+    static constexpr qint64 chunkSize = 65536;
     using ChunkHook = LocalFileCopy::BeforeRead;
     using Progress = LocalFileCopy::Progress;
 

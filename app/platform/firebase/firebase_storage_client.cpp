@@ -1,8 +1,10 @@
 #include "platform/firebase/firebase_storage_client.h"
 
-#include "platform/firebase/file_slice_device.h"
+#include "controller/blocking_job.h"
+#include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
+#include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/firebase_transport.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
@@ -11,7 +13,16 @@
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,32 +92,53 @@ public:
 
 class FileSink final : public MediaSink {
 public:
+    // The bytes go to a temporary file in the destination's folder, which
+    // is removed unless commit() renames it into place.
     explicit FileSink(const QString &destination)
-        : m_file(destination)
+        : m_destination(destination)
+        , m_file(destination + QStringLiteral(".XXXXXX"))
     {
-        // QSaveFile writes a temporary file in the destination's folder and
-        // removes it unless commit() renames it into place.
-        m_file.setDirectWriteFallback(false);
-        if (!m_file.open(QIODevice::WriteOnly))
+        if (!m_file.open())
             throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, m_file.errorString()));
     }
 
     void begin(qint64) override {}
 
-    void write(const QByteArray &data) override
+    void write(const QByteArray &data) override { write(data.constData(), data.size()); }
+
+    void write(const char *data, qint64 size)
     {
-        if (m_file.write(data) != data.size())
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        if (m_file.write(data, size) != size)
+            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, m_file.errorString()));
     }
 
+    // A file that replaces another is synced to the disk first, so the old
+    // one only goes for bytes that are there; a new file loses nothing
+    // without (and a large one would wait seconds for the disk).
     void commit()
     {
-        if (!m_file.commit())
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        const QFileInfo existing(m_destination);
+        const bool replacing = existing.exists();
+        m_file.setPermissions(replacing ? existing.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
+        if (!m_file.flush() || (replacing && ::fsync(m_file.handle()) != 0))
+            fail(errno);
+        const QByteArray written = QFile::encodeName(m_file.fileName());
+        m_file.close();
+        if (::rename(written.constData(), QFile::encodeName(m_destination).constData()) != 0)
+            fail(errno);
+        m_file.setAutoRemove(false);
     }
 
 private:
-    QSaveFile m_file;
+    [[noreturn]] void fail(int error) const
+    {
+        throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, QString::fromLocal8Bit(std::strerror(error))));
+    }
+
+    QString m_destination;
+    QTemporaryFile m_file;
 };
 
 class MemorySink final : public MediaSink {
@@ -238,6 +270,62 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
     co_return received;
 }
 
+// How far a download goes between two reports of its progress.
+constexpr qint64 progressStep = 256 * 1024;
+
+// Streams the object's bytes into the file with libcurl on a worker, each
+// piece written as it comes off the socket. (Qt's network thread hands a
+// body to the caller's thread piece by piece, at about half the pace a large
+// download could go.) Progress is reported on the caller's thread.
+QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString path, FileSink &sink,
+                                  FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel,
+                                  qint64 expectedSize)
+{
+    const QUrl url = request.url();
+    // The bytes must arrive as stored, so they can be counted against Content-Length.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (cancel && cancel->isCancelled())
+        throw HttpError(QStringLiteral("GET"), url, QNetworkReply::OperationCanceledError);
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    // What the worker reports is delivered through this object.
+    const std::unique_ptr<QObject> relay = std::make_unique<QObject>();
+    QObject *context = relay.get();
+    if (cancel)
+        QObject::connect(cancel.data(), &TransferCancelToken::cancelled, context, [stop] { stop->store(true); });
+    CurlTransfer::Progress onProgress;
+    if (progress) {
+        onProgress = [context, progress, reported = qint64(-1)](qint64 done, qint64 total) mutable {
+            if (done - reported < progressStep && done != total)
+                return;
+            reported = done;
+            auto deliver = [progress, done, total] { progress(done, total); };
+            QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
+        };
+    }
+    const CurlTransfer::Begin onBegin = [&sink](qint64 announced) { sink.begin(announced); };
+    const CurlTransfer::Write onWrite = [&sink](const char *data, qint64 size) { sink.write(data, size); };
+    const std::atomic<bool> *stopped = stop.get();
+    auto download = [request, noProxy, onBegin, onWrite, onProgress, stopped] {
+        return CurlTransfer::get(request, noProxy, onBegin, onWrite, onProgress, *stopped);
+    };
+    const CurlTransfer::Answer answer = co_await runBlocking(download);
+
+    if (answer.transportError != QNetworkReply::NoError && !answer.writeFailure)
+        qCDebug(lcFirebase).noquote() << "GET" << redactedUrl(url) << "failed:" << int(answer.transportError);
+    else
+        qCDebug(lcFirebase).noquote() << "GET" << redactedUrl(url) << "->" << answer.status;
+    if (answer.writeFailure)
+        std::rethrow_exception(answer.writeFailure);
+    if (answer.transportError != QNetworkReply::NoError)
+        throw HttpError(QStringLiteral("GET"), url, answer.transportError);
+    if (answer.status != 200)
+        throw HttpError(QStringLiteral("GET"), url, answer.status, HttpError::decodeBody(answer.errorBody));
+    requireWhole(path, answer.received, answer.announced);
+    requireWhole(path, answer.received, expectedSize);
+    co_return answer.received;
+}
+
 } // namespace
 
 FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &bucket, FirebaseCredentials *credentials,
@@ -255,6 +343,11 @@ void FirebaseStorageClient::setUploadChunkSize(qint64 bytes)
 {
     const qint64 chunks = qMax<qint64>(1, (bytes + chunkGranularity - 1) / chunkGranularity);
     m_chunkSize = chunks * chunkGranularity;
+}
+
+void FirebaseStorageClient::setRequestsInFlight(int requests)
+{
+    m_requestsInFlight = qMax(1, requests);
 }
 
 QUrl FirebaseStorageClient::bucketUrl(const QString &query) const
@@ -418,15 +511,12 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
     for (;;) {
         const qint64 length = qMin(m_chunkSize, total - offset);
         const bool last = offset + length == total;
-        FileSliceDevice chunk(localFilePath, offset, length);
-        if (!chunk.open(QIODevice::ReadOnly))
-            throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, chunk.errorString()));
         QNetworkRequest request = co_await authorised(uploadUrl);
         request.setRawHeader("X-Goog-Upload-Command", last ? "upload, finalize" : "upload");
         request.setRawHeader("X-Goog-Upload-Offset", QByteArray::number(offset));
         request.setRawHeader("Content-Type", "application/octet-stream");
-        request.setHeader(QNetworkRequest::ContentLengthHeader, length);
-        const FirebaseTransport::Reply reply = co_await m_transport->send(request, "POST", &chunk);
+        const FirebaseTransport::Reply reply
+            = co_await m_transport->sendFileSlice(request, "POST", localFilePath, offset, length);
         offset += length;
         if (progress)
             progress(offset, total);
@@ -448,8 +538,11 @@ QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString 
     const QPointer<TransferCancelToken> guard(cancel);
     FileSink sink(destinationFilePath);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
-    const qint64 size = co_await receiveMedia(*m_transport, request, path, sink, progress, guard, expectedSize);
-    sink.commit();
+    const qint64 size
+        = co_await receiveToFile(request, m_transport->bypassesProxy(), path, sink, progress, guard, expectedSize);
+    // The commit syncs the file to disk: not on the caller's thread.
+    auto commit = [&sink] { sink.commit(); };
+    co_await runBlocking(commit);
     co_return size;
 }
 

@@ -32,6 +32,9 @@ public:
     using Progress = std::function<void(qint64 done, qint64 total)>;
     // Resumable chunks are multiples of this.
     static constexpr qint64 chunkGranularity = 256 * 1024;
+    // How many requests a tree copy, move, delete or listing keeps under way
+    // at once: enough to hide the round trips of a distant store.
+    static constexpr int defaultRequestsInFlight = 8;
 
     // `origin` is https, or http on a loopback host (AppException otherwise).
     // `credentials` may be null (requests then go without a credential);
@@ -47,6 +50,9 @@ public:
     // Size of resumable upload chunks, rounded up to chunkGranularity.
     void setUploadChunkSize(qint64 bytes);
     qint64 uploadChunkSize() const { return m_chunkSize; }
+    // At least 1.
+    void setRequestsInFlight(int requests);
+    int requestsInFlight() const { return m_requestsInFlight; }
 
     // One level of the folder `path` ("" is the bucket root), all pages.
     // `cancel`, when given, aborts the listing (as downloadToFile says).
@@ -61,7 +67,8 @@ public:
     // content type leaves it to the store.
     QCoro::Task<StorageObjectMetadata> uploadBytes(QString path, QByteArray data, QString contentType,
                                                    StorageCustomMetadata metadata);
-    // Writes a local file in resumable chunks read from disk one at a time.
+    // Writes a local file in resumable chunks, each read from disk while it
+    // is sent.
     QCoro::Task<StorageObjectMetadata> uploadFile(QString path, QString localFilePath, QString contentType,
                                                   StorageCustomMetadata metadata, Progress progress = Progress());
     // Streams the object to a temporary file beside `destinationFilePath`
@@ -93,5 +100,6 @@ private:
     QString m_bucket;
     FirebaseCredentials *m_credentials;
     FirebaseAppCheck *m_appCheck;
-    qint64 m_chunkSize = 32 * chunkGranularity;
+    qint64 m_chunkSize = 256 * chunkGranularity;
+    int m_requestsInFlight = defaultRequestsInFlight;
 };

@@ -1,5 +1,8 @@
 #include "platform/firebase/firebase_transport.h"
 
+#include "controller/blocking_job.h"
+#include "platform/firebase/curl_transfer.h"
+#include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
@@ -33,6 +36,17 @@ bool isTransportFailure(QNetworkReply::NetworkError error, int status)
         || error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
 }
 
+void configure(QNetworkAccessManager &network, const QUrl &origin)
+{
+    // The services answer directly; a redirect is an unexpected answer.
+    network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // Large transfers may take long; callers cancel what they no longer want.
+    network.setTransferTimeout(0);
+    // The local stack must never be reached through a proxy from the environment.
+    if (isLoopback(origin))
+        network.setProxy(QNetworkProxy::NoProxy);
+}
+
 } // namespace
 
 QByteArray FirebaseTransport::Reply::header(const QByteArray &name) const
@@ -54,13 +68,20 @@ FirebaseTransport::FirebaseTransport(const QUrl &origin)
     : m_origin(origin.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment))
 {
     requireSecureOrigin(m_origin);
-    // The services answer directly; a redirect is an unexpected answer.
-    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    // Large transfers may take long; callers cancel what they no longer want.
-    m_network.setTransferTimeout(0);
-    // The local stack must never be reached through a proxy from the environment.
-    if (isLoopback(m_origin))
-        m_network.setProxy(QNetworkProxy::NoProxy);
+    for (QNetworkAccessManager &network : m_networks)
+        configure(network, m_origin);
+}
+
+bool FirebaseTransport::bypassesProxy() const
+{
+    return isLoopback(m_origin);
+}
+
+QNetworkAccessManager &FirebaseTransport::network()
+{
+    QNetworkAccessManager &next = m_networks[m_nextNetwork];
+    m_nextNetwork = (m_nextNetwork + 1) % managerCount;
+    return next;
 }
 
 bool FirebaseTransport::isSameOrigin(const QUrl &url) const
@@ -86,18 +107,48 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest re
         throw HttpError(QString::fromLatin1(verb), request.url(), QNetworkReply::OperationCanceledError);
     const QPointer<TransferCancelToken> watched(cancel);
     QNetworkReply *reply = nullptr;
+    QNetworkAccessManager &through = network();
     if (verb == "GET")
-        reply = m_network.get(request);
+        reply = through.get(request);
     else if (verb == "DELETE")
-        reply = m_network.deleteResource(request);
+        reply = through.deleteResource(request);
     else
-        reply = m_network.sendCustomRequest(request, verb, body);
+        reply = through.sendCustomRequest(request, verb, body);
     co_return co_await finish(ReplyPtr(reply), verb, watched);
 }
 
-QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QIODevice *device)
+QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::sendFileSlice(QNetworkRequest request, QByteArray verb,
+                                                                       QString localFilePath, qint64 offset,
+                                                                       qint64 length)
 {
-    co_return co_await finish(ReplyPtr(m_network.sendCustomRequest(request, verb, device)), verb);
+    const bool noProxy = bypassesProxy();
+    auto exchange = [request, verb, localFilePath, offset, length, noProxy] {
+        FileSliceDevice body(localFilePath, offset, length);
+        if (!body.open(QIODevice::ReadOnly))
+            throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
+        CurlTransfer::Exchange answer = CurlTransfer::send(request, verb, noProxy, body);
+        // A connection the server closed before answering is tried once more,
+        // as Qt does with a request it could send again.
+        if (answer.status == 0 && answer.transportError == QNetworkReply::RemoteHostClosedError && body.reset())
+            answer = CurlTransfer::send(request, verb, noProxy, body);
+        const QString method = QString::fromLatin1(verb);
+        if (answer.transportError != QNetworkReply::NoError) {
+            qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "failed:" << int(answer.transportError);
+            // The body stops the exchange only when the file cannot be read.
+            if (answer.transportError == QNetworkReply::OperationCanceledError)
+                throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
+            throw HttpError(method, request.url(), answer.transportError);
+        }
+        qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "->" << answer.status;
+        if (answer.status < 200 || answer.status > 299)
+            throw HttpError(method, request.url(), answer.status, HttpError::decodeBody(answer.body));
+        Reply reply;
+        reply.status = answer.status;
+        reply.body = answer.body;
+        reply.headers = answer.headers;
+        return reply;
+    };
+    co_return co_await runBlocking(exchange);
 }
 
 QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb,

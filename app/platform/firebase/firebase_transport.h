@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <memory>
 
-class QIODevice;
 class TransferCancelToken;
 
-// The HTTP layer the storage and database clients share: one network manager
+// The HTTP layer the storage and database clients share: network managers
 // configured for one origin (no redirects, no time-out, no proxy for
 // loopback), exchanges that throw HttpError for transport failures and
 // statuses outside 2xx, and a developer log line per exchange that names
@@ -42,16 +42,25 @@ public:
     explicit FirebaseTransport(const QUrl &origin);
 
     const QUrl &origin() const { return m_origin; }
-    QNetworkAccessManager &network() { return m_network; }
+    // The manager the next exchange goes through.
+    QNetworkAccessManager &network();
     bool isSameOrigin(const QUrl &url) const;
+    // Whether exchanges keep clear of a proxy from the environment (loopback).
+    bool bypassesProxy() const;
     QNetworkRequest request(const QUrl &url) const;
 
     // A cancelled `cancel` aborts the exchange (HttpError with the transport
     // error OperationCanceledError); it may be null.
     QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QByteArray body,
                             TransferCancelToken *cancel = nullptr);
-    // Streams the body from `device`, which must stay open until the answer.
-    QCoro::Task<Reply> send(QNetworkRequest request, QByteArray verb, QIODevice *device);
+
+    // Sends [offset, offset + length) of a local file as the body, read from
+    // disk while it goes out, with libcurl on a worker thread. (Qt hands a
+    // streamed body to its network thread 16 KiB per round trip between the
+    // threads, a third of the pace the link could take.) Throws AppException
+    // when the file cannot be read whole.
+    QCoro::Task<Reply> sendFileSlice(QNetworkRequest request, QByteArray verb, QString localFilePath, qint64 offset,
+                                     qint64 length);
 
     // The failure of a finished reply that was read elsewhere, if any:
     // throws HttpError for a transport failure or a status outside 2xx.
@@ -63,6 +72,12 @@ public:
 private:
     QCoro::Task<Reply> finish(ReplyPtr reply, QByteArray verb, QPointer<TransferCancelToken> cancel = nullptr);
 
+    // Qt 6.4 opens at most six HTTP/1.1 connections to a host per manager;
+    // with two, every request a tree copy keeps in flight is on the wire.
+    // (HTTP/2 carries them all on one connection of either.)
+    static constexpr size_t managerCount = 2;
+
     QUrl m_origin;
-    QNetworkAccessManager m_network;
+    std::array<QNetworkAccessManager, managerCount> m_networks;
+    size_t m_nextNetwork = 0;
 };

@@ -1,6 +1,5 @@
 #include "controller/cloud_tree_copy.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/parallel_requests.h"
@@ -9,6 +8,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 #include "utils/path_text.h"
 
 #include <QDir>

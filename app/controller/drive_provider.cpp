@@ -1,6 +1,5 @@
 #include "controller/drive_provider.h"
 
-#include "controller/blocking_job.h"
 #include "controller/cloud_tree.h"
 #include "controller/cloud_tree_copy.h"
 #include "controller/device_tree.h"
@@ -14,6 +13,7 @@
 #include "services/auth/identity_session.h"
 #include "services/auth/token_store.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,6 +1,5 @@
 #include "controller/file_transfers.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
@@ -14,6 +13,7 @@
 #include "platform/file_opener.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QFileInfo>
 

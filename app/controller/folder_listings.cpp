@@ -1,12 +1,12 @@
 #include "controller/folder_listings.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/parallel_requests.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QFile>
 #include <QFileInfo>

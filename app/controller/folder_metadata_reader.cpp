@@ -1,12 +1,12 @@
 #include "controller/folder_metadata_reader.h"
 
-#include "controller/blocking_job.h"
 #include "controller/drive_logging.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QDirIterator>
 #include <QFile>

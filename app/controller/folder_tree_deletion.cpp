@@ -1,12 +1,12 @@
 #include "controller/folder_tree_deletion.h"
 
-#include "controller/blocking_job.h"
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_database_client.h"
+#include "utils/blocking_job.h"
 
 FolderTreeDeletion::FolderTreeDeletion(CloudTree &cloudTree, FirebaseDatabaseClient &database)
     : m_cloudTree(cloudTree)

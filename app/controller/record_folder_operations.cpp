@@ -1,6 +1,5 @@
 #include "controller/record_folder_operations.h"
 
-#include "controller/blocking_job.h"
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
@@ -11,6 +10,7 @@
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QDir>
 #include <QFile>

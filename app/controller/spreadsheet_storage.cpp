@@ -1,6 +1,5 @@
 #include "controller/spreadsheet_storage.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
@@ -10,6 +9,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "controller/storage_quota.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QFile>
 

@@ -1,6 +1,5 @@
 #include "platform/firebase/firebase_storage_client.h"
 
-#include "controller/blocking_job.h"
 #include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
@@ -9,6 +8,7 @@
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>

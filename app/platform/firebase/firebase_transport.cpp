@@ -1,6 +1,5 @@
 #include "platform/firebase/firebase_transport.h"
 
-#include "controller/blocking_job.h"
 #include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
@@ -8,6 +7,7 @@
 #include "platform/http/http_error.h"
 #include "platform/http/origin_policy.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 
 #include <QCoroNetworkReply>
 #include <QHostAddress>

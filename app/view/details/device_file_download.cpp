@@ -1,6 +1,5 @@
 #include "view/details/device_file_download.h"
 
-#include "controller/blocking_job.h"
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
@@ -8,6 +7,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/file_opener.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 #include "view/details/details_logging.h"
 #include "view/home/scoped_service.h"
 

@@ -1,8 +1,8 @@
 #include "view/local/local_bulk_actions.h"
 
-#include "controller/blocking_job.h"
 #include "controller/tasks/background_task_manager.h"
 #include "platform/file_dialogs.h"
+#include "utils/blocking_job.h"
 #include "view/local/local_copy_guard.h"
 #include "view/local/local_entry_deletion.h"
 #include "view/local/local_logging.h"

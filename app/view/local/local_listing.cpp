@@ -1,6 +1,6 @@
 #include "view/local/local_listing.h"
 
-#include "controller/blocking_job.h"
+#include "utils/blocking_job.h"
 #include "view/local/local_logging.h"
 
 #include <QDir>

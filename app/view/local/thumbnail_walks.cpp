@@ -1,6 +1,6 @@
 #include "view/local/thumbnail_walks.h"
 
-#include "controller/blocking_job.h"
+#include "utils/blocking_job.h"
 #include "utils/image_thumbnail.h"
 
 #include <QPointer>

@@ -421,20 +421,10 @@ void DesktopAddPatients::onSaveEnded(const RecordSaveResult &result)
         return;
     }
     setLoading(false);
-    const QString extra = result.message.isEmpty() ? QString() : QLatin1Char('\n') + result.message;
-    switch (result.outcome) {
-    case Outcome::nameTaken:
+    if (result.outcome == Outcome::nameTaken)
         setMessage(Field::name, result.message);
-        break;
-    case Outcome::refused:
-        setMessage(Field::general, generalError + extra);
-        break;
-    case Outcome::failed:
-        setMessage(Field::general, failureSentence(result.failure, generalError) + extra);
-        break;
-    case Outcome::accepted:
-        break;
-    }
+    else
+        setMessage(Field::general, result.problemText(generalError, generalError));
 }
 
 void DesktopAddPatients::setLoading(bool loading)

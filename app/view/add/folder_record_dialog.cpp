@@ -271,21 +271,14 @@ void FolderRecordDialog::onSaveEnded(const RecordSaveResult &result)
         return;
     }
     setLoading(false);
-    const QString extra = result.message.isEmpty() ? QString() : QLatin1Char('\n') + result.message;
-    switch (result.outcome) {
-    case Outcome::nameTaken:
+    if (result.outcome == Outcome::nameTaken) {
         setNameMessage(result.message);
-        break;
-    case Outcome::refused:
-        m_generalMessage->setMessage((isEditing() ? m_kind.editRefused : m_kind.addRefused) + extra);
-        break;
-    case Outcome::failed:
-        qInfo().noquote() << m_kind.consoleLine + failureText(result.failure);
-        m_generalMessage->setMessage(failureSentence(result.failure, generalFailure) + extra);
-        break;
-    case Outcome::accepted:
-        break;
+        return;
     }
+    if (result.outcome == Outcome::failed)
+        qInfo().noquote() << m_kind.consoleLine + failureText(result.failure);
+    m_generalMessage->setMessage(
+        result.problemText(isEditing() ? m_kind.editRefused : m_kind.addRefused, generalFailure));
 }
 
 void FolderRecordDialog::setLoading(bool loading)

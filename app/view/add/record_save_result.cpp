@@ -1,5 +1,7 @@
 #include "view/add/record_save_result.h"
 
+#include "utils/failure_sentence.h"
+
 RecordSaveResult RecordSaveResult::accepted(const QString &warning)
 {
     RecordSaveResult result;
@@ -31,4 +33,10 @@ RecordSaveResult RecordSaveResult::failed(std::exception_ptr failure, const QStr
     result.failure = std::move(failure);
     result.message = message;
     return result;
+}
+
+QString RecordSaveResult::problemText(const QString &refusedText, const QString &fallback) const
+{
+    const QString text = outcome == Outcome::refused ? refusedText : failureSentence(failure, fallback);
+    return message.isEmpty() ? text : text + QLatin1Char('\n') + message;
 }

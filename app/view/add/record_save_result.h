@@ -31,4 +31,10 @@ struct RecordSaveResult {
     static RecordSaveResult refused(const QString &message = QString());
     static RecordSaveResult nameTaken(const QString &message);
     static RecordSaveResult failed(std::exception_ptr failure, const QString &message = QString());
+
+    // What a dialog says under its fields after a refusal or a failure:
+    // `refusedText`, or the failure's sentence (`fallback` when it has
+    // none), then on a line of its own what a moved folder means for the
+    // record.
+    QString problemText(const QString &refusedText, const QString &fallback) const;
 };

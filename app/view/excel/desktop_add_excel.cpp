@@ -271,23 +271,15 @@ void DesktopAddExcel::onSaveEnded(const RecordSaveResult &result)
         return;
     }
     setLoading(false);
-    const QString extra = result.message.isEmpty() ? QString() : QLatin1Char('\n') + result.message;
-    switch (result.outcome) {
-    case Outcome::nameTaken:
+    if (result.outcome == Outcome::nameTaken) {
         setTitleMessage(result.message);
-        break;
-    case Outcome::refused:
-        m_generalMessage->setMessage(
-            (isEditing() ? QStringLiteral("Error updating spreadsheet") : QStringLiteral("Error creating spreadsheet")) +
-            extra);
-        break;
-    case Outcome::failed:
-        qInfo().noquote() << QStringLiteral("Error saving spreadsheet: ") + failureText(result.failure);
-        m_generalMessage->setMessage(failureSentence(result.failure, generalFailure) + extra);
-        break;
-    case Outcome::accepted:
-        break;
+        return;
     }
+    if (result.outcome == Outcome::failed)
+        qInfo().noquote() << QStringLiteral("Error saving spreadsheet: ") + failureText(result.failure);
+    m_generalMessage->setMessage(result.problemText(
+        isEditing() ? QStringLiteral("Error updating spreadsheet") : QStringLiteral("Error creating spreadsheet"),
+        generalFailure));
 }
 
 void DesktopAddExcel::setLoading(bool loading)

@@ -108,6 +108,11 @@ bool DesktopExcelViewer::isLoading() const
     return m_document->loadState() == SheetDocument::LoadState::Loading || m_document->isSaving();
 }
 
+bool DesktopExcelViewer::hasUploadsRunning() const
+{
+    return false;
+}
+
 QWidget *DesktopExcelViewer::shownArea() const
 {
     return m_area->currentWidget();

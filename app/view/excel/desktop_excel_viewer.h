@@ -36,6 +36,8 @@ public:
     SheetModel &model() const;
     // The read or a save runs: the grid gives way to the progress indicator.
     bool isLoading() const;
+    // A picture upload of this editor has not ended yet.
+    bool hasUploadsRunning() const;
 
     ExcelTopBar *topBar() const { return m_topBar; }
     SheetGrid *grid() const { return m_grid; }

@@ -19,6 +19,7 @@
 #include "view/excel/image_url_dialog.h"
 #include "view/excel/sheet_grid.h"
 #include "view/excel/sheet_menus.h"
+#include "view/excel/spreadsheet_duplication.h"
 #include "view/excel/sheet_picture_loader.h"
 #include "view/excel/top_bar_button.h"
 #include "view/home/scoped_service.h"
@@ -76,8 +77,10 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     m_area->addWidget(m_failure);
     column->addWidget(area, 1);
 
-    m_topBar->duplicateButton()->setEnabled(false);
-    m_topBar->duplicateButton()->setToolTip(QStringLiteral("Duplicating a spreadsheet is not available yet"));
+    m_duplication = new SpreadsheetDuplication(this);
+    connect(m_topBar->duplicateButton(), &QAbstractButton::clicked, this,
+            [this] { (void)m_duplication->_duplicateSpreadsheet(); });
+    connect(m_duplication, &SpreadsheetDuplication::runningChanged, this, &DesktopExcelViewer::refresh);
 
     connect(m_topBar->backButton(), &QAbstractButton::clicked, this, [this] { (void)_onBackPressed(); });
     connect(m_topBar->addRowButton(), &QAbstractButton::clicked, this, [this] { _insertRowAt(model().rowCount()); });
@@ -128,7 +131,8 @@ SheetModel &DesktopExcelViewer::model() const
 
 bool DesktopExcelViewer::isLoading() const
 {
-    return m_document->loadState() == SheetDocument::LoadState::Loading || m_document->isSaving();
+    return m_document->loadState() == SheetDocument::LoadState::Loading || m_document->isSaving() ||
+           m_duplication->isRunning();
 }
 
 bool DesktopExcelViewer::hasUploadsRunning() const
@@ -147,7 +151,8 @@ void DesktopExcelViewer::refresh()
     m_area->setCurrentWidget(isLoading() ? static_cast<QWidget *>(m_progress)
                                          : failed ? static_cast<QWidget *>(m_failure) : m_grid);
     const bool readable = m_document->canSave();
-    m_topBar->saveButton()->setEnabled(readable && !m_document->isSaving());
+    m_topBar->saveButton()->setEnabled(readable && !isLoading());
+    m_topBar->duplicateButton()->setEnabled(readable && !m_duplication->isRunning());
     // Rows and columns added to a sheet not read yet would vanish when the
     // read ends.
     m_topBar->addRowButton()->setEnabled(readable);

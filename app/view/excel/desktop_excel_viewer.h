@@ -15,6 +15,7 @@ class QStackedLayout;
 class SheetDocument;
 class SheetGrid;
 class SheetModel;
+class SpreadsheetDuplication;
 class SheetPictureUploads;
 
 // The spreadsheet editor: a full page over one record's "data.csv". It
@@ -36,7 +37,8 @@ public:
     const QString &folderId() const { return m_folderId; }
     SheetDocument &document() const { return *m_document; }
     SheetModel &model() const;
-    // The read or a save runs: the grid gives way to the progress indicator.
+    // The read, a save or a duplicate runs: the grid gives way to the
+    // progress indicator.
     bool isLoading() const;
     // A picture upload of this editor has not ended yet.
     bool hasUploadsRunning() const;
@@ -93,6 +95,7 @@ private:
     QString m_title;
     QString m_folderId;
     SheetDocument *m_document;
+    SpreadsheetDuplication *m_duplication;
     ExcelTopBar *m_topBar;
     QStackedLayout *m_area;
     LoadingWidget *m_progress;

@@ -15,8 +15,8 @@ class QStackedLayout;
 class SheetDocument;
 class SheetGrid;
 class SheetModel;
-class SpreadsheetDuplication;
 class SheetPictureUploads;
+class SpreadsheetDuplication;
 
 // The spreadsheet editor: a full page over one record's "data.csv". It
 // saves when Save is pressed and when the doctor leaves through the back

@@ -56,7 +56,13 @@ protected:
         if (mode == SpreadsheetDuplicateMode::structureAndData)
             dialog->structureAndDataTile()->click();
         dialog->createButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == editor && !editor->isLoading(); }, 10000));
+        ASSERT_TRUE(waitForOutcome(editor));
+    }
+
+    // True once the copy has ended and told how.
+    bool waitForOutcome(DesktopExcelViewer *editor)
+    {
+        return QTest::qWaitFor([&] { return !toasts().isEmpty() && !editor->isLoading(); }, 10000);
     }
 
     // "title: description" of every toast shown.
@@ -114,7 +120,7 @@ TEST_P(DuplicateTest, StructureOnlyMakesARecordWithTheColumnsAndAnEmptySheet)
     EXPECT_TRUE(dialog->structureOnlyTile()->isChecked());
     EXPECT_FALSE(dialog->structureAndDataTile()->isChecked());
     dialog->createButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == editor && !editor->isLoading(); }, 10000));
+    ASSERT_TRUE(waitForOutcome(editor));
 
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("Spreadsheet Duplicated: The spreadsheet structure was duplicated.")});
     const std::vector<Json> sent = addBodies();
@@ -209,12 +215,22 @@ TEST_P(DuplicateTest, ATitleAnotherRecordHasIsRefusedWithoutTouchingItsSheet)
 TEST_P(DuplicateTest, AFailedStoreOfTheCopysSheetIsToldAndLeavesTheRecord)
 {
     DesktopExcelViewer *editor = openSource();
-    const QString copyFile = folderOf(QStringLiteral("Doses Copy")) + QStringLiteral("/data.csv");
+    FakeFault hold;
+    hold.pathPattern = ".*/add-patient/";
+    hold.hold = true;
+    rest.addFault(hold);
+    DuplicateSpreadsheetDialog *dialog = pressDuplicate(editor);
+    ASSERT_NE(dialog, nullptr);
+    dialog->createButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, 10000));
+    // The folder is made; the sheet that follows the record cannot be stored.
     if (backend() == StorageBackend::cloud)
-        storage.addFault({.method = "POST", .pathPattern = ".*/o", .nth = 2, .status = 503});
+        storage.addFault({.method = "POST", .pathPattern = ".*/o", .nth = 1, .status = 503});
     else
-        ASSERT_TRUE(QDir().mkpath(localPath(copyFile)));
-    createCopy(editor, QStringLiteral("Doses Copy"), SpreadsheetDuplicateMode::structureOnly);
+        ASSERT_TRUE(QDir().mkpath(localPath(folderOf(QStringLiteral("Doses Copy")) + QStringLiteral("/data.csv"))));
+    rest.clearFaults();
+    rest.releaseHeld();
+    ASSERT_TRUE(waitForOutcome(editor));
 
     const QStringList shown = toasts();
     ASSERT_EQ(shown.size(), 1);
@@ -249,7 +265,7 @@ TEST_P(DuplicateTest, ASecondPressWhileDuplicatingDoesNothing)
 
     rest.clearFaults();
     rest.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isLoading(); }, 10000));
+    ASSERT_TRUE(waitForOutcome(editor));
     EXPECT_EQ(addBodies().size(), 1u);
     EXPECT_EQ(rest.records(doctorId).size(), 2u);
     EXPECT_EQ(editor->shownArea(), editor->grid());
@@ -299,9 +315,15 @@ TEST_F(DuplicateDialogTest, RefusesTitlesItCannotUseAndCancelsWithNothing)
     EXPECT_EQ(dialog->errorText(), std::nullopt);
 
     dialog->cancelButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == editor; }, 5000));
-    editor->topBar()->duplicateButton()->click();
-    ASSERT_NE(waitForTop<DuplicateSpreadsheetDialog>(), nullptr);
+    // The press that follows shows the dialog again once the first one has
+    // ended.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (topScreen() == editor)
+                editor->topBar()->duplicateButton()->click();
+            return qobject_cast<DuplicateSpreadsheetDialog *>(topScreen()) != nullptr;
+        },
+        5000));
     window.click(QPoint(5, 5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == editor; }, 5000));
     QTest::qWait(50);

@@ -8,8 +8,11 @@
 #include "view/add/record_dialog_host.h"
 #include "view/excel/desktop_add_excel.h"
 #include "view/excel/desktop_excel_viewer.h"
+#include "view/excel/duplicate_mode_tile.h"
+#include "view/excel/duplicate_sheet_dialog.h"
 #include "view/excel/excel_top_bar.h"
 #include "view/excel/top_bar_button.h"
+#include "widgets/single_line_edit.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +118,19 @@ QList<ScreenShot> excelScreens()
         QDir().rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
                       currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
         editor->topBar()->backButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-duplicate"), sheet, [](DesktopExcelViewer *editor) {
+        editor->topBar()->duplicateButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-duplicate-same-title"), sheet, [](DesktopExcelViewer *editor) {
+        editor->topBar()->duplicateButton()->click();
+        DuplicateSpreadsheetDialog *dialog = nullptr;
+        (void)QTest::qWaitFor([&] { return (dialog = editor->window()->findChild<DuplicateSpreadsheetDialog *>()); }, 2000);
+        if (!dialog)
+            return;
+        dialog->structureAndDataTile()->click();
+        dialog->titleField()->setText(QStringLiteral(" Wound care "));
+        dialog->createButton()->click();
     }));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet"), false));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet-messages"), false, [](DesktopAddExcel *dialog) {

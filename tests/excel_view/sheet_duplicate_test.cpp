@@ -18,6 +18,8 @@
 #include "widgets/toast.h"
 
 #include <QDate>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 
@@ -329,6 +331,32 @@ TEST_F(DuplicateDialogTest, RefusesTitlesItCannotUseAndCancelsWithNothing)
     QTest::qWait(50);
     EXPECT_EQ(restCalls("add-patient/"), 0);
     EXPECT_FALSE(editor->isLoading());
+}
+
+// A picture upload runs: the copy would miss its address, so the press
+// only asks to wait.
+TEST_F(DuplicateDialogTest, WaitsForPictureUploadsToFinish)
+{
+    useBackend(StorageBackend::cloud);
+    putSheet(StorageBackend::cloud, folderOf(QStringLiteral("Scans")), "Photo|image\n\"\"\n");
+    DesktopExcelViewer *editor = openEditor(QStringLiteral("Scans"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.jpg"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file, "JPEG"));
+    storage.addFault({.method = "POST", .pathPattern = ".*/o", .hold = true});
+    (void)editor->_uploadImageInBackground(0, 0, file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 10000));
+
+    editor->topBar()->duplicateButton()->click();
+    QTest::qWait(50);
+    EXPECT_EQ(snackBarText(), SpreadsheetDuplication::waitForUploads);
+    EXPECT_EQ(topScreen(), editor);
+    storage.clearFaults();
+    storage.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->hasUploadsRunning(); }, 10000));
+    EXPECT_EQ(restCalls("add-patient/"), 0);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "controller/sheet_duplicate.h"
 
 #include "controller/drive_provider.h"
+#include "controller/sheet_document.h"
+#include "controller/spreadsheet_storage.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "model/record/record_folder_clash.h"
@@ -104,6 +106,13 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     if (!doctorId)
         throw AppException(noDoctor);
     const QString folderPath = title.folderPath(*doctorId);
+    // The grid is hidden while the copy runs, so the text is the same when
+    // the record exists.
+    const bool includeData = config.mode == SpreadsheetDuplicateMode::structureAndData;
+    const QString file = _buildDuplicateCsv(sheet, includeData);
+    // A cloud copy over the read limit could never be opened.
+    if (drive.backend() == StorageBackend::cloud && file.toUtf8().size() > SpreadsheetStorage::readCap)
+        throw AppException(SheetDocument::tooLargeMessage);
     if (co_await folderTaken(drive, network, *doctorId, folderPath))
         throw AppException(nameTaken);
 
@@ -114,8 +123,7 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     if (answer.meta.success != true)
         throw AppException(refused);
 
-    const bool includeData = config.mode == SpreadsheetDuplicateMode::structureAndData;
-    co_await drive.uploadCSVToStorage(folderPath + QStringLiteral("/data.csv"), _buildDuplicateCsv(sheet, includeData));
+    co_await drive.uploadCSVToStorage(folderPath + QStringLiteral("/data.csv"), file);
 }
 
 } // namespace SheetDuplicate

@@ -60,9 +60,9 @@ AddPatientsRequest addRequest(const RecordName &title, qint64 doctorId, const QL
                               const QDate &today, const QString &avatarService);
 
 // Runs the whole copy of `sheet` and throws what stopped it: no doctor
-// signed in, a title another record's folder has (nothing written), a
-// storage or server failure, or the server's refusal (its empty folder
-// stays).
+// signed in, a cloud copy too large to be opened again or a title another
+// record's folder has (nothing written for either), a storage or server
+// failure, or the server's refusal (its empty folder stays).
 QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetContent sheet,
                         DuplicateSpreadsheetConfig config);
 

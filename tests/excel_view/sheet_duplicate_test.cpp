@@ -359,4 +359,26 @@ TEST_F(DuplicateDialogTest, WaitsForPictureUploadsToFinish)
     EXPECT_EQ(restCalls("add-patient/"), 0);
 }
 
+// A cloud copy larger than the cloud lets a sheet be read could never be
+// opened: nothing is made.
+TEST_F(DuplicateDialogTest, RefusesACloudCopyTooLargeToOpenAgain)
+{
+    useBackend(StorageBackend::cloud);
+    DesktopExcelViewer *editor = openEditor(QStringLiteral("Scans"));
+    SheetContent large{{{QStringLiteral("Notes"), ColumnType::text}}, {}};
+    for (int row = 0; row < 1100; ++row)
+        large.rows.append(QStringList{QString(10000, QLatin1Char('x'))});
+    editor->model().setContent(large);
+    editor->topBar()->duplicateButton()->click();
+    auto *dialog = waitForTop<DuplicateSpreadsheetDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->structureAndDataTile()->click();
+    dialog->createButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastTexts().isEmpty() && !editor->isLoading(); }, 10000));
+    EXPECT_EQ(toastTexts(), QStringList{SpreadsheetDuplication::failurePrefix + QStringLiteral("Exception: ") +
+                                        SheetDocument::tooLargeMessage});
+    EXPECT_EQ(restCalls("add-patient/"), 0);
+    EXPECT_FALSE(storage.object(folderOf(QStringLiteral("Scans Copy/.keep")).toStdString()).has_value());
+}
+
 } // namespace

@@ -110,7 +110,7 @@ QCoro::Task<> SheetPictureLoader::loadThumbnail(QString address)
     const QPointer<SheetPictureLoader> self(this);
     QImage image;
     try {
-        image = squareThumbnail(co_await picture(address, thumbnailSide));
+        image = co_await load(address, thumbnailSide, true);
     } catch (...) {
         image = QImage();
     }
@@ -126,16 +126,25 @@ QCoro::Task<> SheetPictureLoader::loadThumbnail(QString address)
 
 QCoro::Task<QImage> SheetPictureLoader::picture(QString address, int coverSide)
 {
+    return load(std::move(address), coverSide, false);
+}
+
+// Decoding and scaling both run on a worker.
+QCoro::Task<QImage> SheetPictureLoader::load(QString address, int coverSide, bool square)
+{
+    const auto finish = [coverSide, square](QImage image) {
+        return square ? squareThumbnail(std::move(image)) : coveringAtMost(std::move(image), coverSide);
+    };
     if (const std::optional<QString> path = localPath(address)) {
         const QString file = *path;
-        auto read = [file, coverSide] { return coveringAtMost(readScaledImage(file, coverSide), coverSide); };
+        auto read = [file, coverSide, finish] { return finish(readScaledImage(file, coverSide)); };
         co_return co_await runBlocking(read);
     }
     const std::optional<QByteArray> bytes = co_await fetch(address);
     if (!bytes)
         co_return QImage();
     const QByteArray data = *bytes;
-    auto decode = [data, coverSide] { return coveringAtMost(decodedBytes(data, coverSide), coverSide); };
+    auto decode = [data, coverSide, finish] { return finish(decodedBytes(data, coverSide)); };
     co_return co_await runBlocking(decode);
 }
 

@@ -55,6 +55,8 @@ signals:
 
 private:
     QCoro::Task<> loadThumbnail(QString address);
+    // `square`: cropped to a thumbnail.
+    QCoro::Task<QImage> load(QString address, int coverSide, bool square);
     QCoro::Task<std::optional<QByteArray>> fetch(QString address);
 
     QNetworkAccessManager *m_network;

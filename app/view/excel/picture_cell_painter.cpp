@@ -4,6 +4,7 @@
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,10 +35,22 @@ QColor borderColour(Status status)
     return grey300;
 }
 
+// Tinted once per look: a grid of picture cells would render the same
+// icons for every cell of every paint.
+const QPixmap &cachedIcon(const char *name, const QColor &colour, int size, qreal ratio)
+{
+    static QHash<QString, QPixmap> made;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(QLatin1String(name), colour.name(QColor::HexArgb)).arg(size).arg(ratio);
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(key, tintedPixmap(QIcon(ExcelStyle::icon(name)), colour, size, ratio));
+    return *found;
+}
+
 void drawIcon(QPainter *painter, const char *name, const QColor &colour, int size, QPoint topLeft)
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(topLeft, tintedPixmap(QIcon(ExcelStyle::icon(name)), colour, size, ratio));
+    painter->drawPixmap(topLeft, cachedIcon(name, colour, size, ratio));
 }
 
 void drawCentredIcon(QPainter *painter, const char *name, const QColor &colour, int size, QPoint centre)

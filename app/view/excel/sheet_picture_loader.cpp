@@ -1,11 +1,11 @@
 #include "view/excel/sheet_picture_loader.h"
 
-#include "controller/blocking_job.h"
 #include "utils/scaled_image_reader.h"
 #include "view/home/avatar_loader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroNetwork>
 #include <QCoroSignal>
 #include <QDir>
@@ -14,7 +14,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -56,6 +58,7 @@ SheetPictureLoader::SheetPictureLoader(const QString &diskCacheFolder, QObject *
     , m_network(new QNetworkAccessManager(this))
     , m_thumbnails(thumbnailCacheKiB)
 {
+    m_decoders.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_network->setTransferTimeout(transferTimeoutMs);
     if (!diskCacheFolder.isEmpty()) {
@@ -138,14 +141,16 @@ QCoro::Task<QImage> SheetPictureLoader::load(QString address, int coverSide, boo
     if (const std::optional<QString> path = localPath(address)) {
         const QString file = *path;
         auto read = [file, coverSide, finish] { return finish(readScaledImage(file, coverSide)); };
-        co_return co_await runBlocking(read);
+        QFuture<QImage> decoded = QtConcurrent::run(&m_decoders, read);
+        co_return co_await decoded;
     }
     const std::optional<QByteArray> bytes = co_await fetch(address);
     if (!bytes)
         co_return QImage();
     const QByteArray data = *bytes;
     auto decode = [data, coverSide, finish] { return finish(decodedBytes(data, coverSide)); };
-    co_return co_await runBlocking(decode);
+    QFuture<QImage> decoded = QtConcurrent::run(&m_decoders, decode);
+    co_return co_await decoded;
 }
 
 QCoro::Task<std::optional<QByteArray>> SheetPictureLoader::fetch(QString address)

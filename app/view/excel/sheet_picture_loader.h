@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -59,6 +60,9 @@ private:
     QCoro::Task<QImage> load(QString address, int coverSide, bool square);
     QCoro::Task<std::optional<QByteArray>> fetch(QString address);
 
+    // Decodes run here rather than in the global pool, which painting
+    // itself uses: a pool busy with photos would stall every paint.
+    QThreadPool m_decoders;
     QNetworkAccessManager *m_network;
     QCache<QString, QImage> m_thumbnails;
     QSet<QString> m_loading;

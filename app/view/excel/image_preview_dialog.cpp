@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -171,6 +172,16 @@ ImagePreviewDialog::ImagePreviewDialog(const QString &address, const QString &ca
     connect(m_remove, &QAbstractButton::clicked, this, [this] { leaveWith(Action::remove); });
     setFixedWidth(std::max(m_bound.width(), 420));
     (void)load(address);
+}
+
+void ImagePreviewDialog::paintEvent(QPaintEvent *)
+{
+    // Over the window's scrim this darkens to about 87% black.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 184));
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
 }
 
 QString ImagePreviewDialog::captionFor(const QString &columnName, int row)

@@ -64,6 +64,9 @@ public:
     QAbstractButton *changeButton() const { return m_change; }
     QAbstractButton *removeButton() const { return m_remove; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QCoro::Task<> load(QString address);
     void leaveWith(std::optional<Action> action);

@@ -316,4 +316,31 @@ TEST(SheetPictureLoaderTest, OnlyDecodablePicturesBecomeThumbnails)
     EXPECT_EQ(SheetPictureLoader::localPath(QStringLiteral("file://") + odd), odd);
 }
 
+TEST(SheetPictureLoaderTest, NetworkPicturesLoadAFewAtATime)
+{
+    FakeHttpServer server;
+    server.route("GET", "/pic/.*", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content(pictureBytes("PNG").toStdString(), "image/png");
+    });
+    server.addFault({.method = "GET", .pathPattern = "/pic/.*", .hold = true});
+    server.start();
+    SheetPictureLoader loader((QString()));
+    QStringList addresses;
+    for (int i = 0; i < 7; ++i) {
+        addresses.append(server.origin() + QStringLiteral("/pic/%1.png").arg(i));
+        (void)loader.thumbnailState(addresses.last());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == SheetPictureLoader::maxNetworkLoads; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(server.heldCount(), SheetPictureLoader::maxNetworkLoads);
+    server.clearFaults();
+    server.releaseHeld();
+    for (const QString &address : addresses) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loader.thumbnailState(address) == SheetPictureLoader::State::loaded; },
+                                    5000));
+    }
+    EXPECT_EQ(server.requestCount(), 7u);
+    EXPECT_LE(server.maxInFlight(), SheetPictureLoader::maxNetworkLoads);
+}
+
 } // namespace

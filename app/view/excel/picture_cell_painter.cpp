@@ -145,7 +145,7 @@ namespace PictureCellPainter {
 
 QString percentText(double progress)
 {
-    // Rounded first to the step, so 0.05 * 100 does not read 4%.
+    // A hair above, so 0.29 * 100 in floating point does not read 28%.
     return QString::number(int(progress * 100 + 1e-6)) + QLatin1Char('%');
 }
 

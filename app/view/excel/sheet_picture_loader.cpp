@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroNetwork>
-#include <QCoroSignal>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -15,6 +14,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -158,17 +158,18 @@ QCoro::Task<std::optional<QByteArray>> SheetPictureLoader::fetch(QString address
     const QUrl url(address);
     if (!AvatarLoader::isFetchable(url))
         co_return std::nullopt;
+    if (m_networkLoads < maxNetworkLoads) {
+        ++m_networkLoads;
+    } else {
+        // Named: a temporary awaiter is destroyed twice by g++ 12.
+        NetworkTurn turn{this};
+        co_await turn;
+    }
     const QPointer<SheetPictureLoader> self(this);
-    QPointer<QNetworkAccessManager> network = m_network;
-    while (self && m_networkLoads >= maxNetworkLoads)
-        co_await qCoro(this, &SheetPictureLoader::networkLoadEnded);
-    if (!self)
-        co_return std::nullopt;
-    ++m_networkLoads;
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(maxRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply *reply = network->get(request);
+    QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > maxBodyBytes || total > maxBodyBytes)
             reply->abort();
@@ -177,10 +178,21 @@ QCoro::Task<std::optional<QByteArray>> SheetPictureLoader::fetch(QString address
     reply->deleteLater();
     if (!self)
         co_return std::nullopt;
-    --m_networkLoads;
-    emit networkLoadEnded();
+    endNetworkLoad();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return std::nullopt;
     co_return reply->readAll();
+}
+
+void SheetPictureLoader::endNetworkLoad()
+{
+    if (m_waiting.empty()) {
+        --m_networkLoads;
+        return;
+    }
+    const std::coroutine_handle<> next = m_waiting.front();
+    m_waiting.pop_front();
+    // Resumed from the event loop, not from inside the ending load.
+    QTimer::singleShot(0, this, [next] { next.resume(); });
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <coroutine>
+#include <deque>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -51,14 +53,22 @@ public:
 
 signals:
     void thumbnailReady(const QString &address);
-    // A network load ended, so a waiting one may start.
-    void networkLoadEnded();
 
 private:
     QCoro::Task<> loadThumbnail(QString address);
     // `square`: cropped to a thumbnail.
     QCoro::Task<QImage> load(QString address, int coverSide, bool square);
     QCoro::Task<std::optional<QByteArray>> fetch(QString address);
+    // A network load ended: its place goes to the longest waiting one.
+    void endNetworkLoad();
+
+    // Suspends a fetch until a network load hands its place over.
+    struct NetworkTurn {
+        SheetPictureLoader *loader;
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { loader->m_waiting.push_back(waiter); }
+        void await_resume() const {}
+    };
 
     // Decodes run here rather than in the global pool, which painting
     // itself uses: a pool busy with photos would stall every paint.
@@ -68,4 +78,5 @@ private:
     QSet<QString> m_loading;
     QSet<QString> m_failed;
     int m_networkLoads = 0;
+    std::deque<std::coroutine_handle<>> m_waiting;
 };

@@ -3,9 +3,10 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
-QImage readScaledImage(const QString &path, int coverSide)
+namespace {
+
+QImage readScaled(QImageReader &reader, int coverSide)
 {
-    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
@@ -15,4 +16,18 @@ QImage readScaledImage(const QString &path, int coverSide)
             reader.setScaledSize(covering);
     }
     return reader.read();
+}
+
+} // namespace
+
+QImage readScaledImage(const QString &path, int coverSide)
+{
+    QImageReader reader(path);
+    return readScaled(reader, coverSide);
+}
+
+QImage readScaledImage(QIODevice *device, int coverSide)
+{
+    QImageReader reader(device);
+    return readScaled(reader, coverSide);
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 // Reads the picture in `path`, its format recognised from the content, turned
 // upright by its EXIF orientation. Formats that can decode at a reduced size
 // (JPEG) are decoded at the smallest size whose shorter side still covers
@@ -10,3 +12,6 @@
 // would need more than its allocation limit for fails like any unreadable
 // file: the result is null. Safe on any thread.
 QImage readScaledImage(const QString &path, int coverSide);
+
+// The same for a picture held in `device` (bytes fetched from the network).
+QImage readScaledImage(QIODevice *device, int coverSide);

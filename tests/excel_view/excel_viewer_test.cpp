@@ -76,8 +76,7 @@ TEST_P(ExcelBackendTest, ARecordWithoutFileOrColumnsOpensOneColumnOfTenRows)
     EXPECT_EQ(editor->model().column(0).name, QStringLiteral("Column 1"));
     EXPECT_EQ(editor->shownArea(), editor->grid());
     EXPECT_TRUE(editor->topBar()->saveButton()->isEnabled());
-    EXPECT_FALSE(editor->topBar()->duplicateButton()->isEnabled());
-    EXPECT_FALSE(editor->topBar()->duplicateButton()->toolTip().isEmpty());
+    EXPECT_TRUE(editor->topBar()->duplicateButton()->isEnabled());
     // Fixed cells: 180 by 60, row numbers and delete buttons 60 wide.
     EXPECT_EQ(editor->grid()->columnWidth(0), 180);
     EXPECT_EQ(editor->grid()->columnWidth(1), 60);

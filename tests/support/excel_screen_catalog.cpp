@@ -1,6 +1,7 @@
 #include "support/excel_screen_catalog.h"
 
 #include "controller/sheet_document.h"
+#include "model/sheet/sheet_model.h"
 #include "framework/navigator.h"
 #include "framework/page_route.h"
 #include "support/home_services.h"
@@ -8,11 +9,17 @@
 #include "view/add/record_dialog_host.h"
 #include "view/excel/desktop_add_excel.h"
 #include "view/excel/desktop_excel_viewer.h"
+#include "view/excel/duplicate_mode_tile.h"
+#include "view/excel/duplicate_sheet_dialog.h"
 #include "view/excel/excel_top_bar.h"
 #include "view/excel/top_bar_button.h"
+#include "widgets/single_line_edit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTest>
 
@@ -74,6 +81,70 @@ ScreenShot editorShot(const QString &name, const QByteArray &file, std::function
     return {name, window, make, prepared, 500};
 }
 
+// A photo-like picture on disk, for the thumbnail and the preview.
+QString scanPicture()
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("vandro-screens-wound scan.png"));
+    QImage image(640, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient skin(0, 0, 640, 480);
+    skin.setColorAt(0, QColor(0xE8, 0xB8, 0x9A));
+    skin.setColorAt(1, QColor(0xC6, 0x8E, 0x72));
+    painter.fillRect(image.rect(), skin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xB0, 0x3A, 0x3A));
+    painter.drawEllipse(QPointF(320, 240), 120, 70);
+    painter.setBrush(QColor(0xF2, 0xD4, 0xC2));
+    painter.drawEllipse(QPointF(300, 230), 40, 20);
+    painter.end();
+    image.save(path, "PNG");
+    return path;
+}
+
+// The editor over a sheet of picture cells on the cloud backend: a
+// thumbnail, an address that is no picture, an upload held at the storage
+// and one that failed.
+ScreenShot pictureShot(const QString &name, std::function<void(DesktopExcelViewer *)> prepare = {})
+{
+    const auto make = [](QWidget *w) {
+        auto *services = new HomeServices;
+        currentServices = services;
+        services->useBackend(StorageBackend::cloud);
+        const QString folder = folderOf(*services, QStringLiteral("Wound care"));
+        const QByteArray file = "Patient|text,Wound photo|image,Dressing|text\n"
+                                "Anna Lopez,file://" + scanPicture().toUtf8() + ",Hydrocolloid\n"
+                                "Bob Meyer,,Foam\n"
+                                "Carla Novak,,Alginate\n"
+                                "David Okafor,not a picture,\n"
+                                "Eva Schmidt,,\n";
+        services->put(StorageBackend::cloud, folder + QStringLiteral("/data.csv"), file, "text/csv");
+        auto *navigator = new Navigator(w);
+        QObject::connect(navigator, &QObject::destroyed, [services] {
+            services->storage.releaseHeld();
+            delete services;
+        });
+        (void)navigator->push(new PageRoute(new QWidget));
+        (void)navigator->push(new PageRoute(new DesktopExcelViewer(QStringLiteral("Wound care"), folder, Json::array())));
+        return navigator;
+    };
+    const auto prepared = [prepare](QWidget *screen) {
+        auto *editor = screen->findChild<DesktopExcelViewer *>();
+        if (!editor)
+            return;
+        (void)QTest::qWaitFor(
+            [editor] { return editor->document().loadState() != SheetDocument::LoadState::Loading; }, 5000);
+        (void)editor->_uploadImageInBackground(2, 1, QStringLiteral("/nonexistent/scan.png"));
+        currentServices->storage.addFault({.method = "POST", .hold = true});
+        (void)editor->_uploadImageInBackground(1, 1, scanPicture());
+        // Part of the way up.
+        QTest::qWait(650);
+        if (prepare)
+            prepare(editor);
+    };
+    return {name, window, make, prepared, 500};
+}
+
 ScreenShot dialogShot(const QString &name, bool editing, std::function<void(DesktopAddExcel *)> prepare = {})
 {
     const auto make = [editing](QWidget *w) {
@@ -115,6 +186,30 @@ QList<ScreenShot> excelScreens()
         QDir().rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
                       currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
         editor->topBar()->backButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-duplicate"), sheet, [](DesktopExcelViewer *editor) {
+        editor->topBar()->duplicateButton()->click();
+    }));
+    shots.append(editorShot(QStringLiteral("excel-duplicate-same-title"), sheet, [](DesktopExcelViewer *editor) {
+        editor->topBar()->duplicateButton()->click();
+        DuplicateSpreadsheetDialog *dialog = nullptr;
+        (void)QTest::qWaitFor([&] { return (dialog = editor->window()->findChild<DuplicateSpreadsheetDialog *>()); }, 2000);
+        if (!dialog)
+            return;
+        dialog->structureAndDataTile()->click();
+        dialog->titleField()->setText(QStringLiteral(" Wound care "));
+        dialog->createButton()->click();
+    }));
+    shots.append(pictureShot(QStringLiteral("excel-picture-cells")));
+    shots.append(pictureShot(QStringLiteral("excel-image-options"),
+                             [](DesktopExcelViewer *editor) { editor->_showImageOptionsDialog(0, 1); }));
+    shots.append(pictureShot(QStringLiteral("excel-image-url"),
+                             [](DesktopExcelViewer *editor) { editor->_showImageUrlDialog(3, 1); }));
+    shots.append(pictureShot(QStringLiteral("excel-image-preview"), [](DesktopExcelViewer *editor) {
+        editor->_showImagePreview(editor->model().text(0, 1), 0, 1);
+    }));
+    shots.append(pictureShot(QStringLiteral("excel-image-preview-failed"), [](DesktopExcelViewer *editor) {
+        editor->_showImagePreview(editor->model().text(3, 1), 3, 1);
     }));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet"), false));
     shots.append(dialogShot(QStringLiteral("add-spreadsheet-messages"), false, [](DesktopAddExcel *dialog) {

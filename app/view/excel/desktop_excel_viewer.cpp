@@ -1,7 +1,10 @@
 #include "view/excel/desktop_excel_viewer.h"
 
+#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/sheet_document.h"
+#include "controller/sheet_picture_uploads.h"
+#include "platform/file_dialogs.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
@@ -11,8 +14,13 @@
 #include "view/excel/excel_hint_strip.h"
 #include "view/excel/excel_style.h"
 #include "view/excel/excel_top_bar.h"
+#include "view/excel/image_options_dialog.h"
+#include "view/excel/image_preview_dialog.h"
+#include "view/excel/image_url_dialog.h"
 #include "view/excel/sheet_grid.h"
 #include "view/excel/sheet_menus.h"
+#include "view/excel/sheet_picture_loader.h"
+#include "view/excel/spreadsheet_duplication.h"
 #include "view/excel/top_bar_button.h"
 #include "view/home/scoped_service.h"
 #include "view/main/confirm_dialog.h"
@@ -21,6 +29,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
+#include <QDebug>
 #include <QIcon>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -30,6 +39,11 @@ namespace {
 constexpr int snackBarMs = 2000;
 
 } // namespace
+
+const QStringList DesktopExcelViewer::pictureExtensions = {
+    QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+    QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("webp"),
+};
 
 const QString DesktopExcelViewer::unsavedTitle = QStringLiteral("Unsaved changes");
 const QString DesktopExcelViewer::leaveFailedTitle = QStringLiteral("The spreadsheet was not saved");
@@ -63,8 +77,10 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     m_area->addWidget(m_failure);
     column->addWidget(area, 1);
 
-    m_topBar->duplicateButton()->setEnabled(false);
-    m_topBar->duplicateButton()->setToolTip(QStringLiteral("Duplicating a spreadsheet is not available yet"));
+    m_duplication = new SpreadsheetDuplication(this);
+    connect(m_topBar->duplicateButton(), &QAbstractButton::clicked, this,
+            [this] { (void)m_duplication->_duplicateSpreadsheet(); });
+    connect(m_duplication, &SpreadsheetDuplication::runningChanged, this, &DesktopExcelViewer::refresh);
 
     connect(m_topBar->backButton(), &QAbstractButton::clicked, this, [this] { (void)_onBackPressed(); });
     connect(m_topBar->addRowButton(), &QAbstractButton::clicked, this, [this] { _insertRowAt(model().rowCount()); });
@@ -77,6 +93,16 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     connect(m_grid, &SheetGrid::columnMenuRequested, this, &DesktopExcelViewer::_showColumnContextMenu);
     connect(m_grid, &SheetGrid::rowMenuRequested, this, &DesktopExcelViewer::_showRowContextMenu);
     connect(m_grid, &SheetGrid::deleteRowClicked, this, &DesktopExcelViewer::_removeRow);
+
+    // The storage is looked up when an upload starts.
+    auto store = [](QString storagePath, QString localFile) -> QCoro::Task<std::optional<QString>> {
+        co_return co_await scopedService<DriveProvider>().uploadImageToStorage(storagePath, localFile);
+    };
+    m_uploads = new SheetPictureUploads(model(), m_folderId, store, this);
+    m_grid->setPictures(m_uploads, &SheetPictureLoader::shared());
+    connect(m_uploads, &SheetPictureUploads::notice, this, &DesktopExcelViewer::_showSnackBar);
+    connect(m_grid, &SheetGrid::pictureClicked, this, &DesktopExcelViewer::onPictureClicked);
+    connect(m_grid, &SheetGrid::pictureMenuRequested, this, &DesktopExcelViewer::_showImageOptionsDialog);
 
     connect(m_document, &SheetDocument::loadStateChanged, this, &DesktopExcelViewer::refresh);
     connect(m_document, &SheetDocument::savingChanged, this, &DesktopExcelViewer::refresh);
@@ -105,7 +131,13 @@ SheetModel &DesktopExcelViewer::model() const
 
 bool DesktopExcelViewer::isLoading() const
 {
-    return m_document->loadState() == SheetDocument::LoadState::Loading || m_document->isSaving();
+    return m_document->loadState() == SheetDocument::LoadState::Loading || m_document->isSaving() ||
+           m_duplication->isRunning();
+}
+
+bool DesktopExcelViewer::hasUploadsRunning() const
+{
+    return m_uploads->hasUploadsRunning();
 }
 
 QWidget *DesktopExcelViewer::shownArea() const
@@ -119,7 +151,8 @@ void DesktopExcelViewer::refresh()
     m_area->setCurrentWidget(isLoading() ? static_cast<QWidget *>(m_progress)
                                          : failed ? static_cast<QWidget *>(m_failure) : m_grid);
     const bool readable = m_document->canSave();
-    m_topBar->saveButton()->setEnabled(readable && !m_document->isSaving());
+    m_topBar->saveButton()->setEnabled(readable && !isLoading());
+    m_topBar->duplicateButton()->setEnabled(readable && !m_duplication->isRunning());
     // Rows and columns added to a sheet not read yet would vanish when the
     // read ends.
     m_topBar->addRowButton()->setEnabled(readable);
@@ -239,6 +272,12 @@ QCoro::Task<> DesktopExcelViewer::_onBackPressed()
 {
     if (m_leaving)
         co_return;
+    if (hasUploadsRunning()) {
+        const QPointer<DesktopExcelViewer> guard(this);
+        const bool leave = co_await askToLeaveWhileUploading();
+        if (!guard || !leave || m_leaving)
+            co_return;
+    }
     // Nothing read, nothing to store: the file stays as it is.
     if (!m_document->canSave()) {
         leavePage();
@@ -338,4 +377,138 @@ QCoro::Task<> DesktopExcelViewer::askBeforeWindowCloses()
         co_return;
     m_windowCloseAllowed = true;
     m_watchedWindow->close();
+}
+
+QCoro::Task<bool> DesktopExcelViewer::askToLeaveWhileUploading()
+{
+    ConfirmDialog::Content content;
+    content.icon = QIcon(ExcelStyle::icon("image"));
+    content.title = QStringLiteral("Upload in Progress");
+    content.message = QStringLiteral("Some images are still uploading. Do you want to save and exit anyway?");
+    content.confirmText = QStringLiteral("Save & Exit");
+    co_return co_await ConfirmDialog::ask(this, content);
+}
+
+void DesktopExcelViewer::onPictureClicked(int row, int column, bool onRetry)
+{
+    if (row < 0 || row >= model().rowCount() || column < 0 || column >= model().columnCount())
+        return;
+    const SheetPictureUploads::Status status = m_uploads->status(model().rowId(row), model().columnId(column)).status;
+    if (status == SheetPictureUploads::Status::uploading)
+        return;
+    const QString text = model().text(row, column);
+    if ((status == SheetPictureUploads::Status::failed && onRetry) || text.isEmpty())
+        _showImageOptionsDialog(row, column);
+    else
+        _showImagePreview(text, row, column);
+}
+
+void DesktopExcelViewer::_showImageOptionsDialog(int row, int column)
+{
+    if (row < 0 || row >= model().rowCount() || column < 0 || column >= model().columnCount())
+        return;
+    const quint64 rowId = model().rowId(row);
+    const quint64 columnId = model().columnId(column);
+    if (m_uploads->status(rowId, columnId).status == SheetPictureUploads::Status::uploading)
+        return;
+    (void)runImageOptions(rowId, columnId);
+}
+
+// The dialogs find their cell again by its ids when they close: rows and
+// columns may have come and gone meanwhile.
+QCoro::Task<> DesktopExcelViewer::runImageOptions(quint64 rowId, quint64 columnId)
+{
+    const QPointer<DesktopExcelViewer> self(this);
+    const QModelIndex cell = model().cellIndex(rowId, columnId);
+    const QString text = cell.data().toString();
+    const std::optional<ImageOptionsDialog::Choice> choice = co_await ImageOptionsDialog::ask(this, !text.isEmpty());
+    if (!self || !choice)
+        co_return;
+    const QModelIndex now = model().cellIndex(rowId, columnId);
+    if (!now.isValid())
+        co_return;
+    switch (*choice) {
+    case ImageOptionsDialog::Choice::view:
+        (void)runImagePreview(text, rowId, columnId);
+        break;
+    case ImageOptionsDialog::Choice::chooseFile:
+        (void)_pickImage(now.row(), now.column());
+        break;
+    case ImageOptionsDialog::Choice::enterUrl:
+        (void)runImageUrl(rowId, columnId);
+        break;
+    case ImageOptionsDialog::Choice::remove:
+        model().setCellText(rowId, columnId, QString());
+        break;
+    }
+}
+
+void DesktopExcelViewer::_showImageUrlDialog(int row, int column)
+{
+    if (row >= 0 && row < model().rowCount() && column >= 0 && column < model().columnCount())
+        (void)runImageUrl(model().rowId(row), model().columnId(column));
+}
+
+QCoro::Task<> DesktopExcelViewer::runImageUrl(quint64 rowId, quint64 columnId)
+{
+    const QPointer<DesktopExcelViewer> self(this);
+    const QString current = model().cellIndex(rowId, columnId).data().toString();
+    const std::optional<QString> typed = co_await ImageUrlDialog::ask(this, current);
+    if (self && typed)
+        model().setCellText(rowId, columnId, *typed);
+}
+
+void DesktopExcelViewer::_showImagePreview(const QString &address, int row, int column)
+{
+    if (row >= 0 && row < model().rowCount() && column >= 0 && column < model().columnCount())
+        (void)runImagePreview(address, model().rowId(row), model().columnId(column));
+}
+
+QCoro::Task<> DesktopExcelViewer::runImagePreview(QString address, quint64 rowId, quint64 columnId)
+{
+    const QPointer<DesktopExcelViewer> self(this);
+    const QModelIndex cell = model().cellIndex(rowId, columnId);
+    if (!cell.isValid())
+        co_return;
+    const QString caption = ImagePreviewDialog::captionFor(model().column(cell.column()).name, cell.row());
+    const std::optional<ImagePreviewDialog::Action> action = co_await ImagePreviewDialog::ask(this, address, caption);
+    if (!self || !action)
+        co_return;
+    if (*action == ImagePreviewDialog::Action::remove)
+        model().setCellText(rowId, columnId, QString());
+    else
+        _showImageOptionsDialog(model().rowOf(rowId), model().columnOf(columnId));
+}
+
+QCoro::Task<> DesktopExcelViewer::_pickImage(int row, int column)
+{
+    if (row < 0 || row >= model().rowCount() || column < 0 || column >= model().columnCount())
+        co_return;
+    const QPointer<DesktopExcelViewer> self(this);
+    const quint64 rowId = model().rowId(row);
+    const quint64 columnId = model().columnId(column);
+    std::optional<QString> chosen;
+    QList<FileTypeGroup> types;
+    types.append(FileTypeGroup{QStringLiteral("Images"), pictureExtensions});
+    try {
+        chosen = co_await scopedService<FileDialogs>().openFile(types);
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Error picking image: %1").arg(failureText(std::current_exception()));
+        if (self)
+            _showSnackBar(QStringLiteral("Error selecting image"));
+        co_return;
+    }
+    if (!self || !chosen)
+        co_return;
+    const int rowNow = model().rowOf(rowId);
+    const int columnNow = model().columnOf(columnId);
+    if (rowNow >= 0 && columnNow >= 0)
+        (void)_uploadImageInBackground(rowNow, columnNow, *chosen);
+}
+
+QCoro::Task<> DesktopExcelViewer::_uploadImageInBackground(int row, int column, QString localFile)
+{
+    if (row < 0 || row >= model().rowCount() || column < 0 || column >= model().columnCount())
+        co_return;
+    co_await m_uploads->upload(model().rowId(row), model().columnId(column), localFile);
 }

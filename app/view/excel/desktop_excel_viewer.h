@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@ class QStackedLayout;
 class SheetDocument;
 class SheetGrid;
 class SheetModel;
+class SheetPictureUploads;
+class SpreadsheetDuplication;
 
 // The spreadsheet editor: a full page over one record's "data.csv". It
 // saves when Save is pressed and when the doctor leaves through the back
@@ -34,8 +37,11 @@ public:
     const QString &folderId() const { return m_folderId; }
     SheetDocument &document() const { return *m_document; }
     SheetModel &model() const;
-    // The read or a save runs: the grid gives way to the progress indicator.
+    // The read, a save or a duplicate runs: the grid gives way to the
+    // progress indicator.
     bool isLoading() const;
+    // A picture upload of this editor has not ended yet.
+    bool hasUploadsRunning() const;
 
     ExcelTopBar *topBar() const { return m_topBar; }
     SheetGrid *grid() const { return m_grid; }
@@ -60,6 +66,16 @@ public:
     QCoro::Task<> _onBackPressed();
     void _showSnackBar(const QString &message);
 
+    // Picture cells.
+    SheetPictureUploads &uploads() const { return *m_uploads; }
+    void _showImageOptionsDialog(int row, int column);
+    void _showImageUrlDialog(int row, int column);
+    void _showImagePreview(const QString &address, int row, int column);
+    QCoro::Task<> _pickImage(int row, int column);
+    QCoro::Task<> _uploadImageInBackground(int row, int column, QString localFile);
+    // The file types the picker offers.
+    static const QStringList pictureExtensions;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -70,15 +86,22 @@ private:
     void leavePage();
     QCoro::Task<bool> askToLeaveAfterFailure(QString message);
     QCoro::Task<> askBeforeWindowCloses();
+    QCoro::Task<bool> askToLeaveWhileUploading();
+    void onPictureClicked(int row, int column, bool onRetry);
+    QCoro::Task<> runImageOptions(quint64 rowId, quint64 columnId);
+    QCoro::Task<> runImageUrl(quint64 rowId, quint64 columnId);
+    QCoro::Task<> runImagePreview(QString address, quint64 rowId, quint64 columnId);
 
     QString m_title;
     QString m_folderId;
     SheetDocument *m_document;
+    SpreadsheetDuplication *m_duplication;
     ExcelTopBar *m_topBar;
     QStackedLayout *m_area;
     LoadingWidget *m_progress;
     SheetGrid *m_grid;
     CatalogueFailureView *m_failure;
+    SheetPictureUploads *m_uploads;
     QPointer<QWidget> m_watchedWindow;
     bool m_leaving = false;
     bool m_askingToClose = false;

@@ -1,6 +1,8 @@
 #include "view/excel/sheet_cell_delegate.h"
 
+#include "model/sheet/sheet_model.h"
 #include "view/excel/excel_style.h"
+#include "view/excel/picture_cell_painter.h"
 #include "view/excel/sheet_grid_model.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
@@ -29,12 +31,48 @@ SheetCellDelegate::SheetCellDelegate(const SheetGridModel &grid, QObject *parent
 {
 }
 
+void SheetCellDelegate::setPictures(const SheetPictureUploads *uploads, SheetPictureLoader *loader)
+{
+    m_uploads = uploads;
+    m_loader = loader;
+}
+
+bool SheetCellDelegate::isPictureCell(const QModelIndex &index) const
+{
+    if (!index.isValid() || m_grid.isDeleteColumn(index))
+        return false;
+    return m_grid.headerData(index.column(), Qt::Horizontal, SheetModel::ColumnTypeRole).toInt() == int(ColumnType::image);
+}
+
+void SheetCellDelegate::paintPictureCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    PictureCellPainter::Look look;
+    look.text = index.data(Qt::DisplayRole).toString();
+    if (m_uploads)
+        look.upload = m_uploads->status(index.data(SheetModel::RowIdRole).toULongLong(),
+                                        index.data(SheetModel::ColumnIdRole).toULongLong());
+    const bool showsThumbnail = !look.text.isEmpty() && (look.upload.status == SheetPictureUploads::Status::idle ||
+                                                         look.upload.status == SheetPictureUploads::Status::completed);
+    if (showsThumbnail && m_loader) {
+        look.thumbnailState = m_loader->thumbnailState(look.text);
+        look.thumbnail = m_loader->thumbnail(look.text);
+    } else if (showsThumbnail) {
+        look.thumbnailState = SheetPictureLoader::State::failed;
+    }
+    PictureCellPainter::paint(painter, option.rect, look);
+}
+
 void SheetCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     painter->fillRect(option.rect, Qt::white);
     if (m_grid.isDeleteColumn(index)) {
         paintDeleteButton(painter, option);
+        painter->restore();
+        return;
+    }
+    if (isPictureCell(index)) {
+        paintPictureCell(painter, option, index);
         painter->restore();
         return;
     }
@@ -64,7 +102,7 @@ void SheetCellDelegate::paintDeleteButton(QPainter *painter, const QStyleOptionV
 
 QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    if (m_grid.isDeleteColumn(index))
+    if (m_grid.isDeleteColumn(index) || isPictureCell(index))
         return nullptr;
     auto *editor = new SingleLineEdit(parent);
     editor->setFrame(false);

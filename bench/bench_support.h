@@ -10,6 +10,7 @@
 #include "platform/preferences.h"
 #include "services/auth/firebase_rest_auth.h"
 #include "services/auth/identity_session.h"
+#include "support/fake_storage_server.h"
 #include "support/memory_secret_store.h"
 
 #include <QStandardPaths>
@@ -18,7 +19,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -33,6 +36,28 @@ inline const QString unusedOrigin = QStringLiteral("http://127.0.0.1:9");
 inline QString localOrigin(int port)
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+// Serves until the bench script that started this process closes its input.
+inline void serveUntilInputCloses()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+}
+
+// Starts `store` for a bench script: prints its origin and the address curl
+// takes (the origin followed by `curlPath`), then serves until the script
+// closes this process's input.
+inline int serveStoreToScript(FakeStorageServer &store, const std::string &curlPath)
+{
+    store.start();
+    const std::string origin = store.origin().toStdString();
+    std::printf("origin=%s\n", origin.c_str());
+    std::printf("url=%s%s\n", origin.c_str(), curlPath.c_str());
+    std::fflush(stdout);
+    serveUntilInputCloses();
+    return 0;
 }
 
 // The highest resident memory of this process so far.

@@ -36,15 +36,7 @@ int serve(uint64_t size)
 {
     FakeStorageServer store(bucket);
     store.addSyntheticObject(objectPath, size);
-    store.start();
-    std::printf("origin=%s\n", store.origin().toStdString().c_str());
-    std::printf("url=%s/v0/b/%s/o/42%%2FBench%%2FScans%%2Fbig.bin?alt=media\n", store.origin().toStdString().c_str(),
-                bucket);
-    std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
+    return serveStoreToScript(store, std::string("/v0/b/") + bucket + "/o/42%2FBench%2FScans%2Fbig.bin?alt=media");
 }
 
 int fetch(const QString &origin, const QString &destination)

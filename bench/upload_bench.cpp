@@ -34,15 +34,7 @@ int serve()
 {
     FakeStorageServer store(bucket);
     store.setDiscardUploads(true);
-    store.start();
-    std::printf("origin=%s\n", store.origin().toStdString().c_str());
-    std::printf("url=%s/v0/b/%s/o?name=42%%2FBench%%2FScans%%2Fcurl.bin\n", store.origin().toStdString().c_str(),
-                bucket);
-    std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    return 0;
+    return serveStoreToScript(store, std::string("/v0/b/") + bucket + "/o?name=42%2FBench%2FScans%2Fcurl.bin");
 }
 
 int send(const QString &origin, const QString &file)

@@ -60,9 +60,7 @@ int serve(const QStringList &folders)
     phone.start();
     std::printf("port=%d\n", phone.port());
     std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    BenchSupport::serveUntilInputCloses();
     return 0;
 }
 

@@ -46,8 +46,10 @@ void seed(HomeServices &services)
     }
 }
 
-// Measures the first paint of the list viewport once it has rows: the paint
-// runs inside the filter, so the time taken includes it.
+// Measures the first paint of the list viewport once it has rows, until the
+// list has painted them. The filter runs before the list's own, so it hands
+// the event on to the list (without itself) and notes the time once that
+// returns; calling the viewport's own event() would skip the list's paint.
 class FirstRowsPaint : public QObject {
 public:
     FirstRowsPaint(FolderListView *list, const QElapsedTimer &sinceAnswer)
@@ -65,7 +67,7 @@ protected:
         if (ms || event->type() != QEvent::Paint || m_list->model()->rowCount() == 0 || !m_sinceAnswer.isValid())
             return false;
         m_list->viewport()->removeEventFilter(this);
-        watched->event(event);
+        QCoreApplication::sendEvent(watched, event);
         ms = msSince(m_sinceAnswer);
         return true;
     }

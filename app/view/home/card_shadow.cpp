@@ -1,5 +1,6 @@
 #include "view/home/card_shadow.h"
 
+#include <QCache>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,6 +75,34 @@ QPixmap shadowTile(int radius, int blur)
     return tile;
 }
 
+// Stretches the tile's nine pieces over `target`.
+void paintPieces(QPainter &painter, const QPixmap &tile, const QRectF &target, qreal edge)
+{
+    const qreal side = tile.width();
+    const qreal mid = side - 2 * edge;
+    const qreal xs[4] = {target.left(), target.left() + edge, target.right() - edge, target.right()};
+    const qreal ys[4] = {target.top(), target.top() + edge, target.bottom() - edge, target.bottom()};
+    const qreal sx[4] = {0, edge, edge + mid, side};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF to(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
+            const QRectF from(QPointF(sx[col], sx[row]), QPointF(sx[col + 1], sx[row + 1]));
+            if (to.width() > 0 && to.height() > 0)
+                painter.drawPixmap(to, tile, from);
+        }
+    }
+}
+
+// Whole shadows, each stretched once from its tile: the rows of a list share
+// one size, and stretching the pieces costs milliseconds a card where a blit
+// of the finished shadow costs a fraction of one. Kept as images, which
+// outlive the application safely.
+QCache<QString, QImage> &stretchedShadows()
+{
+    static QCache<QString, QImage> shadows(8 * 1024 * 1024);
+    return shadows;
+}
+
 } // namespace
 
 int CardShadow::reach(int blur, qreal offsetY)
@@ -89,20 +118,51 @@ void CardShadow::paint(QPainter &painter, const QRectF &box, qreal radius, int b
     const QPixmap tile = shadowTile(r, blur);
     const qreal edge = r + 2 * blur; // corner piece size in the tile
     const QRectF target = box.adjusted(-2 * blur, -2 * blur + offsetY, 2 * blur, 2 * blur + offsetY);
-    const qreal side = tile.width();
-    const qreal mid = side - 2 * edge;
-    const qreal xs[4] = {target.left(), target.left() + edge, target.right() - edge, target.right()};
-    const qreal ys[4] = {target.top(), target.top() + edge, target.bottom() - edge, target.bottom()};
-    const qreal sx[4] = {0, edge, edge + mid, side};
     painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const QRectF to(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            const QRectF from(QPointF(sx[col], sx[row]), QPointF(sx[col + 1], sx[row + 1]));
-            if (to.width() > 0 && to.height() > 0)
-                painter.drawPixmap(to, tile, from);
-        }
+    if (painter.transform().type() > QTransform::TxTranslate) {
+        painter.setOpacity(painter.opacity() * opacity);
+        paintPieces(painter, tile, target, edge);
+        painter.restore();
+        return;
     }
+    // Painted at the same fraction of a pixel as the target, so the blit
+    // lands exactly where the pieces would.
+    const QPointF onDevice = painter.transform().map(target.topLeft());
+    const QPointF fraction(onDevice.x() - std::floor(onDevice.x()), onDevice.y() - std::floor(onDevice.y()));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF local(fraction, target.size());
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                            .arg(r)
+                            .arg(blur)
+                            .arg(opacity)
+                            .arg(local.x())
+                            .arg(local.y())
+                            .arg(local.width())
+                            .arg(local.height())
+                            .arg(ratio)
+                            .arg(int(painter.renderHints()));
+    QCache<QString, QImage> &shadows = stretchedShadows();
+    const QImage *shadow = shadows.object(key);
+    if (!shadow) {
+        const QSize size(int(std::ceil(local.right() * ratio)), int(std::ceil(local.bottom() * ratio)));
+        auto *made = new QImage(size, QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        {
+            QPainter p(made);
+            p.setRenderHints(painter.renderHints());
+            p.setOpacity(opacity);
+            paintPieces(p, tile, local, edge);
+        }
+        // A shadow larger than the whole cache is dropped by it: painted directly.
+        if (!shadows.insert(key, made, std::max<qsizetype>(1, made->sizeInBytes()))) {
+            painter.setOpacity(painter.opacity() * opacity);
+            paintPieces(painter, tile, target, edge);
+            painter.restore();
+            return;
+        }
+        shadow = made;
+    }
+    painter.drawImage(target.topLeft() - fraction, *shadow);
     painter.restore();
 }

@@ -190,16 +190,22 @@ void requireWhole(const QString &path, qint64 received, qint64 whole)
         throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(whole));
 }
 
+// Asks for the bytes as stored, so they can be counted against
+// Content-Length; a download cancelled already does not start.
+void prepareMediaRequest(QNetworkRequest &request, const QPointer<TransferCancelToken> &cancel)
+{
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (cancel && cancel->isCancelled())
+        throw HttpError(QStringLiteral("GET"), request.url(), QNetworkReply::OperationCanceledError);
+}
+
 // Streams the object's bytes into `sink`; returns how many arrived.
 QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest request, QString path, MediaSink &sink,
                                  FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel,
                                  qint64 expectedSize)
 {
     const QUrl url = request.url();
-    // The bytes must arrive as stored, so they can be counted against Content-Length.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (cancel && cancel->isCancelled())
-        throw HttpError(QStringLiteral("GET"), url, QNetworkReply::OperationCanceledError);
+    prepareMediaRequest(request, cancel);
 
     FirebaseTransport::ReplyPtr reply(transport.network().get(request));
     QNetworkReply *raw = reply.get();
@@ -282,10 +288,7 @@ QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString
                                   qint64 expectedSize)
 {
     const QUrl url = request.url();
-    // The bytes must arrive as stored, so they can be counted against Content-Length.
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (cancel && cancel->isCancelled())
-        throw HttpError(QStringLiteral("GET"), url, QNetworkReply::OperationCanceledError);
+    prepareMediaRequest(request, cancel);
 
     auto stop = std::make_shared<std::atomic<bool>>(false);
     // What the worker reports is delivered through this object.

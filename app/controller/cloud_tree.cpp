@@ -6,6 +6,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-QString lastSegment(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 bool isInside(const QString &inner, const QString &outer)
 {
@@ -188,7 +184,7 @@ QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString 
         copy.intact = true;
     } catch (const std::exception &failure) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to copy %1: %2")
-                                          .arg(lastSegment(source), QString::fromUtf8(failure.what()));
+                                          .arg(pathText::lastSegment(source), QString::fromUtf8(failure.what()));
     }
 }
 

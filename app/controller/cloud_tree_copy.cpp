@@ -19,11 +19,6 @@
 
 namespace {
 
-QString lastSegment(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The absolute path with its links resolved as far as it exists.
 QString resolvedPath(const QString &path)
 {
@@ -92,7 +87,7 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
                                                 Plan &plan)
 {
     // A folder name from the cloud must stay one level below `parent`.
-    const QString name = lastSegment(folder);
+    const QString name = pathText::lastSegment(folder);
     try {
         StoragePathGuard::checkName(name);
     } catch (const AppException &refused) {
@@ -139,7 +134,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
         co_return;
     }
     const QString &object = step.path;
-    const QString name = lastSegment(object);
+    const QString name = pathText::lastSegment(object);
     try {
         StoragePathGuard::checkName(name);
         // Streamed without a size limit; an empty object (a record marker)
@@ -184,7 +179,7 @@ void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &
 
 QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target)
 {
-    const QString name = lastSegment(folderPath);
+    const QString name = pathText::lastSegment(folderPath);
     if (!QDir::isAbsolutePath(target))
         throw AppException(QStringLiteral("The target folder must be an absolute path"));
     if (site.backend == StorageBackend::device) {

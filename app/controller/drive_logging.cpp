@@ -2,22 +2,7 @@
 
 #include "utils/logging.h"
 
-#include <stdexcept>
-
 VANDRO_LOGGING_CATEGORY(lcDrive, "vandro.drive")
-
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown failure");
-    }
-    return QString();
-}
 
 QString listedPaths(const QStringList &paths)
 {

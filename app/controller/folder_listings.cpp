@@ -7,6 +7,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QString lastSegment(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 bool isMarker(const QString &name)
 {
@@ -63,13 +59,14 @@ QString FolderListings::deviceDirectory(const StorageSite &site, const QString &
 
 QCoro::Task<QList<StorageFolder>> FolderListings::folders(StorageSite site, QString recordFolder)
 {
-    const QString path = StorageLayout::recordFolderPathOf(recordFolder);
+    // The folder as the record stores it.
+    const QString path = recordFolder;
     m_guard.checkPath(path);
     QList<StorageFolder> folders;
     if (site.backend == StorageBackend::cloud) {
         const StorageListing listing = co_await m_storage.list(path);
         for (const QString &prefix : listing.prefixes)
-            folders.append(StorageFolder{lastSegment(prefix), prefix});
+            folders.append(StorageFolder{pathText::lastSegment(prefix), prefix});
         co_return folders;
     }
 
@@ -102,7 +99,7 @@ QCoro::Task<QList<StorageItem>> FolderListings::files(StorageSite site, QString 
     if (site.backend == StorageBackend::cloud) {
         const StorageListing listing = co_await m_storage.list(path);
         for (const QString &object : listing.items) {
-            const QString name = lastSegment(object);
+            const QString name = pathText::lastSegment(object);
             if (!isMarker(name))
                 files.append(StorageItem{name, object});
         }

@@ -11,6 +11,11 @@ bool hasControlCharacter(QStringView text)
     return false;
 }
 
+QString lastSegment(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 bool isStrictlyBelow(const QString &inner, const QString &outer)
 {
     const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');

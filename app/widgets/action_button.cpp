@@ -11,9 +11,9 @@
 #include <utility>
 
 namespace {
-constexpr qreal radius = 10;
+constexpr qreal buttonRadius = 10;
 constexpr int sidePadding = 18;
-constexpr int iconGap = 8;
+constexpr int buttonIconGap = 8;
 constexpr int spinMs = 900;
 // Text measured and text drawn may differ by a pixel; none is cut.
 constexpr int textSlack = 4;
@@ -76,7 +76,7 @@ void ActionButton::setBusy(bool busy)
 QSize ActionButton::sizeHint() const
 {
     const bool hasIcon = !m_icon.isNull() || isBusy();
-    const int iconPart = hasIcon ? symbolSize + (text().isEmpty() ? 0 : iconGap) : 0;
+    const int iconPart = hasIcon ? symbolSize + (text().isEmpty() ? 0 : buttonIconGap) : 0;
     const int textWidth = QFontMetrics(labelFont(this)).horizontalAdvance(text());
     return QSize(sidePadding * 2 + iconPart + textWidth + textSlack, buttonHeight);
 }
@@ -95,7 +95,7 @@ void ActionButton::paintEvent(QPaintEvent *)
     const QColor textColor = enabled ? m_look.text : disabledText;
 
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), buttonRadius, buttonRadius);
     painter.fillPath(shape, fill);
     if (enabled && m_look.outline.alpha() > 0) {
         painter.setPen(QPen(m_look.outline, 1));
@@ -114,7 +114,7 @@ void ActionButton::paintEvent(QPaintEvent *)
     const QFont font = labelFont(this);
     const QFontMetrics metrics(font);
     const bool hasIcon = !m_icon.isNull() || isBusy();
-    const int iconPart = hasIcon ? symbolSize + (text().isEmpty() ? 0 : iconGap) : 0;
+    const int iconPart = hasIcon ? symbolSize + (text().isEmpty() ? 0 : buttonIconGap) : 0;
     const int contentWidth = qMin(width() - 2 * sidePadding, iconPart + metrics.horizontalAdvance(text()));
     int x = (width() - contentWidth) / 2;
     if (hasIcon) {

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int boxHeight = 56;
-constexpr int padding = 16;
+constexpr int dropDownPadding = 16;
 constexpr int arrowSize = 24;
 constexpr int listGap = 4;
 constexpr int listHeight = 240;
@@ -180,7 +180,7 @@ void CustomDropDownWithSearch::paintEvent(QPaintEvent *)
     painter.scale(scale, scale);
     painter.translate(-resting.center());
 
-    const QRectF inner = resting.adjusted(padding, 0, -padding, 0);
+    const QRectF inner = resting.adjusted(dropDownPadding, 0, -dropDownPadding, 0);
     const QRectF arrow(inner.right() - arrowSize, inner.center().y() - arrowSize / 2.0, arrowSize, arrowSize);
     const QRectF textRect = inner.adjusted(0, 0, -(arrowSize + 8), 0);
 

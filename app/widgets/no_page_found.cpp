@@ -14,10 +14,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int margin = 24;
+constexpr int pageMargin = 24;
 constexpr int narrowImage = 200;
 constexpr int wideImage = 400;
-constexpr int gap = 5;
+constexpr int pageGap = 5;
 
 TextMontserrat::Style titleStyle()
 {
@@ -65,12 +65,12 @@ NoPageFound::NoPageFound(const QString &title, const QString &subtitle, const QS
     m_image->setAlignment(Qt::AlignCenter);
 
     auto *column = new QVBoxLayout(m_column);
-    column->setContentsMargins(margin, margin, margin, margin);
+    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(0);
     column->addStretch();
     column->addWidget(m_image, 0, Qt::AlignHCenter);
     column->addWidget(m_title);
-    column->addSpacing(gap);
+    column->addSpacing(pageGap);
     column->addWidget(m_subtitle);
     column->addStretch();
 
@@ -144,9 +144,9 @@ void NoPageFound::fit()
         setScrolling(true);
         return;
     }
-    const int textWidth = std::max(0, width() - 2 * margin);
-    const int texts = m_title->heightForWidth(textWidth) + gap + m_subtitle->heightForWidth(textWidth);
-    const int left = height() - 2 * margin - texts;
+    const int textWidth = std::max(0, width() - 2 * pageMargin);
+    const int texts = m_title->heightForWidth(textWidth) + pageGap + m_subtitle->heightForWidth(textWidth);
+    const int left = height() - 2 * pageMargin - texts;
     setImageBox(std::clamp(left, narrowImage, wideImage));
     setScrolling(left < narrowImage);
 }

@@ -11,11 +11,11 @@
 #include <deque>
 
 namespace {
-constexpr int margin = 16;
-constexpr int radius = 12;
-constexpr int padding = 16;
-constexpr int iconSize = 20;
-constexpr int iconGap = 12;
+constexpr int barMargin = 16;
+constexpr int barRadius = 12;
+constexpr int barPadding = 16;
+constexpr int barIconSize = 20;
+constexpr int barIconGap = 12;
 constexpr int barHeight = 48;
 
 // The bars waiting in one window; lives in that window's top layer.
@@ -130,7 +130,7 @@ SnackBar::Kind SnackBar::kind() const
 void SnackBar::place()
 {
     const QWidget *layer = parentWidget();
-    setGeometry(margin, layer->height() - margin - barHeight, qMax(0, layer->width() - 2 * margin), barHeight);
+    setGeometry(barMargin, layer->height() - barMargin - barHeight, qMax(0, layer->width() - 2 * barMargin), barHeight);
 }
 
 void SnackBar::paintEvent(QPaintEvent *)
@@ -138,7 +138,7 @@ void SnackBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), barRadius, barRadius);
     const QColor fill = m_kind == Kind::success ? QColor(0x10, 0xB9, 0x81)
         : m_kind == Kind::failure               ? QColor(0xEF, 0x44, 0x44)
                                                 : QColor(0x1F, 0x29, 0x37);
@@ -146,10 +146,10 @@ void SnackBar::paintEvent(QPaintEvent *)
 
     const QIcon icon(m_kind == Kind::failure ? QStringLiteral(":/widgets/icons/snack_error.svg")
                                              : QStringLiteral(":/widgets/icons/snack_check.svg"));
-    icon.paint(&painter, QRect(padding, (height() - iconSize) / 2, iconSize, iconSize));
+    icon.paint(&painter, QRect(barPadding, (height() - barIconSize) / 2, barIconSize, barIconSize));
 
     const QFont font = textFont(this);
-    const QRect textRect = rect().adjusted(padding + iconSize + iconGap, 0, -padding, 0);
+    const QRect textRect = rect().adjusted(barPadding + barIconSize + barIconGap, 0, -barPadding, 0);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,

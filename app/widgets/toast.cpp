@@ -13,8 +13,8 @@
 
 namespace {
 constexpr int edgeMargin = 16;
-constexpr int iconSize = 24;
-constexpr int iconGap = 12;
+constexpr int toastIconSize = 24;
+constexpr int toastIconGap = 12;
 constexpr int sidePadding = 16;
 constexpr int verticalPadding = 10;
 constexpr int lineGap = 2;
@@ -108,7 +108,7 @@ void Toast::paintEvent(QPaintEvent *)
     painter.fillPath(shape, m_content.fill);
 
     if (!m_content.icon.isNull()) {
-        m_content.icon.paint(&painter, QRect(sidePadding, (height() - iconSize) / 2, iconSize, iconSize));
+        m_content.icon.paint(&painter, QRect(sidePadding, (height() - toastIconSize) / 2, toastIconSize, toastIconSize));
     }
 
     const QRectF area = textArea();
@@ -156,7 +156,7 @@ QSize Toast::boxSize() const
     if (m_content.height > 0)
         return QSize(m_content.width, m_content.height);
     const QRectF area = QRectF(0, 0, m_content.width, 0)
-                            .adjusted(sidePadding + (m_content.icon.isNull() ? 0 : iconSize + iconGap), 0,
+                            .adjusted(sidePadding + (m_content.icon.isNull() ? 0 : toastIconSize + toastIconGap), 0,
                                       -sidePadding, 0);
     const QFontMetricsF titleMetrics(titleFont(this));
     const QFontMetricsF messageMetrics(messageFont(this));
@@ -168,7 +168,7 @@ QSize Toast::boxSize() const
 
 QRectF Toast::textArea() const
 {
-    const qreal left = m_content.icon.isNull() ? 0 : sidePadding + iconSize + iconGap;
+    const qreal left = m_content.icon.isNull() ? 0 : sidePadding + toastIconSize + toastIconGap;
     const qreal right = m_content.icon.isNull() ? 0 : sidePadding;
     return QRectF(rect()).adjusted(left, verticalPadding, -right, -verticalPadding);
 }

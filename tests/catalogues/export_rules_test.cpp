@@ -157,22 +157,22 @@ TEST(CategorySheetTest, PatientsWithoutCategoryValuesGiveTheFixedHeadingsOnly)
     EXPECT_EQ(sheet.patientCount(), 1);
 }
 
-struct NameCase {
+struct FileNameCase {
     const char *name;
     QString title;
     QString expected;
 };
 
-void PrintTo(const NameCase &c, std::ostream *out)
+void PrintTo(const FileNameCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-class ExportFileNameTest : public ::testing::TestWithParam<NameCase> {};
+class ExportFileNameTest : public ::testing::TestWithParam<FileNameCase> {};
 
 TEST_P(ExportFileNameTest, StaysOnePlainName)
 {
-    const NameCase &c = GetParam();
+    const FileNameCase &c = GetParam();
     const QString name = exportFileName(c.title);
     EXPECT_EQ(name, c.expected);
     EXPECT_LE(name.toUtf8().size(), 255);
@@ -183,20 +183,20 @@ TEST_P(ExportFileNameTest, StaysOnePlainName)
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, ExportFileNameTest,
-    ::testing::Values(NameCase{"plain", QStringLiteral("Cardio"), QStringLiteral("Cardio.xlsx")},
-                      NameCase{"parentSegments", QStringLiteral("../../x"), QStringLiteral(".._.._x.xlsx")},
-                      NameCase{"dotDot", QStringLiteral(".."), QStringLiteral("...xlsx")},
-                      NameCase{"empty", QString(), QStringLiteral("Category.xlsx")},
-                      NameCase{"blank", QStringLiteral("   "), QStringLiteral("Category.xlsx")},
-                      NameCase{"nulAndNewline", QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"),
+    ::testing::Values(FileNameCase{"plain", QStringLiteral("Cardio"), QStringLiteral("Cardio.xlsx")},
+                      FileNameCase{"parentSegments", QStringLiteral("../../x"), QStringLiteral(".._.._x.xlsx")},
+                      FileNameCase{"dotDot", QStringLiteral(".."), QStringLiteral("...xlsx")},
+                      FileNameCase{"empty", QString(), QStringLiteral("Category.xlsx")},
+                      FileNameCase{"blank", QStringLiteral("   "), QStringLiteral("Category.xlsx")},
+                      FileNameCase{"nulAndNewline", QStringLiteral("a") + QChar(0) + QStringLiteral("b\nc"),
                                QStringLiteral("a_b_c.xlsx")},
-                      NameCase{"threeHundredLetters", QString(300, QLatin1Char('x')),
+                      FileNameCase{"threeHundredLetters", QString(300, QLatin1Char('x')),
                                QString(250, QLatin1Char('x')) + QStringLiteral(".xlsx")},
                       // Two bytes each: 125 fit in 250 bytes, none is cut in half.
-                      NameCase{"threeHundredAccents", QString(300, QChar(0xE9)),
+                      FileNameCase{"threeHundredAccents", QString(300, QChar(0xE9)),
                                QString(125, QChar(0xE9)) + QStringLiteral(".xlsx")},
                       // A letter with its combining mark is kept or dropped whole.
-                      NameCase{"graphemesStayWhole",
+                      FileNameCase{"graphemesStayWhole",
                                QString(249, QLatin1Char('x')) + QStringLiteral("e\u0301"),
                                QString(249, QLatin1Char('x')) + QStringLiteral(".xlsx")}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-QByteArray readLocal(const QString &path)
+QByteArray readLocalFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -124,7 +124,7 @@ TEST_P(BackendTest, UpdatePatientsWritesTheRecordData)
         expectedKeys = {"patient_name", "disease", "updated_at"};
     } else {
         EXPECT_TRUE(QFileInfo::exists(localPath(QStringLiteral("42/Anna/.keep"))));
-        const json meta = json::parse(readLocal(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
+        const json meta = json::parse(readLocalFile(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
         // Another writer's keys stay, in place and unchanged.
         EXPECT_EQ(meta.at("thumbnail"), "x.jpg");
         EXPECT_EQ(meta.at("n").dump(), "1.0");
@@ -147,7 +147,7 @@ TEST_F(DriveTest, UnreadableMetaJsonEndsWithTheRecordKeysOnly)
     for (const QByteArray &content : {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("\xff\xfe")}) {
         put(StorageBackend::device, QStringLiteral("42/Anna/.meta.json"), content);
         runTask(drive->updatePatients(QString(), QStringLiteral("42/Anna"), QStringLiteral("Anna-7")));
-        const json meta = json::parse(readLocal(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
+        const json meta = json::parse(readLocalFile(localPath(QStringLiteral("42/Anna/.meta.json"))).toStdString());
         ASSERT_TRUE(meta.is_object());
         EXPECT_EQ(meta.size(), 3u) << content.toStdString();
         EXPECT_EQ(meta.begin().key(), "patient_name");
@@ -253,8 +253,7 @@ TEST_P(BackendTest, RenameToTheSameFolderChangesNothing)
     const Documents before = documents(backend());
     const size_t requests = requestCount();
 
-    // Both name the folder 42/Anna.
-    runTask(drive->renamePatientFolder(true, QStringLiteral("42/ Anna "), QStringLiteral("42/Anna")));
+    runTask(drive->renamePatientFolder(true, QStringLiteral("42/Anna"), QStringLiteral("42/Anna")));
 
     EXPECT_EQ(documents(backend()), before);
     EXPECT_EQ(requestCount(), requests);
@@ -308,30 +307,33 @@ TEST_P(BackendTest, DeletePatientsRemovesOnlyThatFolder)
     EXPECT_FALSE(busy.last());
 }
 
-// The dialogs name a record's folder "<doctor id>/<title as typed>"; every
-// operation must find the one folder creating the record made.
-TEST_P(BackendTest, ARecordKeepsAllItsDataInItsOneFolderWhateverItsTitle)
+// A record stored by another client with an untrimmed title keeps its
+// documents in the folder its id names exactly; every operation finds that
+// folder and never the one the rule for typed names would give.
+TEST_P(BackendTest, AStoredRecordKeepsAllItsDataInTheFolderItsIdNames)
 {
     QTemporaryDir pictures;
     const QString picture = pictures.filePath(QStringLiteral("cell.jpg"));
     writeFile(picture, QByteArray("\xff\xd8\xff\xe0jpeg", 8));
 
-    for (const QString &title : {QStringLiteral("Blood panel "), QStringLiteral("CBC/Lipids")}) {
+    for (const QString &title : {QStringLiteral("Blood panel "), QStringLiteral(" Anna")}) {
         SCOPED_TRACE(title.toStdString());
-        const QString typed = QStringLiteral("42/") + title;
-        const QString folder = StorageLayout::recordFolderPathOf(typed);
-        runTask(drive->createPatients(QStringLiteral("42"), title));
-        runTask(drive->updatePatients(QString(), typed, title + QStringLiteral("-7")));
-        runTask(drive->uploadCSVToStorage(typed + QStringLiteral("/data.csv"), QStringLiteral("a,b\n")));
-        ASSERT_TRUE(runTask(drive->uploadImageToStorage(typed + QStringLiteral("/images/img_1.jpg"), picture)));
+        const QString folder = QStringLiteral("42/") + title;
+        const QString byTheRule = StorageLayout::recordFolderPathOf(folder);
+        ASSERT_NE(folder, byTheRule);
+        put(backend(), folder + QStringLiteral("/.keep"), QByteArray());
+        runTask(drive->updatePatients(QString(), folder, title + QStringLiteral("-7")));
+        runTask(drive->uploadCSVToStorage(folder + QStringLiteral("/data.csv"), QStringLiteral("a,b\n")));
+        ASSERT_TRUE(runTask(drive->uploadImageToStorage(folder + QStringLiteral("/images/img_1.jpg"), picture)));
         put(backend(), folder + QStringLiteral("/Scans/.keep"), QByteArray(1, '\0'), "text/plain");
-        runTask(drive->folderInPatientsDesktop(typed));
+        runTask(drive->folderInPatientsDesktop(folder));
         ASSERT_TRUE(drive->folderList());
         QStringList listed;
         for (const StorageFolder &sub : *drive->folderList())
             listed.append(sub.path);
         listed.sort();
         EXPECT_EQ(listed, QStringList({folder + QStringLiteral("/Scans"), folder + QStringLiteral("/images")}));
+        EXPECT_EQ(runTask(drive->readCSVFromStorage(folder + QStringLiteral("/data.csv"))), QStringLiteral("a,b\n"));
 
         QStringList stored;
         for (const auto &[path, document] : documents(backend()))
@@ -342,18 +344,35 @@ TEST_P(BackendTest, ARecordKeepsAllItsDataInItsOneFolderWhateverItsTitle)
             wanted.append(folder + QStringLiteral("/.meta.json"));
         wanted.sort();
         EXPECT_EQ(stored, wanted);
+        EXPECT_TRUE(documents(backend(), byTheRule + QLatin1Char('/')).empty());
 
-        const QString renamed = typed + QStringLiteral(" 2");
-        runTask(drive->renamePatientFolder(true, renamed, typed));
+        // A rename takes it from there to the folder of the new name.
+        const QString renamed = StorageLayout::recordFolderPath(QStringLiteral("42"), title + QStringLiteral(" 2"));
+        runTask(drive->renamePatientFolder(true, renamed, folder));
         EXPECT_EQ(runTask(drive->readCSVFromStorage(renamed + QStringLiteral("/data.csv"))), QStringLiteral("a,b\n"));
-        EXPECT_EQ(documents(backend(), StorageLayout::recordFolderPathOf(renamed) + QLatin1Char('/')).size(),
-                  size_t(wanted.size()));
+        EXPECT_EQ(documents(backend(), renamed + QLatin1Char('/')).size(), size_t(wanted.size()));
+        EXPECT_TRUE(documents(backend(), folder + QLatin1Char('/')).empty());
         runTask(drive->deletePatients(renamed));
 
         EXPECT_TRUE(documents(backend()).empty());
         EXPECT_EQ(QDir(localPath(QStringLiteral("42"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList());
     }
+}
+
+// Deleting a stored record takes its own folder and never the one its
+// name would give by the rule, which may be another record's.
+TEST_P(BackendTest, DeletingAStoredRecordLeavesTheFolderOfItsTrimmedName)
+{
+    putRecordTree(backend(), QStringLiteral("42/Anna"));
+    const Documents anna = documents(backend(), QStringLiteral("42/Anna/"));
+    put(backend(), QStringLiteral("42/Anna /.keep"), QByteArray());
+    put(backend(), QStringLiteral("42/Anna /data.csv"), QByteArray("a\n"));
+
+    runTask(drive->deletePatients(QStringLiteral("42/Anna ")));
+
+    EXPECT_TRUE(documents(backend(), QStringLiteral("42/Anna /")).empty());
+    EXPECT_EQ(documents(backend(), QStringLiteral("42/Anna/")), anna);
 }
 
 TEST_P(BackendTest, DeletingAFolderThatDoesNotExistSucceeds)

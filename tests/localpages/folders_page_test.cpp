@@ -23,7 +23,7 @@
 
 namespace {
 
-enum { downloadButton, deleteButton };
+enum { folderDownloadButton, folderDeleteButton };
 
 class FoldersPage : public LocalPagesTest {
 protected:
@@ -161,7 +161,7 @@ TEST_F(FoldersPage, DeletingKeepsLinkTargetsAndACancelledRowButtonLeavesNoHidden
 
     // The row's delete button, answered Cancel: the row is taken back.
     click(rows, rows->checkRect(0).center());
-    click(rows, rows->buttonRect(1, deleteButton).center());
+    click(rows, rows->buttonRect(1, folderDeleteButton).center());
     ASSERT_EQ(questionOnTop(), QStringLiteral("Delete 2 folders?"));
     answerDelete(page->actions(), false);
     EXPECT_EQ(page->selection()->selectedPaths(), (QStringList{sub("A")}));
@@ -200,19 +200,19 @@ TEST_F(FoldersPage, DownloadQueuesTheSelectionInOrderAndRefusesTheFoldersOwnPlac
 
     // Into the record folder itself: every copy would land on its source.
     dialogs.answer({record});
-    click(rows, rows->buttonRect(0, downloadButton).center());
+    click(rows, rows->buttonRect(0, folderDownloadButton).center());
     EXPECT_EQ(snackText(), QStringLiteral("\"A\" is already in that folder"));
     EXPECT_TRUE(manager.tasks().isEmpty());
     EXPECT_EQ(page->selection()->size(), 0);
 
     // A cancelled folder dialog queues nothing and takes the row back.
     dialogs.cancel();
-    click(rows, rows->buttonRect(0, downloadButton).center());
+    click(rows, rows->buttonRect(0, folderDownloadButton).center());
     EXPECT_EQ(page->selection()->size(), 0);
 
     click(rows, rows->checkRect(2).center());
     dialogs.answer({out});
-    click(rows, rows->buttonRect(0, downloadButton).center());
+    click(rows, rows->buttonRect(0, folderDownloadButton).center());
     const QList<BackgroundTask> tasks = manager.tasks();
     ASSERT_EQ(tasks.size(), 2);
     // Newest first: the selection's last path heads the list.
@@ -274,7 +274,7 @@ TEST_F(FoldersPage, ASecondPressWhileAnActionRunsDoesNothing)
 {
     PatientsSubFolderListDesktop *page = showRecord();
     LocalRowList *rows = page->rows();
-    click(rows, rows->buttonRect(0, deleteButton).center());
+    click(rows, rows->buttonRect(0, folderDeleteButton).center());
     ASSERT_TRUE(waitForScreen<ConfirmDialog>());
     EXPECT_TRUE(page->actions()->isBusy());
     (void)page->actions()->deleteSelected(sub("b"));

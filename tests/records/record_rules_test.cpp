@@ -14,7 +14,7 @@ namespace {
 
 // The record name: the typed text without outer blanks, refused when it
 // could not be one folder's name.
-struct NameCase {
+struct RecordNameCase {
     const char *name;
     QString typed;
     QString text;
@@ -22,16 +22,16 @@ struct NameCase {
     bool valid;
 };
 
-void PrintTo(const NameCase &c, std::ostream *out)
+void PrintTo(const RecordNameCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-class RecordNameRule : public ::testing::TestWithParam<NameCase> {};
+class RecordNameRule : public ::testing::TestWithParam<RecordNameCase> {};
 
 TEST_P(RecordNameRule, TrimsAndRefusesWhatCannotNameAFolder)
 {
-    const NameCase &c = GetParam();
+    const RecordNameCase &c = GetParam();
     const RecordName name(c.typed);
     EXPECT_EQ(name.text(), c.text);
     EXPECT_EQ(name.isBlank(), c.blank);
@@ -45,20 +45,20 @@ TEST_P(RecordNameRule, TrimsAndRefusesWhatCannotNameAFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RecordNameRule,
-    ::testing::Values(NameCase{"plain", QStringLiteral("Anna"), QStringLiteral("Anna"), false, true},
-                      NameCase{"padded", QStringLiteral("  Anna Maria \t"), QStringLiteral("Anna Maria"), false, true},
-                      NameCase{"empty", QString(), QString(), true, false},
-                      NameCase{"blanks", QStringLiteral("   "), QString(), true, false},
-                      NameCase{"dot", QStringLiteral("."), QStringLiteral("."), false, false},
-                      NameCase{"dotDot", QStringLiteral(" .. "), QStringLiteral(".."), false, false},
-                      NameCase{"upward", QStringLiteral("../x"), QStringLiteral("../x"), false, false},
-                      NameCase{"slash", QStringLiteral("A/B"), QStringLiteral("A/B"), false, false},
-                      NameCase{"backslash", QStringLiteral("A\\B"), QStringLiteral("A\\B"), false, false},
-                      NameCase{"innerLineFeed", QStringLiteral("A\nB"), QStringLiteral("A\nB"), false, false},
-                      NameCase{"nul", QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
+    ::testing::Values(RecordNameCase{"plain", QStringLiteral("Anna"), QStringLiteral("Anna"), false, true},
+                      RecordNameCase{"padded", QStringLiteral("  Anna Maria \t"), QStringLiteral("Anna Maria"), false, true},
+                      RecordNameCase{"empty", QString(), QString(), true, false},
+                      RecordNameCase{"blanks", QStringLiteral("   "), QString(), true, false},
+                      RecordNameCase{"dot", QStringLiteral("."), QStringLiteral("."), false, false},
+                      RecordNameCase{"dotDot", QStringLiteral(" .. "), QStringLiteral(".."), false, false},
+                      RecordNameCase{"upward", QStringLiteral("../x"), QStringLiteral("../x"), false, false},
+                      RecordNameCase{"slash", QStringLiteral("A/B"), QStringLiteral("A/B"), false, false},
+                      RecordNameCase{"backslash", QStringLiteral("A\\B"), QStringLiteral("A\\B"), false, false},
+                      RecordNameCase{"innerLineFeed", QStringLiteral("A\nB"), QStringLiteral("A\nB"), false, false},
+                      RecordNameCase{"nul", QStringLiteral("A") + QChar(0) + QStringLiteral("B"),
                                QStringLiteral("A") + QChar(0) + QStringLiteral("B"), false, false},
-                      NameCase{"dotsInside", QStringLiteral("Dr. A..B"), QStringLiteral("Dr. A..B"), false, true},
-                      NameCase{"emoji", QStringLiteral("Zoe \U0001F600"), QStringLiteral("Zoe \U0001F600"), false,
+                      RecordNameCase{"dotsInside", QStringLiteral("Dr. A..B"), QStringLiteral("Dr. A..B"), false, true},
+                      RecordNameCase{"emoji", QStringLiteral("Zoe \U0001F600"), QStringLiteral("Zoe \U0001F600"), false,
                                true}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -69,39 +69,39 @@ TEST(RegistrationDates, AreDayMonthYearWithoutLeadingZeros)
     EXPECT_EQ(RecordDates::registrationText(QDate(2000, 12, 31)), QStringLiteral("31/12/2000"));
 }
 
-struct StoredDateCase {
+struct RuleDateCase {
     const char *name;
     QString text;
     std::optional<QDate> date;
 };
 
-void PrintTo(const StoredDateCase &c, std::ostream *out)
+void PrintTo(const RuleDateCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-class StoredDates : public ::testing::TestWithParam<StoredDateCase> {};
+class StoredDates : public ::testing::TestWithParam<RuleDateCase> {};
 
 // Only a day the picker can show opens it; anything else leaves it on today.
 TEST_P(StoredDates, OpenThePickerOnlyOnADayItOffers)
 {
-    const StoredDateCase &c = GetParam();
+    const RuleDateCase &c = GetParam();
     EXPECT_EQ(RecordDates::parseRegistrationText(c.text, QDate(2000, 1, 1), QDate(2101, 1, 1)), c.date);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StoredDates,
-    ::testing::Values(StoredDateCase{"dayMonthYear", QStringLiteral("5/3/2024"), QDate(2024, 3, 5)},
-                      StoredDateCase{"leadingZeros", QStringLiteral("05/03/2024"), QDate(2024, 3, 5)},
-                      StoredDateCase{"lastDay", QStringLiteral("1/1/2101"), QDate(2101, 1, 1)},
-                      StoredDateCase{"noSuchDay", QStringLiteral("31/2/2024"), std::nullopt},
-                      StoredDateCase{"zeros", QStringLiteral("0/0/0"), std::nullopt},
-                      StoredDateCase{"farFuture", QStringLiteral("5/3/99999"), std::nullopt},
-                      StoredDateCase{"beforeTheRange", QStringLiteral("31/12/1999"), std::nullopt},
-                      StoredDateCase{"iso", QStringLiteral("2024-03-05"), std::nullopt},
-                      StoredDateCase{"notANumber", QStringLiteral("a/3/2024"), std::nullopt},
-                      StoredDateCase{"twoParts", QStringLiteral("5/3"), std::nullopt},
-                      StoredDateCase{"empty", QString(), std::nullopt}),
+    ::testing::Values(RuleDateCase{"dayMonthYear", QStringLiteral("5/3/2024"), QDate(2024, 3, 5)},
+                      RuleDateCase{"leadingZeros", QStringLiteral("05/03/2024"), QDate(2024, 3, 5)},
+                      RuleDateCase{"lastDay", QStringLiteral("1/1/2101"), QDate(2101, 1, 1)},
+                      RuleDateCase{"noSuchDay", QStringLiteral("31/2/2024"), std::nullopt},
+                      RuleDateCase{"zeros", QStringLiteral("0/0/0"), std::nullopt},
+                      RuleDateCase{"farFuture", QStringLiteral("5/3/99999"), std::nullopt},
+                      RuleDateCase{"beforeTheRange", QStringLiteral("31/12/1999"), std::nullopt},
+                      RuleDateCase{"iso", QStringLiteral("2024-03-05"), std::nullopt},
+                      RuleDateCase{"notANumber", QStringLiteral("a/3/2024"), std::nullopt},
+                      RuleDateCase{"twoParts", QStringLiteral("5/3"), std::nullopt},
+                      RuleDateCase{"empty", QString(), std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The patient form's age: while typing and on submit.

@@ -75,7 +75,7 @@ TEST_F(FirebaseRestAuthTest, WithoutAnApiKeyNothingIsSent)
 
 enum class Kind { Token, Refusal, Format, Decode, Transport };
 
-struct AnswerCase {
+struct AuthAnswerCase {
     const char *name;
     int status;
     std::string body;
@@ -85,16 +85,16 @@ struct AnswerCase {
     const char *message;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *out)
+void PrintTo(const AuthAnswerCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-class FirebaseAnswer : public FirebaseRestAuthTest, public ::testing::WithParamInterface<AnswerCase> {};
+class FirebaseAnswer : public FirebaseRestAuthTest, public ::testing::WithParamInterface<AuthAnswerCase> {};
 
 TEST_P(FirebaseAnswer, EndsAsTheServiceSaid)
 {
-    const AnswerCase &c = GetParam();
+    const AuthAnswerCase &c = GetParam();
     FakeFault fault;
     fault.status = c.status;
     fault.body = c.body;
@@ -132,29 +132,29 @@ const std::string json = "application/json";
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirebaseAnswer,
     ::testing::Values(
-        AnswerCase{"token", 200, R"({"idToken":"abc"})", json, Kind::Token, "abc", ""},
-        AnswerCase{"errorName", 400, R"({"error":{"code":400,"message":"EMAIL_NOT_FOUND"}})", json, Kind::Refusal,
+        AuthAnswerCase{"token", 200, R"({"idToken":"abc"})", json, Kind::Token, "abc", ""},
+        AuthAnswerCase{"errorName", 400, R"({"error":{"code":400,"message":"EMAIL_NOT_FOUND"}})", json, Kind::Refusal,
                    "EMAIL_NOT_FOUND", "EMAIL_NOT_FOUND"},
-        AnswerCase{"nameWithDetail", 400,
+        AuthAnswerCase{"nameWithDetail", 400,
                    R"({"error":{"message":"WEAK_PASSWORD : Password should be at least 6 characters"}})", json,
                    Kind::Refusal, "WEAK_PASSWORD : Password should be at least 6 characters",
                    "WEAK_PASSWORD : Password should be at least 6 characters"},
-        AnswerCase{"numericMessage", 400, R"({"error":{"message":5}})", json, Kind::Refusal, "5", "5"},
-        AnswerCase{"noErrorObject", 400, R"({"message":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+        AuthAnswerCase{"numericMessage", 400, R"({"error":{"message":5}})", json, Kind::Refusal, "5", "5"},
+        AuthAnswerCase{"noErrorObject", 400, R"({"message":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
                    "Firebase request failed"},
-        AnswerCase{"errorIsText", 400, R"({"error":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+        AuthAnswerCase{"errorIsText", 400, R"({"error":"X"})", json, Kind::Refusal, "UNKNOWN_ERROR",
                    "Firebase request failed"},
-        AnswerCase{"nullMessage", 400, R"({"error":{"message":null}})", json, Kind::Refusal, "UNKNOWN_ERROR",
+        AuthAnswerCase{"nullMessage", 400, R"({"error":{"message":null}})", json, Kind::Refusal, "UNKNOWN_ERROR",
                    "Firebase request failed"},
-        AnswerCase{"arrayOnError", 400, "[1]", json, Kind::Refusal, "UNKNOWN_ERROR", "Firebase request failed"},
-        AnswerCase{"okOtherThan200", 201, R"({"idToken":"abc"})", json, Kind::Refusal, "UNKNOWN_ERROR",
+        AuthAnswerCase{"arrayOnError", 400, "[1]", json, Kind::Refusal, "UNKNOWN_ERROR", "Firebase request failed"},
+        AuthAnswerCase{"okOtherThan200", 201, R"({"idToken":"abc"})", json, Kind::Refusal, "UNKNOWN_ERROR",
                    "Firebase request failed"},
-        AnswerCase{"htmlServerError", 500, "<html>down</html>", "text/html", Kind::Format, "", ""},
-        AnswerCase{"htmlWith200", 200, "<html>portal</html>", "text/html", Kind::Format, "", ""},
-        AnswerCase{"noIdToken", 200, R"({"kind":"x"})", json, Kind::Decode, "", ""},
-        AnswerCase{"numericIdToken", 200, R"({"idToken":5})", json, Kind::Decode, "", ""},
-        AnswerCase{"arrayWith200", 200, "[]", json, Kind::Decode, "", ""},
-        AnswerCase{"cutBody", 200, R"({"idToken":"abcdefgh"})", json, Kind::Transport, "", ""}),
+        AuthAnswerCase{"htmlServerError", 500, "<html>down</html>", "text/html", Kind::Format, "", ""},
+        AuthAnswerCase{"htmlWith200", 200, "<html>portal</html>", "text/html", Kind::Format, "", ""},
+        AuthAnswerCase{"noIdToken", 200, R"({"kind":"x"})", json, Kind::Decode, "", ""},
+        AuthAnswerCase{"numericIdToken", 200, R"({"idToken":5})", json, Kind::Decode, "", ""},
+        AuthAnswerCase{"arrayWith200", 200, "[]", json, Kind::Decode, "", ""},
+        AuthAnswerCase{"cutBody", 200, R"({"idToken":"abcdefgh"})", json, Kind::Transport, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FirebaseRestAuthTest, SignInCredentialsCarryTheRefreshTokenAndLifetime)

@@ -11,16 +11,16 @@
 
 namespace {
 
-const QString email = QStringLiteral("doc@example.com");
-const QString password = QStringLiteral("secret-pw-1");
-const QString key = QStringLiteral("identity_refresh_token");
+const QString sessionEmail = QStringLiteral("doc@example.com");
+const QString sessionPassword = QStringLiteral("secret-pw-1");
+const QString refreshTokenKey = QStringLiteral("identity_refresh_token");
 
 class IdentitySessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         identity.start();
-        identity.addAccount(email.toStdString(), password.toStdString());
+        identity.addAccount(sessionEmail.toStdString(), sessionPassword.toStdString());
     }
 
     std::unique_ptr<IdentitySession> newSession()
@@ -30,7 +30,7 @@ protected:
 
     IdentityCredentials signIn()
     {
-        return valueOrThrow(settled(auth->signInCredentials(email, password)));
+        return valueOrThrow(settled(auth->signInCredentials(sessionEmail, sessionPassword)));
     }
 
     size_t refreshes() const
@@ -55,8 +55,8 @@ TEST_F(IdentitySessionTest, KeepsTheIdentityTokenInMemoryAndTheRefreshTokenInThe
 {
     const IdentityCredentials credentials = signIn();
     ASSERT_FALSE(exceptionOf(session->start(credentials)));
-    EXPECT_EQ(secrets->value(key), credentials.refreshToken);
-    EXPECT_FALSE(secrets->value(key)->contains(credentials.idToken));
+    EXPECT_EQ(secrets->value(refreshTokenKey), credentials.refreshToken);
+    EXPECT_FALSE(secrets->value(refreshTokenKey)->contains(credentials.idToken));
 
     EXPECT_EQ(idToken(*session), credentials.idToken);
     now = now.addSecs(54 * 60);
@@ -104,7 +104,7 @@ TEST_F(IdentitySessionTest, SignOutDropsBothTokens)
     exceptionOf(session->start(signIn()));
     EXPECT_FALSE(exceptionOf(session->signOut()));
     EXPECT_EQ(idToken(*session), QString());
-    EXPECT_EQ(secrets->value(key), std::nullopt);
+    EXPECT_EQ(secrets->value(refreshTokenKey), std::nullopt);
 }
 
 TEST_F(IdentitySessionTest, EndsWithTheServerSession)
@@ -113,17 +113,17 @@ TEST_F(IdentitySessionTest, EndsWithTheServerSession)
     session->followServerSession(tokens);
     exceptionOf(session->start(signIn()));
     exceptionOf(tokens.clear());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !secrets->value(key); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !secrets->value(refreshTokenKey); }, 5000));
     EXPECT_EQ(idToken(*session), QString());
 }
 
 TEST_F(IdentitySessionTest, ARefusedRenewalEndsTheSession)
 {
     exceptionOf(session->start(signIn()));
-    identity.revokeTokens(email.toStdString());
+    identity.revokeTokens(sessionEmail.toStdString());
     now = now.addSecs(3600);
     EXPECT_EQ(idToken(*session), QString());
-    EXPECT_EQ(secrets->value(key), std::nullopt);
+    EXPECT_EQ(secrets->value(refreshTokenKey), std::nullopt);
 }
 
 TEST_F(IdentitySessionTest, ARenewalThatFailsOnTheWayKeepsTheSession)
@@ -135,7 +135,7 @@ TEST_F(IdentitySessionTest, ARenewalThatFailsOnTheWayKeepsTheSession)
     cut.cutAfterBytes = 2;
     identity.addFault(cut);
     EXPECT_NE(errorAs<HttpError>(errorOf(settled(session->idToken()))), nullptr);
-    EXPECT_EQ(secrets->value(key), credentials.refreshToken);
+    EXPECT_EQ(secrets->value(refreshTokenKey), credentials.refreshToken);
 
     identity.clearFaults();
     EXPECT_TRUE(identity.isValidIdToken(idToken(*session).toStdString()));
@@ -157,7 +157,7 @@ TEST_F(IdentitySessionTest, ASignOutDuringARenewalWins)
     identity.releaseHeld();
 
     EXPECT_EQ(valueOrThrow(settled(std::move(renewing))), QString());
-    EXPECT_EQ(secrets->value(key), std::nullopt);
+    EXPECT_EQ(secrets->value(refreshTokenKey), std::nullopt);
     EXPECT_EQ(idToken(*session), QString());
 }
 
@@ -166,7 +166,7 @@ TEST_F(IdentitySessionTest, RefusesATokenUnfitForAHeader)
     IdentityCredentials credentials = signIn();
     credentials.idToken += QStringLiteral("\r\nX-Evil: 1");
     EXPECT_NE(errorAs<AppException>(exceptionOf(session->start(credentials))), nullptr);
-    EXPECT_EQ(secrets->value(key), std::nullopt);
+    EXPECT_EQ(secrets->value(refreshTokenKey), std::nullopt);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString email = QStringLiteral("doc@example.com");
-const QString password = QStringLiteral("secret-pw-1");
+const QString answerEmail = QStringLiteral("doc@example.com");
+const QString answerPassword = QStringLiteral("secret-pw-1");
 
 // What the fake REST server holds for the signed-in doctor before a call.
 struct Seeded {
@@ -33,7 +33,7 @@ protected:
         SessionFixture::SetUp();
         identity.start();
         rest.start();
-        seeded.doctor = rest.addDoctor(email.toStdString(), password.toStdString(), "Dr Doc");
+        seeded.doctor = rest.addDoctor(answerEmail.toStdString(), answerPassword.toStdString(), "Dr Doc");
         seeded.disease = rest.addDisease(seeded.doctor, "Asthma");
         seeded.category = rest.addCategory(seeded.doctor, "Cardio");
         seeded.field = rest.addCategoryField(seeded.category, "Blood pressure");
@@ -57,7 +57,7 @@ public:
     QString idTokenFor(const QString &address, bool newAccount) const
     {
         FirebaseRestAuth auth(identity.origin(), identity.origin(), QString::fromStdString(identity.apiKey()));
-        return runTask(newAccount ? auth.signUp(address, password) : auth.signIn(address, password));
+        return runTask(newAccount ? auth.signUp(address, answerPassword) : auth.signIn(address, answerPassword));
     }
 
     FakeIdentityService identity;
@@ -66,12 +66,12 @@ public:
     std::unique_ptr<NetworkRepository> repository;
 };
 
-struct AnswerCase {
+struct RestAnswerCase {
     const char *name;
     std::function<void(RestAnswer &, NetworkRepository &, const Seeded &)> check;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *out)
+void PrintTo(const RestAnswerCase &c, std::ostream *out)
 {
     *out << c.name;
 }
@@ -84,7 +84,7 @@ void expectSuccess(const Meta &meta, const char *message)
     EXPECT_EQ(meta.message, QString::fromLatin1(message));
 }
 
-const AnswerCase answers[] = {
+const RestAnswerCase answers[] = {
     {"listPatients",
      [](RestAnswer &, NetworkRepository &r, const Seeded &s) {
          const ListPatientsResponse answer = runTask(r.listPatientsAPI(ListPatientsRequest{s.doctor}));
@@ -242,12 +242,12 @@ const AnswerCase answers[] = {
      }},
     {"windowsSignIn",
      [](RestAnswer &test, NetworkRepository &r, const Seeded &s) {
-         const QString idToken = test.idTokenFor(email, false);
+         const QString idToken = test.idTokenFor(answerEmail, false);
          const SignUpResponse answer = runTask(r.windowsSignInAPI(WindowsLoginRequestBody{idToken}));
          expectSuccess(answer.meta, "Login successful");
          ASSERT_TRUE(answer.data);
          EXPECT_EQ(answer.data->id, s.doctor);
-         EXPECT_EQ(answer.data->username, email);
+         EXPECT_EQ(answer.data->username, answerEmail);
          EXPECT_EQ(answer.data->name, QStringLiteral("Dr Doc"));
          EXPECT_EQ(answer.data->storage_type, QStringLiteral("firebase"));
          ASSERT_TRUE(answer.data->token);
@@ -279,7 +279,7 @@ const AnswerCase answers[] = {
      }},
 };
 
-class RestAnswers : public RestAnswer, public ::testing::WithParamInterface<AnswerCase> {};
+class RestAnswers : public RestAnswer, public ::testing::WithParamInterface<RestAnswerCase> {};
 
 TEST_P(RestAnswers, DecodeIntoTheirOwnModel)
 {

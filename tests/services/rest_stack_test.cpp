@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthorizationHeader,
 
 enum class Outcome { Decoded, DecodeError, HttpStatus, Transport };
 
-struct AnswerCase {
+struct StackAnswerCase {
     const char *name;
     FakeFault fault;
     Outcome outcome;
@@ -78,7 +78,7 @@ struct AnswerCase {
     bool tokenKept;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *out)
+void PrintTo(const StackAnswerCase &c, std::ostream *out)
 {
     *out << c.name;
 }
@@ -99,11 +99,11 @@ FakeFault cutAfter(size_t bytes)
     return fault;
 }
 
-class AnswerOutcome : public RestStackTest, public ::testing::WithParamInterface<AnswerCase> {};
+class AnswerOutcome : public RestStackTest, public ::testing::WithParamInterface<StackAnswerCase> {};
 
 TEST_P(AnswerOutcome, ReachesTheCaller)
 {
-    const AnswerCase &c = GetParam();
+    const StackAnswerCase &c = GetParam();
     server.addFault(c.fault);
     const auto repository = repositoryAt(base());
 
@@ -134,17 +134,17 @@ TEST_P(AnswerOutcome, ReachesTheCaller)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnswerOutcome,
     ::testing::Values(
-        AnswerCase{"object", answer(200, listAnswer), Outcome::Decoded, 200, true},
-        AnswerCase{"objectDeclaredAsText", answer(200, listAnswer, "text/plain"), Outcome::Decoded, 200, true},
-        AnswerCase{"noContent", answer(204, ""), Outcome::DecodeError, 0, true},
-        AnswerCase{"array", answer(200, "[]"), Outcome::DecodeError, 0, true},
-        AnswerCase{"emptyBody", answer(200, ""), Outcome::DecodeError, 0, true},
-        AnswerCase{"invalidJson", answer(200, R"({"meta":)"), Outcome::DecodeError, 0, true},
-        AnswerCase{"forbidden", answer(403, R"({"detail":"no"})"), Outcome::HttpStatus, 403, true},
-        AnswerCase{"serverErrorPage", answer(500, "<html>oops</html>", "text/html"), Outcome::HttpStatus, 500,
+        StackAnswerCase{"object", answer(200, listAnswer), Outcome::Decoded, 200, true},
+        StackAnswerCase{"objectDeclaredAsText", answer(200, listAnswer, "text/plain"), Outcome::Decoded, 200, true},
+        StackAnswerCase{"noContent", answer(204, ""), Outcome::DecodeError, 0, true},
+        StackAnswerCase{"array", answer(200, "[]"), Outcome::DecodeError, 0, true},
+        StackAnswerCase{"emptyBody", answer(200, ""), Outcome::DecodeError, 0, true},
+        StackAnswerCase{"invalidJson", answer(200, R"({"meta":)"), Outcome::DecodeError, 0, true},
+        StackAnswerCase{"forbidden", answer(403, R"({"detail":"no"})"), Outcome::HttpStatus, 403, true},
+        StackAnswerCase{"serverErrorPage", answer(500, "<html>oops</html>", "text/html"), Outcome::HttpStatus, 500,
                    true},
-        AnswerCase{"unauthorized", answer(401, R"({"detail":"expired"})"), Outcome::HttpStatus, 401, false},
-        AnswerCase{"cutBody", cutAfter(5), Outcome::Transport, 0, true}),
+        StackAnswerCase{"unauthorized", answer(401, R"({"detail":"expired"})"), Outcome::HttpStatus, 401, false},
+        StackAnswerCase{"cutBody", cutAfter(5), Outcome::Transport, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RestStackTest, AnHttpErrorCarriesTheDecodedBodyAndNoQuery)

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString key = QStringLiteral("server_jwt");
+const QString storedTokenKey = QStringLiteral("server_jwt");
 
 class TokenStoreTest : public SessionFixture {
 protected:
@@ -34,7 +34,7 @@ TEST_P(TokenStoreHydrate, LoadsTheStoredTokenOrNone)
 {
     const HydrateCase &c = GetParam();
     if (c.stored)
-        secrets->put(key, *c.stored);
+        secrets->put(storedTokenKey, *c.stored);
     secrets->setUnavailable(c.unavailable);
     const LogCapture log;
 
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TokenStoreTest, ReadsTheStoreOncePerRun)
 {
-    secrets->put(key, QStringLiteral("first"));
+    secrets->put(storedTokenKey, QStringLiteral("first"));
     exceptionOf(tokens().hydrate());
-    secrets->put(key, QStringLiteral("second"));
+    secrets->put(storedTokenKey, QStringLiteral("second"));
     exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), QStringLiteral("first"));
     EXPECT_EQ(secrets->callCount(), 1);
@@ -69,20 +69,20 @@ TEST_F(TokenStoreTest, ReadsTheStoreOncePerRun)
 TEST_F(TokenStoreTest, SetTokenHoldsOverWhatTheStoreHolds)
 {
     EXPECT_FALSE(exceptionOf(tokens().setToken(QStringLiteral("fresh"))));
-    EXPECT_EQ(secrets->value(key), QStringLiteral("fresh"));
-    secrets->put(key, QStringLiteral("other"));
+    EXPECT_EQ(secrets->value(storedTokenKey), QStringLiteral("fresh"));
+    secrets->put(storedTokenKey, QStringLiteral("other"));
     exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), QStringLiteral("fresh"));
 }
 
 TEST_F(TokenStoreTest, ClearThenHydrateLeavesNoToken)
 {
-    secrets->put(key, QStringLiteral("old"));
+    secrets->put(storedTokenKey, QStringLiteral("old"));
     QSignalSpy cleared(&tokens(), &TokenStore::cleared);
     EXPECT_FALSE(exceptionOf(tokens().clear()));
     exceptionOf(tokens().hydrate());
     EXPECT_EQ(tokens().token(), std::nullopt);
-    EXPECT_EQ(secrets->value(key), std::nullopt);
+    EXPECT_EQ(secrets->value(storedTokenKey), std::nullopt);
     EXPECT_EQ(cleared.count(), 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(TokenStoreTest, ClearThenHydrateLeavesNoToken)
 // store held before.
 TEST_F(TokenStoreTest, AHydrateInFlightYieldsToLaterChanges)
 {
-    secrets->put(key, QStringLiteral("old"));
+    secrets->put(storedTokenKey, QStringLiteral("old"));
     secrets->hold();
     QCoro::Task<> hydrating = tokens().hydrate();
     QCoro::Task<> setting = tokens().setToken(QStringLiteral("new"));
@@ -99,7 +99,7 @@ TEST_F(TokenStoreTest, AHydrateInFlightYieldsToLaterChanges)
     EXPECT_FALSE(exceptionOf(std::move(hydrating)));
     EXPECT_FALSE(exceptionOf(std::move(setting)));
     EXPECT_EQ(tokens().token(), QStringLiteral("new"));
-    EXPECT_EQ(secrets->value(key), QStringLiteral("new"));
+    EXPECT_EQ(secrets->value(storedTokenKey), QStringLiteral("new"));
 }
 
 class TokenStoreRefuses : public TokenStoreTest, public ::testing::WithParamInterface<const char16_t *> {};
@@ -110,7 +110,7 @@ TEST_P(TokenStoreRefuses, TokensUnfitForAHeader)
     const std::exception_ptr failure = exceptionOf(tokens().setToken(QString::fromUtf16(GetParam())));
     ASSERT_NE(errorAs<AppException>(failure), nullptr);
     EXPECT_EQ(tokens().token(), QStringLiteral("kept"));
-    EXPECT_EQ(secrets->value(key), QStringLiteral("kept"));
+    EXPECT_EQ(secrets->value(storedTokenKey), QStringLiteral("kept"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TokenStoreRefuses,

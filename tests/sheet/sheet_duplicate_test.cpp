@@ -9,8 +9,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using namespace SheetDuplicate;
 
-const ColumnConfig nameColumn{QStringLiteral("Name"), ColumnType::text};
-const ColumnConfig photoColumn{QStringLiteral("Photo"), ColumnType::image};
+const ColumnConfig nameTextColumn{QStringLiteral("Name"), ColumnType::text};
+const ColumnConfig photoImageColumn{QStringLiteral("Photo"), ColumnType::image};
 
 TEST(SheetDuplicateTitle, AcceptsOnlyAUsableTitleOtherThanTheSourcesOwn)
 {
@@ -58,22 +58,22 @@ TEST(SheetDuplicateRows, DropsOnlyTheBlankRowsAtTheEnd)
     };
     const Case cases[] = {
         {"trailing blank and space-only rows dropped, inner blank rows kept",
-         {nameColumn, photoColumn},
+         {nameTextColumn, photoImageColumn},
          {{"Anna", "file:///p/a.jpg"}, {"", ""}, {" ", "\t"}, {"Ben", ""}, {"", ""}, {"  ", " "}},
          true,
          "Name|text,Photo|image\nAnna,file:///p/a.jpg\n,\n ,\t\nBen,\n"},
         {"every row blank: the header alone",
-         {nameColumn, photoColumn},
+         {nameTextColumn, photoImageColumn},
          {{"", ""}, {" ", ""}},
          true,
          "Name|text,Photo|image\n"},
         {"structure only: the header alone",
-         {nameColumn, photoColumn},
+         {nameTextColumn, photoImageColumn},
          {{"Anna", "x"}},
          false,
          "Name|text,Photo|image\n"},
         {"one column: an inner blank row keeps its place",
-         {nameColumn},
+         {nameTextColumn},
          {{"Anna"}, {""}, {"Ben"}, {""}},
          true,
          "Name|text\nAnna\n\"\"\nBen\n"},
@@ -87,7 +87,7 @@ TEST(SheetDuplicateRows, DropsOnlyTheBlankRowsAtTheEnd)
         const SheetContent sheet{c.columns, c.rows};
         EXPECT_EQ(_buildDuplicateCsv(sheet, c.includeData), c.file) << c.name;
     }
-    const SheetContent inner{{nameColumn, photoColumn}, {{"", ""}, {"Anna", ""}, {"", " "}}};
+    const SheetContent inner{{nameTextColumn, photoImageColumn}, {{"", ""}, {"Anna", ""}, {"", " "}}};
     EXPECT_EQ(_collectRowsForDuplicate(inner, true), (QList<QStringList>{{"", ""}, {"Anna", ""}}));
     EXPECT_TRUE(_collectRowsForDuplicate(inner, false).isEmpty());
 }

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr QSize wide{1280, 800};
-constexpr QSize narrow{700, 800};
+constexpr QSize accountNarrow{700, 800};
 // The main window's narrowest and a low one: the dense sign-in sizes.
 constexpr QSize low{1100, 700};
 
@@ -82,7 +82,7 @@ void showResetSent(QWidget *screen)
 
 void addAccountScreens(QList<ScreenShot> &shots)
 {
-    for (const auto &[suffix, size] : {std::pair{QStringLiteral("wide"), wide}, std::pair{QStringLiteral("narrow"), narrow}}) {
+    for (const auto &[suffix, size] : {std::pair{QStringLiteral("wide"), wide}, std::pair{QStringLiteral("narrow"), accountNarrow}}) {
         shots.append({QStringLiteral("sign-in-") + suffix, size, signIn});
         shots.append({QStringLiteral("sign-up-") + suffix, size, signUp});
         shots.append({QStringLiteral("password-reset-") + suffix, size, reset});

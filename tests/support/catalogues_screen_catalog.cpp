@@ -24,8 +24,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr QSize window{1440, 900};
-constexpr QSize narrow{800, 900};
+constexpr QSize cataloguesWindow{1440, 900};
+constexpr QSize cataloguesNarrow{800, 900};
 
 struct Row {
     const char *title;
@@ -147,7 +147,7 @@ void searchFor(QWidget *screen, const QString &text)
 // A dialog over a main view on `page`.
 ScreenShot dialogShot(const QString &name, int page, const std::string &call, std::string body,
                       std::function<QWidget *()> dialog, std::function<void(QWidget *)> prepare = {},
-                      QSize size = window)
+                      QSize size = cataloguesWindow)
 {
     const auto shown = [dialog, prepare](QWidget *screen) {
         loadedPage(screen);
@@ -171,31 +171,31 @@ QList<ScreenShot> catalogueScreens()
     const auto settle = [](QWidget *screen) { loadedPage(screen); };
 
     QList<ScreenShot> shots;
-    shots.append({QStringLiteral("diseases-page"), window, pageShot(4, diseases, 200, diseaseAnswer()), settle, 600});
-    shots.append({QStringLiteral("diseases-page-hover"), window, pageShot(4, diseases, 200, diseaseAnswer()),
+    shots.append({QStringLiteral("diseases-page"), cataloguesWindow, pageShot(4, diseases, 200, diseaseAnswer()), settle, 600});
+    shots.append({QStringLiteral("diseases-page-hover"), cataloguesWindow, pageShot(4, diseases, 200, diseaseAnswer()),
                   hoverSecondRow, 600});
-    shots.append({QStringLiteral("diseases-page-search"), window, pageShot(4, diseases, 200, diseaseAnswer()),
+    shots.append({QStringLiteral("diseases-page-search"), cataloguesWindow, pageShot(4, diseases, 200, diseaseAnswer()),
                   [](QWidget *screen) { searchFor(screen, QStringLiteral("  FLU  ")); }, 600});
-    shots.append({QStringLiteral("diseases-page-no-match"), window, pageShot(4, diseases, 200, diseaseAnswer()),
+    shots.append({QStringLiteral("diseases-page-no-match"), cataloguesWindow, pageShot(4, diseases, 200, diseaseAnswer()),
                   [](QWidget *screen) { searchFor(screen, QStringLiteral("xyz")); }, 600});
-    shots.append({QStringLiteral("diseases-page-empty"), window, pageShot(4, diseases, 200, emptyAnswer()), settle, 600});
-    shots.append({QStringLiteral("diseases-page-failed"), window,
+    shots.append({QStringLiteral("diseases-page-empty"), cataloguesWindow, pageShot(4, diseases, 200, emptyAnswer()), settle, 600});
+    shots.append({QStringLiteral("diseases-page-failed"), cataloguesWindow,
                   pageShot(4, diseases, 500, R"({"message":"Service unavailable"})"), settle, 600});
-    shots.append({QStringLiteral("diseases-page-narrow"), narrow, pageShot(4, diseases, 200, diseaseAnswer()), settle,
+    shots.append({QStringLiteral("diseases-page-narrow"), cataloguesNarrow, pageShot(4, diseases, 200, diseaseAnswer()), settle,
                   600});
 
-    shots.append({QStringLiteral("categories-page"), window, pageShot(5, categories, 200, categoryAnswer()), settle, 600});
-    shots.append({QStringLiteral("categories-page-hover"), window, pageShot(5, categories, 200, categoryAnswer()),
+    shots.append({QStringLiteral("categories-page"), cataloguesWindow, pageShot(5, categories, 200, categoryAnswer()), settle, 600});
+    shots.append({QStringLiteral("categories-page-hover"), cataloguesWindow, pageShot(5, categories, 200, categoryAnswer()),
                   hoverSecondRow, 600});
-    shots.append({QStringLiteral("categories-page-empty"), window, pageShot(5, categories, 200, emptyAnswer()), settle,
+    shots.append({QStringLiteral("categories-page-empty"), cataloguesWindow, pageShot(5, categories, 200, emptyAnswer()), settle,
                   600});
-    shots.append({QStringLiteral("categories-page-narrow"), narrow, pageShot(5, categories, 200, categoryAnswer()),
+    shots.append({QStringLiteral("categories-page-narrow"), cataloguesNarrow, pageShot(5, categories, 200, categoryAnswer()),
                   settle, 600});
 
-    shots.append({QStringLiteral("category-fields-page"), window, pageShot(51, fields, 200, fieldAnswer()), settle, 600});
-    shots.append({QStringLiteral("category-fields-page-empty"), window, pageShot(51, fields, 200, emptyAnswer()), settle,
+    shots.append({QStringLiteral("category-fields-page"), cataloguesWindow, pageShot(51, fields, 200, fieldAnswer()), settle, 600});
+    shots.append({QStringLiteral("category-fields-page-empty"), cataloguesWindow, pageShot(51, fields, 200, emptyAnswer()), settle,
                   600});
-    shots.append({QStringLiteral("category-fields-page-failed"), window, pageShot(51, fields, 500, "{}"), settle, 600});
+    shots.append({QStringLiteral("category-fields-page-failed"), cataloguesWindow, pageShot(51, fields, 500, "{}"), settle, 600});
 
     shots.append(dialogShot(QStringLiteral("add-category"), 5, categories, categoryAnswer(),
                             [] { return new DesktopAddCategory; }));
@@ -214,6 +214,6 @@ QList<ScreenShot> catalogueScreens()
     };
     shots.append(dialogShot(QStringLiteral("update-category-field"), 51, fields, fieldAnswer(), bloodGroup));
     shots.append(dialogShot(QStringLiteral("update-category-field-narrow"), 51, fields, fieldAnswer(), bloodGroup, {},
-                            narrow));
+                            cataloguesNarrow));
     return shots;
 }

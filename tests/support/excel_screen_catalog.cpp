@@ -27,10 +27,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr QSize window{1280, 860};
+constexpr QSize excelWindow{1280, 860};
 
 // The services of the shot being made.
-HomeServices *currentServices = nullptr;
+HomeServices *excelServices = nullptr;
 
 const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visit|text,Notes on the healing and the "
                          "dressing changes|text\n"
@@ -44,7 +44,7 @@ const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visi
 Navigator *navigatorOver(QWidget *w, const std::function<void(HomeServices &)> &seed)
 {
     auto *services = new HomeServices;
-    currentServices = services;
+    excelServices = services;
     services->useBackend(StorageBackend::device);
     seed(*services);
     auto *navigator = new Navigator(w);
@@ -78,7 +78,7 @@ ScreenShot editorShot(const QString &name, const QByteArray &file, std::function
         if (prepare)
             prepare(editor);
     };
-    return {name, window, make, prepared, 500};
+    return {name, excelWindow, make, prepared, 500};
 }
 
 // A photo-like picture on disk, for the thumbnail and the preview.
@@ -109,7 +109,7 @@ ScreenShot pictureShot(const QString &name, std::function<void(DesktopExcelViewe
 {
     const auto make = [](QWidget *w) {
         auto *services = new HomeServices;
-        currentServices = services;
+        excelServices = services;
         services->useBackend(StorageBackend::cloud);
         const QString folder = folderOf(*services, QStringLiteral("Wound care"));
         const QByteArray file = "Patient|text,Wound photo|image,Dressing|text\n"
@@ -135,14 +135,14 @@ ScreenShot pictureShot(const QString &name, std::function<void(DesktopExcelViewe
         (void)QTest::qWaitFor(
             [editor] { return editor->document().loadState() != SheetDocument::LoadState::Loading; }, 5000);
         (void)editor->_uploadImageInBackground(2, 1, QStringLiteral("/nonexistent/scan.png"));
-        currentServices->storage.addFault({.method = "POST", .hold = true});
+        excelServices->storage.addFault({.method = "POST", .hold = true});
         (void)editor->_uploadImageInBackground(1, 1, scanPicture());
         // Part of the way up.
         QTest::qWait(650);
         if (prepare)
             prepare(editor);
     };
-    return {name, window, make, prepared, 500};
+    return {name, excelWindow, make, prepared, 500};
 }
 
 ScreenShot dialogShot(const QString &name, bool editing, std::function<void(DesktopAddExcel *)> prepare = {})
@@ -165,7 +165,7 @@ ScreenShot dialogShot(const QString &name, bool editing, std::function<void(Desk
         if (prepare && frame)
             prepare(qobject_cast<DesktopAddExcel *>(frame->content()));
     };
-    return {name, window, make, prepared, 600};
+    return {name, excelWindow, make, prepared, 600};
 }
 
 } // namespace
@@ -180,11 +180,11 @@ QList<ScreenShot> excelScreens()
     }));
     shots.append(editorShot(QStringLiteral("excel-leave-failed"), sheet, [](DesktopExcelViewer *editor) {
         // A folder where the file goes: the save on leaving fails.
-        QDir().mkpath(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")));
-        QFile::rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")),
-                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.read")));
-        QDir().rename(currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
-                      currentServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
+        QDir().mkpath(excelServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")));
+        QFile::rename(excelServices->localPath(editor->folderId() + QStringLiteral("/data.csv")),
+                      excelServices->localPath(editor->folderId() + QStringLiteral("/data.csv.read")));
+        QDir().rename(excelServices->localPath(editor->folderId() + QStringLiteral("/data.csv.part")),
+                      excelServices->localPath(editor->folderId() + QStringLiteral("/data.csv")));
         editor->topBar()->backButton()->click();
     }));
     shots.append(editorShot(QStringLiteral("excel-duplicate"), sheet, [](DesktopExcelViewer *editor) {

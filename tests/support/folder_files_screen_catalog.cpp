@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr QSize window{1280, 1080};
+constexpr QSize filesWindow{1280, 1080};
 
 // The services of one sub-folder, "Anna Lopez/Blood tests", with its file
 // dialogs and opener; they live as long as the navigator that shows them.
@@ -228,15 +228,15 @@ void openBulkDelete(QWidget *screen)
 QList<ScreenShot> folderFilesScreens()
 {
     QList<ScreenShot> shots;
-    shots.append({QStringLiteral("files-page"), window, seededPage, {}, 900});
-    shots.append({QStringLiteral("files-page-hover"), window, seededPage, hoverOne, 900});
-    shots.append({QStringLiteral("files-page-selection"), window, seededPage, selectTwo, 900});
-    shots.append({QStringLiteral("files-page-empty"), window, emptyPage, {}, 900});
-    shots.append({QStringLiteral("files-page-no-results"), window, seededPage, searchNothing, 900});
-    shots.append({QStringLiteral("rename-file"), window, seededPage, openRename, 900});
-    shots.append({QStringLiteral("rename-file-refused"), window, seededPage, openRenameRefused, 900});
-    shots.append({QStringLiteral("delete-file-question"), window, seededPage, openDeleteQuestion, 900});
-    shots.append({QStringLiteral("delete-file"), window, seededPage, openDeleteFile, 900});
-    shots.append({QStringLiteral("delete-files-question"), window, seededPage, openBulkDelete, 900});
+    shots.append({QStringLiteral("files-page"), filesWindow, seededPage, {}, 900});
+    shots.append({QStringLiteral("files-page-hover"), filesWindow, seededPage, hoverOne, 900});
+    shots.append({QStringLiteral("files-page-selection"), filesWindow, seededPage, selectTwo, 900});
+    shots.append({QStringLiteral("files-page-empty"), filesWindow, emptyPage, {}, 900});
+    shots.append({QStringLiteral("files-page-no-results"), filesWindow, seededPage, searchNothing, 900});
+    shots.append({QStringLiteral("rename-file"), filesWindow, seededPage, openRename, 900});
+    shots.append({QStringLiteral("rename-file-refused"), filesWindow, seededPage, openRenameRefused, 900});
+    shots.append({QStringLiteral("delete-file-question"), filesWindow, seededPage, openDeleteQuestion, 900});
+    shots.append({QStringLiteral("delete-file"), filesWindow, seededPage, openDeleteFile, 900});
+    shots.append({QStringLiteral("delete-files-question"), filesWindow, seededPage, openBulkDelete, 900});
     return shots;
 }

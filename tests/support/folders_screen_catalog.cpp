@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr QSize window{1280, 1080};
+constexpr QSize foldersWindow{1280, 1080};
 
 // The services of one record, "Anna Lopez", and its file dialogs; they live
 // as long as the navigator that shows them.
@@ -97,14 +97,14 @@ QWidget *pageOver(QWidget *parent, FolderScene *scene)
     return navigator;
 }
 
-QWidget *seededPage(QWidget *parent)
+QWidget *seededFoldersPage(QWidget *parent)
 {
     auto *scene = new FolderScene;
     seedFolders(*scene);
     return pageOver(parent, scene);
 }
 
-QWidget *emptyPage(QWidget *parent)
+QWidget *emptyFoldersPage(QWidget *parent)
 {
     auto *scene = new FolderScene;
     prefs().setBool(QStringLiteral("desktop_offline_mode"), true);
@@ -126,7 +126,7 @@ QWidget *loadingPage(QWidget *parent)
 }
 
 // The page once its rows are listed.
-DesktopPatientsDetailsFolder *pageIn(QWidget *screen)
+DesktopPatientsDetailsFolder *foldersPageIn(QWidget *screen)
 {
     DesktopPatientsDetailsFolder *page = nullptr;
     (void)QTest::qWaitFor(
@@ -159,9 +159,9 @@ void hoverRow(DesktopPatientsDetailsFolder *page, const QString &name)
 }
 
 // The first and the third row selected, the second one hovered.
-void selectTwo(QWidget *screen)
+void selectTwoFolders(QWidget *screen)
 {
-    DesktopPatientsDetailsFolder *page = pageIn(screen);
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     const QList<StorageFolder> rows = page->list()->folderModel()->folders();
     page->_toggleSelection(rows.at(0).path);
     page->_toggleSelection(rows.at(2).path);
@@ -170,7 +170,7 @@ void selectTwo(QWidget *screen)
 
 void openCreate(QWidget *screen)
 {
-    DesktopPatientsDetailsFolder *page = pageIn(screen);
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     page->header()->actionButton()->click();
     if (auto *dialog = screen->findChild<CreateFolder *>())
         dialog->nameField()->setText(QStringLiteral("Lab reports"));
@@ -178,7 +178,7 @@ void openCreate(QWidget *screen)
 
 void openCreateWithErrors(QWidget *screen)
 {
-    pageIn(screen)->header()->actionButton()->click();
+    foldersPageIn(screen)->header()->actionButton()->click();
     if (auto *dialog = screen->findChild<CreateFolder *>()) {
         dialog->nameField()->setText(QStringLiteral("../Lab"));
         dialog->actionButton()->click();
@@ -187,19 +187,19 @@ void openCreateWithErrors(QWidget *screen)
 
 void openEdit(QWidget *screen)
 {
-    DesktopPatientsDetailsFolder *page = pageIn(screen);
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     (void)page->_renameFolder(page->list()->folderModel()->folderAt(rowOf(page, QStringLiteral("Blood tests"))));
 }
 
-void openDeleteQuestion(QWidget *screen)
+void openFolderDeleteQuestion(QWidget *screen)
 {
-    DesktopPatientsDetailsFolder *page = pageIn(screen);
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     (void)page->_deleteFolder(page->list()->folderModel()->folderAt(rowOf(page, QStringLiteral("Letters"))));
 }
 
 void openDeleteFolder(QWidget *screen)
 {
-    openDeleteQuestion(screen);
+    openFolderDeleteQuestion(screen);
     QCoreApplication::processEvents();
     if (auto *question = screen->findChild<ModernDeleteDialog *>())
         question->deleteButton()->click();
@@ -207,13 +207,13 @@ void openDeleteFolder(QWidget *screen)
 
 void showSnackBars(QWidget *screen)
 {
-    DesktopPatientsDetailsFolder *page = pageIn(screen);
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     page->_showSnackBar(QStringLiteral("Folder created successfully"));
 }
 
 void showFailureSnackBar(QWidget *screen)
 {
-    pageIn(screen)->_showSnackBar(QStringLiteral("Download failed: Exception: The folder Letters no longer exists"),
+    foldersPageIn(screen)->_showSnackBar(QStringLiteral("Download failed: Exception: The folder Letters no longer exists"),
                                   false);
 }
 
@@ -222,19 +222,19 @@ void showFailureSnackBar(QWidget *screen)
 QList<ScreenShot> folderScreens()
 {
     QList<ScreenShot> shots;
-    shots.append({QStringLiteral("folders-page"), window, seededPage, {}, 900});
-    shots.append({QStringLiteral("folders-page-hover"), window, seededPage,
-                  [](QWidget *screen) { hoverRow(pageIn(screen), QStringLiteral("Blood tests")); }, 900});
-    shots.append({QStringLiteral("folders-page-selection"), window, seededPage, selectTwo, 900});
-    shots.append({QStringLiteral("folders-page-empty"), window, emptyPage, {}, 900});
-    shots.append({QStringLiteral("folders-page-loading"), window, loadingPage, {}, 600});
-    shots.append({QStringLiteral("folders-page-snack-success"), window, seededPage, showSnackBars, 900});
-    shots.append({QStringLiteral("folders-page-snack-failure"), window, seededPage, showFailureSnackBar, 900});
-    shots.append({QStringLiteral("create-folder"), window, seededPage, openCreate, 900});
-    shots.append({QStringLiteral("create-folder-refused"), window, seededPage, openCreateWithErrors, 900});
-    shots.append({QStringLiteral("create-folder-narrow"), QSize(800, 860), seededPage, openCreate, 900});
-    shots.append({QStringLiteral("edit-folder"), window, seededPage, openEdit, 900});
-    shots.append({QStringLiteral("delete-folder-question"), window, seededPage, openDeleteQuestion, 900});
-    shots.append({QStringLiteral("delete-folder"), window, seededPage, openDeleteFolder, 900});
+    shots.append({QStringLiteral("folders-page"), foldersWindow, seededFoldersPage, {}, 900});
+    shots.append({QStringLiteral("folders-page-hover"), foldersWindow, seededFoldersPage,
+                  [](QWidget *screen) { hoverRow(foldersPageIn(screen), QStringLiteral("Blood tests")); }, 900});
+    shots.append({QStringLiteral("folders-page-selection"), foldersWindow, seededFoldersPage, selectTwoFolders, 900});
+    shots.append({QStringLiteral("folders-page-empty"), foldersWindow, emptyFoldersPage, {}, 900});
+    shots.append({QStringLiteral("folders-page-loading"), foldersWindow, loadingPage, {}, 600});
+    shots.append({QStringLiteral("folders-page-snack-success"), foldersWindow, seededFoldersPage, showSnackBars, 900});
+    shots.append({QStringLiteral("folders-page-snack-failure"), foldersWindow, seededFoldersPage, showFailureSnackBar, 900});
+    shots.append({QStringLiteral("create-folder"), foldersWindow, seededFoldersPage, openCreate, 900});
+    shots.append({QStringLiteral("create-folder-refused"), foldersWindow, seededFoldersPage, openCreateWithErrors, 900});
+    shots.append({QStringLiteral("create-folder-narrow"), QSize(800, 860), seededFoldersPage, openCreate, 900});
+    shots.append({QStringLiteral("edit-folder"), foldersWindow, seededFoldersPage, openEdit, 900});
+    shots.append({QStringLiteral("delete-folder-question"), foldersWindow, seededFoldersPage, openFolderDeleteQuestion, 900});
+    shots.append({QStringLiteral("delete-folder"), foldersWindow, seededFoldersPage, openDeleteFolder, 900});
     return shots;
 }

@@ -25,19 +25,19 @@
 
 namespace {
 
-constexpr QSize window{1280, 860};
+constexpr QSize recordsWindow{1280, 860};
 
 // The services of the shot being made.
-HomeServices *currentServices = nullptr;
+HomeServices *recordsServices = nullptr;
 
 // Seeded services whose lifetime follows the navigator's.
-Navigator *navigatorOver(QWidget *window)
+Navigator *navigatorOver(QWidget *recordsWindow)
 {
     HomeServices *services = seededHomeServices();
-    currentServices = services;
+    recordsServices = services;
     for (const char *title : {"Asthma", "Diabetes", "Hypertension", "Migraine"})
         services->rest.addDisease(services->doctorId, title);
-    auto *navigator = new Navigator(window);
+    auto *navigator = new Navigator(recordsWindow);
     QObject::connect(navigator, &QObject::destroyed, [services] { delete services; });
     (void)navigator->push(new PageRoute(new QWidget));
     return navigator;
@@ -86,7 +86,7 @@ ScreenShot recordDialogShot(const QString &name, std::function<QWidget *()> dial
         if (prepare && frame)
             prepare(frame->content());
     };
-    return {name, window, make, prepared, 600};
+    return {name, recordsWindow, make, prepared, 600};
 }
 
 ScreenShot catalogueShot(const QString &name, std::function<QWidget *()> dialog,
@@ -101,7 +101,7 @@ ScreenShot catalogueShot(const QString &name, std::function<QWidget *()> dialog,
         if (prepare)
             prepare(static_cast<Navigator *>(screen)->topRoute()->screen());
     };
-    return {name, window, make, prepared, 400};
+    return {name, recordsWindow, make, prepared, 400};
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void addRecordScreens(QList<ScreenShot> &shots)
                                       FakeFault slow;
                                       slow.pathPattern = ".*/add-patient/";
                                       slow.delayMs = 1500;
-                                      currentServices->rest.addFault(slow);
+                                      recordsServices->rest.addFault(slow);
                                       research->saveResearch();
                                   }));
 

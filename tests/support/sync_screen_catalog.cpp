@@ -30,7 +30,7 @@ namespace {
 
 // The services of the shot being made; they live as long as its navigator.
 QPointer<Navigator> currentNavigator;
-SyncCentreServices *currentServices = nullptr;
+SyncCentreServices *syncServices = nullptr;
 
 const char *const patientsJson = R"({"patients":[
     {"name":"Anna Lopez","fileCount":12},{"name":"Bob Meyer","fileCount":4},{"name":"Carla Novak","fileCount":27},
@@ -51,10 +51,10 @@ QWidget *over(QWidget *window, const std::function<QWidget *()> &makePage, int p
     services->drive->updatePage(page);
     auto *navigator = new Navigator(window);
     currentNavigator = navigator;
-    currentServices = services;
+    syncServices = services;
     QObject::connect(navigator, &QObject::destroyed, [services] {
-        if (currentServices == services)
-            currentServices = nullptr;
+        if (syncServices == services)
+            syncServices = nullptr;
         delete services;
     });
     (void)navigator->push(new PageRoute(makePage()));
@@ -95,7 +95,7 @@ void openWifiTab(QWidget *screen)
 
 void chooseDestination(QWidget *screen, FolderSelector *selector)
 {
-    currentServices->dialogs.answer({currentServices->folder(QStringLiteral("Vandro Sync/Phone import"))});
+    syncServices->dialogs.answer({syncServices->folder(QStringLiteral("Vandro Sync/Phone import"))});
     selector->browseButton()->click();
     (void)screen;
 }
@@ -106,7 +106,7 @@ void connectPhone(QWidget *screen)
     auto *tab = find<WifiSyncTab>(screen);
     tab->connectionCard()->discoverButton()->click();
     settle([tab] { return !tab->isScanning(); });
-    tab->connectionCard()->addressField()->setText(currentServices->phone.hostText());
+    tab->connectionCard()->addressField()->setText(syncServices->phone.hostText());
     tab->connectionCard()->connectButton()->click();
     settle([tab] { return !tab->patients().isEmpty(); });
     chooseDestination(screen, tab->destinationCard());
@@ -144,10 +144,10 @@ void addSyncScreens(QList<ScreenShot> &shots)
                       connectPhone(screen);
                       TransferAnswer held;
                       held.holdBeforeAnswer = true;
-                      currentServices->phone.script("GET", "/api/download", held, 2);
+                      syncServices->phone.script("GET", "/api/download", held, 2);
                       auto *tab = find<WifiSyncTab>(screen);
                       tab->syncButton()->click();
-                      settle([] { return currentServices->phone.heldCount() > 0; });
+                      settle([] { return syncServices->phone.heldCount() > 0; });
                       QScrollBar *scroll = tab->findChild<QScrollArea *>()->verticalScrollBar();
                       scroll->setValue(scroll->maximum());
                   }});
@@ -164,9 +164,9 @@ void addSyncScreens(QList<ScreenShot> &shots)
     shots.append({QStringLiteral("settings-800"), QSize(800, 860), settings});
     shots.append({QStringLiteral("settings-offline-sync-folder"), QSize(1280, 860), settings, [](QWidget *screen) {
                       auto *page = find<DesktopSettingsPage>(screen);
-                      currentServices->dialogs.answer({currentServices->appSupport.path()});
+                      syncServices->dialogs.answer({syncServices->appSupport.path()});
                       page->chooseFolderButton()->click();
-                      currentServices->useBackend(StorageBackend::device);
+                      syncServices->useBackend(StorageBackend::device);
                   }});
     shots.append({QStringLiteral("settings-logout-dialog"), QSize(1280, 860), settings, [](QWidget *screen) {
                       find<DesktopSettingsPage>(screen)->logoutTile()->click();

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto addCategoryRequestBodyFields = std::tuple{
     field("doctor_id", &AddCategoryRequestBody::doctor_id),
     field("title", &AddCategoryRequestBody::title),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 AddCategoryRequestBody AddCategoryRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<AddCategoryRequestBody>(json, fields);
+    return decodeRecord<AddCategoryRequestBody>(json, addCategoryRequestBodyFields);
 }
 
 Json AddCategoryRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, addCategoryRequestBodyFields);
 }

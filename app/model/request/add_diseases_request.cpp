@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto addDiseasesRequestFields = std::tuple{
     field("doctor_id", &AddDiseasesRequest::doctor_id),
     field("title", &AddDiseasesRequest::title),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 AddDiseasesRequest AddDiseasesRequest::fromJson(const Json &json)
 {
-    return decodeRecord<AddDiseasesRequest>(json, fields);
+    return decodeRecord<AddDiseasesRequest>(json, addDiseasesRequestFields);
 }
 
 Json AddDiseasesRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, addDiseasesRequestFields);
 }

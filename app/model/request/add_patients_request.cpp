@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto addPatientsRequestFields = std::tuple{
     field("doctor_id", &AddPatientsRequest::doctor_id),
     field("name_of_patient", &AddPatientsRequest::name_of_patient),
     omittable("phone_of_patient", &AddPatientsRequest::phone_of_patient),
@@ -25,10 +25,10 @@ constexpr auto fields = std::tuple{
 
 AddPatientsRequest AddPatientsRequest::fromJson(const Json &json)
 {
-    return decodeRecord<AddPatientsRequest>(json, fields);
+    return decodeRecord<AddPatientsRequest>(json, addPatientsRequestFields);
 }
 
 Json AddPatientsRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, addPatientsRequestFields);
 }

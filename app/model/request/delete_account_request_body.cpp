@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteAccountRequestBodyFields = std::tuple{
     field("confirm_delete", &DeleteAccountRequestBody::confirm_delete),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeleteAccountRequestBody DeleteAccountRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteAccountRequestBody>(json, fields);
+    return decodeRecord<DeleteAccountRequestBody>(json, deleteAccountRequestBodyFields);
 }
 
 Json DeleteAccountRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteAccountRequestBodyFields);
 }

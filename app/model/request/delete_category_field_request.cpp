@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteCategoryFieldRequestFields = std::tuple{
     field("category_field_id", &DeleteCategoryFieldRequest::category_field_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeleteCategoryFieldRequest DeleteCategoryFieldRequest::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteCategoryFieldRequest>(json, fields);
+    return decodeRecord<DeleteCategoryFieldRequest>(json, deleteCategoryFieldRequestFields);
 }
 
 Json DeleteCategoryFieldRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteCategoryFieldRequestFields);
 }

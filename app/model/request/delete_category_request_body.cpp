@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteCategoryRequestBodyFields = std::tuple{
     field("category_id", &DeleteCategoryRequestBody::category_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeleteCategoryRequestBody DeleteCategoryRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteCategoryRequestBody>(json, fields);
+    return decodeRecord<DeleteCategoryRequestBody>(json, deleteCategoryRequestBodyFields);
 }
 
 Json DeleteCategoryRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteCategoryRequestBodyFields);
 }

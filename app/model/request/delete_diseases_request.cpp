@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteDiseasesRequestFields = std::tuple{
     field("disease_id", &DeleteDiseasesRequest::disease_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeleteDiseasesRequest DeleteDiseasesRequest::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteDiseasesRequest>(json, fields);
+    return decodeRecord<DeleteDiseasesRequest>(json, deleteDiseasesRequestFields);
 }
 
 Json DeleteDiseasesRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteDiseasesRequestFields);
 }

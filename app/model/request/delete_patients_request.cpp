@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deletePatientsRequestFields = std::tuple{
     field("patient_id", &DeletePatientsRequest::patient_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeletePatientsRequest DeletePatientsRequest::fromJson(const Json &json)
 {
-    return decodeRecord<DeletePatientsRequest>(json, fields);
+    return decodeRecord<DeletePatientsRequest>(json, deletePatientsRequestFields);
 }
 
 Json DeletePatientsRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deletePatientsRequestFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto editCategoryFieldRequestBodyFields = std::tuple{
     field("category_field_id", &EditCategoryFieldRequestBody::category_field_id),
     field("title", &EditCategoryFieldRequestBody::title),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 EditCategoryFieldRequestBody EditCategoryFieldRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<EditCategoryFieldRequestBody>(json, fields);
+    return decodeRecord<EditCategoryFieldRequestBody>(json, editCategoryFieldRequestBodyFields);
 }
 
 Json EditCategoryFieldRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, editCategoryFieldRequestBodyFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto editCategoryRequestBodyFields = std::tuple{
     field("category_id", &EditCategoryRequestBody::category_id),
     field("title", &EditCategoryRequestBody::title),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 EditCategoryRequestBody EditCategoryRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<EditCategoryRequestBody>(json, fields);
+    return decodeRecord<EditCategoryRequestBody>(json, editCategoryRequestBodyFields);
 }
 
 Json EditCategoryRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, editCategoryRequestBodyFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto editDiseasesRequestFields = std::tuple{
     field("disease_id", &EditDiseasesRequest::disease_id),
     field("title", &EditDiseasesRequest::title),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 EditDiseasesRequest EditDiseasesRequest::fromJson(const Json &json)
 {
-    return decodeRecord<EditDiseasesRequest>(json, fields);
+    return decodeRecord<EditDiseasesRequest>(json, editDiseasesRequestFields);
 }
 
 Json EditDiseasesRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, editDiseasesRequestFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto editPatientsRequestFields = std::tuple{
     omittable("patient_id", &EditPatientsRequest::patient_id),
     field("name_of_patient", &EditPatientsRequest::name_of_patient),
     omittable("phone_of_patient", &EditPatientsRequest::phone_of_patient),
@@ -24,10 +24,10 @@ constexpr auto fields = std::tuple{
 
 EditPatientsRequest EditPatientsRequest::fromJson(const Json &json)
 {
-    return decodeRecord<EditPatientsRequest>(json, fields);
+    return decodeRecord<EditPatientsRequest>(json, editPatientsRequestFields);
 }
 
 Json EditPatientsRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, editPatientsRequestFields);
 }

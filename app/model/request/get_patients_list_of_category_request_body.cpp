@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto getPatientsListOfCategoryRequestBodyFields = std::tuple{
     field("doctor_id", &GetPatientsListOfCategoryRequestBody::doctor_id),
     field("category_id", &GetPatientsListOfCategoryRequestBody::category_id),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 GetPatientsListOfCategoryRequestBody GetPatientsListOfCategoryRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<GetPatientsListOfCategoryRequestBody>(json, fields);
+    return decodeRecord<GetPatientsListOfCategoryRequestBody>(json, getPatientsListOfCategoryRequestBodyFields);
 }
 
 Json GetPatientsListOfCategoryRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, getPatientsListOfCategoryRequestBodyFields);
 }

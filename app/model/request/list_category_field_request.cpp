@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto listCategoryFieldRequestFields = std::tuple{
     field("category_id", &ListCategoryFieldRequest::category_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 ListCategoryFieldRequest ListCategoryFieldRequest::fromJson(const Json &json)
 {
-    return decodeRecord<ListCategoryFieldRequest>(json, fields);
+    return decodeRecord<ListCategoryFieldRequest>(json, listCategoryFieldRequestFields);
 }
 
 Json ListCategoryFieldRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, listCategoryFieldRequestFields);
 }

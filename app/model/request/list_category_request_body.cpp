@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto listCategoryRequestBodyFields = std::tuple{
     field("doctor_id", &ListCategoryRequestBody::doctor_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 ListCategoryRequestBody ListCategoryRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<ListCategoryRequestBody>(json, fields);
+    return decodeRecord<ListCategoryRequestBody>(json, listCategoryRequestBodyFields);
 }
 
 Json ListCategoryRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, listCategoryRequestBodyFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto listDiseasesRequestFields = std::tuple{
     field("doctor_id", &ListDiseasesRequest::doctor_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 ListDiseasesRequest ListDiseasesRequest::fromJson(const Json &json)
 {
-    return decodeRecord<ListDiseasesRequest>(json, fields);
+    return decodeRecord<ListDiseasesRequest>(json, listDiseasesRequestFields);
 }
 
 Json ListDiseasesRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, listDiseasesRequestFields);
 }

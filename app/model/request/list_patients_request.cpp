@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto listPatientsRequestFields = std::tuple{
     field("doctor_id", &ListPatientsRequest::doctor_id),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 ListPatientsRequest ListPatientsRequest::fromJson(const Json &json)
 {
-    return decodeRecord<ListPatientsRequest>(json, fields);
+    return decodeRecord<ListPatientsRequest>(json, listPatientsRequestFields);
 }
 
 Json ListPatientsRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, listPatientsRequestFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto registerDoctorDesktopRequestFields = std::tuple{
     field("id_token", &RegisterDoctorDesktopRequest::id_token),
     field("name", &RegisterDoctorDesktopRequest::name),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 RegisterDoctorDesktopRequest RegisterDoctorDesktopRequest::fromJson(const Json &json)
 {
-    return decodeRecord<RegisterDoctorDesktopRequest>(json, fields);
+    return decodeRecord<RegisterDoctorDesktopRequest>(json, registerDoctorDesktopRequestFields);
 }
 
 Json RegisterDoctorDesktopRequest::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, registerDoctorDesktopRequestFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto windowsLoginRequestBodyFields = std::tuple{
     field("id_token", &WindowsLoginRequestBody::id_token),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 WindowsLoginRequestBody WindowsLoginRequestBody::fromJson(const Json &json)
 {
-    return decodeRecord<WindowsLoginRequestBody>(json, fields);
+    return decodeRecord<WindowsLoginRequestBody>(json, windowsLoginRequestBodyFields);
 }
 
 Json WindowsLoginRequestBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, windowsLoginRequestBodyFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto addDiseasesResponseDataFields = std::tuple{
     field("id", &AddDiseasesResponseData::id),
     field("doctor_id", &AddDiseasesResponseData::doctor_id),
     field("title", &AddDiseasesResponseData::title),
@@ -18,10 +18,10 @@ constexpr auto fields = std::tuple{
 
 AddDiseasesResponseData AddDiseasesResponseData::fromJson(const Json &json)
 {
-    return decodeRecord<AddDiseasesResponseData>(json, fields);
+    return decodeRecord<AddDiseasesResponseData>(json, addDiseasesResponseDataFields);
 }
 
 Json AddDiseasesResponseData::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, addDiseasesResponseDataFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto addPatientsResponseDataFields = std::tuple{
     field("id", &AddPatientsResponseData::id),
     field("doctor_id", &AddPatientsResponseData::doctor_id),
     field("name_of_patient", &AddPatientsResponseData::name_of_patient),
@@ -26,10 +26,10 @@ constexpr auto fields = std::tuple{
 
 AddPatientsResponseData AddPatientsResponseData::fromJson(const Json &json)
 {
-    return decodeRecord<AddPatientsResponseData>(json, fields);
+    return decodeRecord<AddPatientsResponseData>(json, addPatientsResponseDataFields);
 }
 
 Json AddPatientsResponseData::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, addPatientsResponseDataFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto categoryDataFields = std::tuple{
     field("id", &CategoryData::id),
     field("doctor_id", &CategoryData::doctor_id),
     field("title", &CategoryData::title),
@@ -18,10 +18,10 @@ constexpr auto fields = std::tuple{
 
 CategoryData CategoryData::fromJson(const Json &json)
 {
-    return decodeRecord<CategoryData>(json, fields);
+    return decodeRecord<CategoryData>(json, categoryDataFields);
 }
 
 Json CategoryData::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, categoryDataFields);
 }

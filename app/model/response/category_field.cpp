@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto categoryFieldFields = std::tuple{
     field("id", &CategoryField::id),
     field("category_id", &CategoryField::category_id),
     field("title", &CategoryField::title),
@@ -18,10 +18,10 @@ constexpr auto fields = std::tuple{
 
 CategoryField CategoryField::fromJson(const Json &json)
 {
-    return decodeRecord<CategoryField>(json, fields);
+    return decodeRecord<CategoryField>(json, categoryFieldFields);
 }
 
 Json CategoryField::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, categoryFieldFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteDiseasesResponseFields = std::tuple{
     field("meta", &DeleteDiseasesResponse::meta),
     field("data", &DeleteDiseasesResponse::data),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 DeleteDiseasesResponse DeleteDiseasesResponse::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteDiseasesResponse>(json, fields);
+    return decodeRecord<DeleteDiseasesResponse>(json, deleteDiseasesResponseFields);
 }
 
 Json DeleteDiseasesResponse::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteDiseasesResponseFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deleteDoctorResponseBodyFields = std::tuple{
     field("meta", &DeleteDoctorResponseBody::meta),
 };
 
@@ -14,10 +14,10 @@ constexpr auto fields = std::tuple{
 
 DeleteDoctorResponseBody DeleteDoctorResponseBody::fromJson(const Json &json)
 {
-    return decodeRecord<DeleteDoctorResponseBody>(json, fields);
+    return decodeRecord<DeleteDoctorResponseBody>(json, deleteDoctorResponseBodyFields);
 }
 
 Json DeleteDoctorResponseBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deleteDoctorResponseBodyFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto deletePatientsResponseFields = std::tuple{
     field("meta", &DeletePatientsResponse::meta),
     field("data", &DeletePatientsResponse::data),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 DeletePatientsResponse DeletePatientsResponse::fromJson(const Json &json)
 {
-    return decodeRecord<DeletePatientsResponse>(json, fields);
+    return decodeRecord<DeletePatientsResponse>(json, deletePatientsResponseFields);
 }
 
 Json DeletePatientsResponse::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, deletePatientsResponseFields);
 }

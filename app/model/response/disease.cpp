@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto diseaseFields = std::tuple{
     field("id", &Disease::id),
     field("doctor_id", &Disease::doctor_id),
     field("title", &Disease::title),
@@ -18,10 +18,10 @@ constexpr auto fields = std::tuple{
 
 Disease Disease::fromJson(const Json &json)
 {
-    return decodeRecord<Disease>(json, fields);
+    return decodeRecord<Disease>(json, diseaseFields);
 }
 
 Json Disease::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, diseaseFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto doctorDataFields = std::tuple{
     field("id", &DoctorData::id),
     field("username", &DoctorData::username),
     field("guid", &DoctorData::guid),
@@ -21,10 +21,10 @@ constexpr auto fields = std::tuple{
 
 DoctorData DoctorData::fromJson(const Json &json)
 {
-    return decodeRecord<DoctorData>(json, fields);
+    return decodeRecord<DoctorData>(json, doctorDataFields);
 }
 
 Json DoctorData::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, doctorDataFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto listPatientsResponseDatumFields = std::tuple{
     field("id", &ListPatientsResponseDatum::id),
     field("name_of_patient", &ListPatientsResponseDatum::name_of_patient),
     field("phone_of_patient", &ListPatientsResponseDatum::phone_of_patient),
@@ -26,10 +26,10 @@ constexpr auto fields = std::tuple{
 
 ListPatientsResponseDatum ListPatientsResponseDatum::fromJson(const Json &json)
 {
-    return decodeRecord<ListPatientsResponseDatum>(json, fields);
+    return decodeRecord<ListPatientsResponseDatum>(json, listPatientsResponseDatumFields);
 }
 
 Json ListPatientsResponseDatum::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, listPatientsResponseDatumFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto metaFields = std::tuple{
     field("code", &Meta::code),
     field("success", &Meta::success),
     field("message", &Meta::message),
@@ -16,10 +16,10 @@ constexpr auto fields = std::tuple{
 
 Meta Meta::fromJson(const Json &json)
 {
-    return decodeRecord<Meta>(json, fields);
+    return decodeRecord<Meta>(json, metaFields);
 }
 
 Json Meta::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, metaFields);
 }

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto nullResponseBodyFields = std::tuple{
     field("meta", &NullResponseBody::meta),
     field("data", &NullResponseBody::data),
 };
@@ -15,10 +15,10 @@ constexpr auto fields = std::tuple{
 
 NullResponseBody NullResponseBody::fromJson(const Json &json)
 {
-    return decodeRecord<NullResponseBody>(json, fields);
+    return decodeRecord<NullResponseBody>(json, nullResponseBodyFields);
 }
 
 Json NullResponseBody::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, nullResponseBodyFields);
 }

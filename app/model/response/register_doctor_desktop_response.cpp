@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto registerDoctorDesktopResponseFields = std::tuple{
     field("meta", &RegisterDoctorDesktopResponse::meta),
     field("data", &RegisterDoctorDesktopResponse::data),
 };
@@ -15,12 +15,12 @@ constexpr auto fields = std::tuple{
 
 RegisterDoctorDesktopResponse RegisterDoctorDesktopResponse::fromJson(const Json &json)
 {
-    return decodeRecord<RegisterDoctorDesktopResponse>(json, fields);
+    return decodeRecord<RegisterDoctorDesktopResponse>(json, registerDoctorDesktopResponseFields);
 }
 
 Json RegisterDoctorDesktopResponse::toJson() const
 {
-    Json object = encodeRecord(*this, fields);
+    Json object = encodeRecord(*this, registerDoctorDesktopResponseFields);
     if (data)
         object["data"].erase("token");
     return object;

@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto signUpResponseFields = std::tuple{
     field("meta", &SignUpResponse::meta),
     field("data", &SignUpResponse::data),
 };
@@ -15,12 +15,12 @@ constexpr auto fields = std::tuple{
 
 SignUpResponse SignUpResponse::fromJson(const Json &json)
 {
-    return decodeRecord<SignUpResponse>(json, fields);
+    return decodeRecord<SignUpResponse>(json, signUpResponseFields);
 }
 
 Json SignUpResponse::toJson() const
 {
-    Json object = encodeRecord(*this, fields);
+    Json object = encodeRecord(*this, signUpResponseFields);
     if (data) {
         object["data"].erase("token");
         object["data"].erase("password");

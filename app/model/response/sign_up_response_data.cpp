@@ -6,7 +6,7 @@ using namespace JsonCodec;
 
 namespace {
 
-constexpr auto fields = std::tuple{
+constexpr auto signUpResponseDataFields = std::tuple{
     field("id", &SignUpResponseData::id),
     field("username", &SignUpResponseData::username),
     field("password", &SignUpResponseData::password),
@@ -21,10 +21,10 @@ constexpr auto fields = std::tuple{
 
 SignUpResponseData SignUpResponseData::fromJson(const Json &json)
 {
-    return decodeRecord<SignUpResponseData>(json, fields);
+    return decodeRecord<SignUpResponseData>(json, signUpResponseDataFields);
 }
 
 Json SignUpResponseData::toJson() const
 {
-    return encodeRecord(*this, fields);
+    return encodeRecord(*this, signUpResponseDataFields);
 }

@@ -29,7 +29,7 @@ namespace {
 // How much of a download Qt may hold before it stops reading the socket.
 constexpr qint64 readBufferSize = 1024 * 1024;
 // How much of an error answer is kept for the error's body.
-constexpr qsizetype maxErrorBody = 64 * 1024;
+constexpr qsizetype errorBodyLimit = 64 * 1024;
 
 QString encoded(const QString &text)
 {
@@ -222,7 +222,7 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
         if (stopped)
             return;
         if (raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
-            errorBody += data.left(maxErrorBody - errorBody.size());
+            errorBody += data.left(errorBodyLimit - errorBody.size());
             return;
         }
         try {

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString key()
+QString secretKey()
 {
     return QString::fromLatin1(IdentitySession::storageKey);
 }
@@ -19,7 +19,7 @@ QString key()
 QCoro::Task<> storeRefreshToken(std::shared_ptr<SecretStore> secrets, QString refreshToken)
 {
     try {
-        co_await secrets->write(key(), refreshToken);
+        co_await secrets->write(secretKey(), refreshToken);
     } catch (...) {
         qCWarning(lcSession) << "Secure store unavailable; the cloud session ends with its current token";
     }
@@ -28,7 +28,7 @@ QCoro::Task<> storeRefreshToken(std::shared_ptr<SecretStore> secrets, QString re
 QCoro::Task<> forgetRefreshToken(std::shared_ptr<SecretStore> secrets)
 {
     try {
-        co_await secrets->remove(key());
+        co_await secrets->remove(secretKey());
     } catch (...) {
         qCWarning(lcSession) << "Secure store unavailable; the cloud session's refresh token could not be removed";
     }
@@ -88,7 +88,7 @@ QCoro::Task<QString> IdentitySession::renew()
 
     std::optional<QString> stored;
     try {
-        stored = co_await secrets->read(key());
+        stored = co_await secrets->read(secretKey());
     } catch (...) {
         qCWarning(lcSession) << "Secure store unreadable; continuing without a cloud session";
     }

@@ -15,7 +15,7 @@ std::unique_ptr<TokenStore> &installed()
     return store;
 }
 
-QString key()
+QString tokenKey()
 {
     return QString::fromLatin1(TokenStore::storageKey);
 }
@@ -49,7 +49,7 @@ QCoro::Task<> TokenStore::hydrate()
     const std::shared_ptr<SecretStore> secrets = m_secrets;
     std::optional<QString> stored;
     try {
-        stored = co_await secrets->read(key());
+        stored = co_await secrets->read(tokenKey());
     } catch (...) {
         qCWarning(lcSession) << "Secure store unreadable; continuing without a session token";
     }
@@ -73,7 +73,7 @@ QCoro::Task<> TokenStore::setToken(QString token)
     const std::shared_ptr<SecretStore> secrets = m_secrets;
     bool stored = true;
     try {
-        co_await secrets->write(key(), token);
+        co_await secrets->write(tokenKey(), token);
     } catch (...) {
         stored = false;
     }
@@ -82,7 +82,7 @@ QCoro::Task<> TokenStore::setToken(QString token)
     qCWarning(lcSession) << "Secure store unavailable; the session token is kept for this run only";
     // An older token must not come back at the next start.
     try {
-        co_await secrets->remove(key());
+        co_await secrets->remove(tokenKey());
     } catch (...) {
     }
 }
@@ -94,7 +94,7 @@ QCoro::Task<> TokenStore::clear()
     emit cleared();
     const std::shared_ptr<SecretStore> secrets = m_secrets;
     try {
-        co_await secrets->remove(key());
+        co_await secrets->remove(tokenKey());
     } catch (...) {
         qCWarning(lcSession) << "Secure store unavailable; the stored session token could not be removed";
     }

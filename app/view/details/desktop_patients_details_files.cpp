@@ -2,6 +2,7 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
@@ -17,11 +18,11 @@
 #include "view/details/folder_page_header.h"
 #include "view/details/folder_selection_bar.h"
 #include "view/details/folder_shimmer_rows.h"
+#include "view/details/kit/hover_icon_button.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/modern_button.h"
 #include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/selection_button.h"
-#include "view/details/kit/hover_icon_button.h"
 #include "view/details/modern_file_card.h"
 #include "view/details/page_fade_in.h"
 #include "view/details/update_file_name.h"
@@ -38,23 +39,12 @@
 
 namespace {
 
-constexpr int recordFoldersPage = 11;
-constexpr int folderFilesPage = 12;
 const QColor progressFill{0x63, 0x66, 0xF1};
 
 using Outcome = FileTransfers::DownloadOutcome;
 using Status = FileTransfers::DownloadStatus;
 
 // Logs what an unawaited listing ended with.
-QCoro::Task<> logged(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCDebug(lcDetails).noquote() << "Listing the files failed:" << ::failureText(std::current_exception());
-    }
-}
-
 } // namespace
 
 DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
@@ -188,7 +178,7 @@ void DesktopPatientsDetailsFiles::refresh()
 {
     if (m_drive) {
         DriveProvider &drive = *m_drive;
-        if (m_listed.isStale(drive) && drive.currentPage() == folderFilesPage)
+        if (m_listed.isStale(drive) && drive.currentPage() == PageNumber::folderFiles)
             listFolder();
         m_header->setRecordName(drive.fileName());
         m_model->setSource(drive.backend(), drive.deviceRoot());
@@ -225,13 +215,13 @@ void DesktopPatientsDetailsFiles::showContent()
 void DesktopPatientsDetailsFiles::listFolder()
 {
     const QString folder = m_listed.note(*m_drive);
-    (void)logged(m_drive->filesInFolderDesktop(folder));
+    (void)logged(m_drive->filesInFolderDesktop(folder), lcDetails, QStringLiteral("Listing the files"));
 }
 
 void DesktopPatientsDetailsFiles::reload()
 {
     if (m_drive)
-        (void)logged(m_drive->filesInFolderDesktop(m_drive->fileId()));
+        (void)logged(m_drive->filesInFolderDesktop(m_drive->fileId()), lcDetails, QStringLiteral("Listing the files"));
 }
 
 void DesktopPatientsDetailsFiles::showSelection()
@@ -283,7 +273,7 @@ void DesktopPatientsDetailsFiles::goBack()
         return;
     const QString folderId = m_drive->folderId();
     const QString folderName = m_drive->folderName();
-    m_drive->updatePage(recordFoldersPage, folderId, folderName);
+    m_drive->updatePage(PageNumber::recordFolders, folderId, folderName);
     m_drive->updateFolderFiles(folderId, folderName);
 }
 

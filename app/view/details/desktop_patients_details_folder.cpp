@@ -2,6 +2,7 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
@@ -34,20 +35,8 @@
 
 namespace {
 
-constexpr int recordFoldersPage = 11;
-constexpr int folderFilesPage = 12;
-constexpr int homePage = 1;
 
 // Logs what an unawaited listing ended with.
-QCoro::Task<> logged(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCDebug(lcDetails).noquote() << "Listing the folders failed:" << ::failureText(std::current_exception());
-    }
-}
-
 } // namespace
 
 DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
@@ -145,7 +134,7 @@ void DesktopPatientsDetailsFolder::refresh()
         return;
     }
     DriveProvider &drive = *m_drive;
-    if (m_listed.isStale(drive) && drive.currentPage() == recordFoldersPage)
+    if (m_listed.isStale(drive) && drive.currentPage() == PageNumber::recordFolders)
         listRecord();
     m_header->setRecordName(drive.fileName());
     m_model->lookups().setSource(drive.backend(), drive.deviceRoot());
@@ -167,7 +156,7 @@ void DesktopPatientsDetailsFolder::refresh()
 void DesktopPatientsDetailsFolder::listRecord()
 {
     const QString record = m_listed.note(*m_drive);
-    (void)logged(m_drive->folderInPatientsDesktop(record));
+    (void)logged(m_drive->folderInPatientsDesktop(record), lcDetails, QStringLiteral("Listing the folders"));
 }
 
 void DesktopPatientsDetailsFolder::showSelection()
@@ -211,7 +200,7 @@ void DesktopPatientsDetailsFolder::openRow(int row)
         return;
     }
     if (m_drive)
-        m_drive->updatePage(folderFilesPage, folder.path, folder.name);
+        m_drive->updatePage(PageNumber::folderFiles, folder.path, folder.name);
 }
 
 void DesktopPatientsDetailsFolder::goBack()
@@ -220,7 +209,7 @@ void DesktopPatientsDetailsFolder::goBack()
         return;
     const QString fileId = m_drive->fileId();
     const QString fileName = m_drive->fileName();
-    m_drive->updatePage(homePage, fileId, fileName);
+    m_drive->updatePage(PageNumber::home, fileId, fileName);
     m_drive->updateFolderFiles(fileId, fileName);
 }
 

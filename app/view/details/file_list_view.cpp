@@ -4,11 +4,11 @@
 
 namespace {
 
-using Target = ModernFileCard::Target;
+using FileTarget = ModernFileCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
-              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
+static_assert(int(FileTarget::none) == PaintedRowListView::noTarget && int(FileTarget::row) == PaintedRowListView::rowTarget
+              && int(FileTarget::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -42,17 +42,17 @@ int FileListView::targetAt(const QRect &item, const QPoint &pos) const
 void FileListView::hover(int row, int target)
 {
     const QString path = row >= 0 ? m_model->fileAt(row).path : QString();
-    m_card->hover(path, Target(target));
+    m_card->hover(path, FileTarget(target));
 }
 
 QString FileListView::toolTipOf(int target) const
 {
-    switch (Target(target)) {
-    case Target::download:
+    switch (FileTarget(target)) {
+    case FileTarget::download:
         return QStringLiteral("Download");
-    case Target::rename:
+    case FileTarget::rename:
         return QStringLiteral("Rename");
-    case Target::remove:
+    case FileTarget::remove:
         return QStringLiteral("Delete");
     default:
         return QString();
@@ -61,14 +61,14 @@ QString FileListView::toolTipOf(int target) const
 
 void FileListView::emitTap(int row, int target)
 {
-    switch (Target(target)) {
-    case Target::download:
+    switch (FileTarget(target)) {
+    case FileTarget::download:
         emit downloadTapped(row);
         break;
-    case Target::rename:
+    case FileTarget::rename:
         emit renameTapped(row);
         break;
-    case Target::remove:
+    case FileTarget::remove:
         emit deleteTapped(row);
         break;
     default:

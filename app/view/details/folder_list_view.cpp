@@ -4,11 +4,11 @@
 
 namespace {
 
-using Target = ModernFolderCard::Target;
+using FolderTarget = ModernFolderCard::Target;
 
 // The card's parts are the list's part numbers.
-static_assert(int(Target::none) == PaintedRowListView::noTarget && int(Target::row) == PaintedRowListView::rowTarget
-              && int(Target::checkbox) == PaintedRowListView::checkboxTarget);
+static_assert(int(FolderTarget::none) == PaintedRowListView::noTarget && int(FolderTarget::row) == PaintedRowListView::rowTarget
+              && int(FolderTarget::checkbox) == PaintedRowListView::checkboxTarget);
 
 } // namespace
 
@@ -37,15 +37,15 @@ int FolderListView::targetAt(const QRect &item, const QPoint &pos) const
 void FolderListView::hover(int row, int target)
 {
     const QString path = row >= 0 ? m_model->folderAt(row).path : QString();
-    m_card->hover(path, Target(target));
+    m_card->hover(path, FolderTarget(target));
 }
 
 QString FolderListView::toolTipOf(int target) const
 {
-    switch (Target(target)) {
-    case Target::edit:
+    switch (FolderTarget(target)) {
+    case FolderTarget::edit:
         return QStringLiteral("Edit");
-    case Target::remove:
+    case FolderTarget::remove:
         return QStringLiteral("Delete");
     default:
         return QString();
@@ -54,11 +54,11 @@ QString FolderListView::toolTipOf(int target) const
 
 void FolderListView::emitTap(int row, int target)
 {
-    switch (Target(target)) {
-    case Target::edit:
+    switch (FolderTarget(target)) {
+    case FolderTarget::edit:
         emit editTapped(row);
         break;
-    case Target::remove:
+    case FolderTarget::remove:
         emit deleteTapped(row);
         break;
     default:

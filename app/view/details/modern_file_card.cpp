@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr qreal tileRadius = 10;
+constexpr qreal fileTileRadius = 10;
 constexpr int kindIconSize = 24;
-constexpr int actionGap = 4;
+constexpr int fileActionGap = 4;
 constexpr int textGap = 12;
 const QColor downloadAccent{0x10, 0xB9, 0x81};
 const QColor renameAccent{0x3B, 0x82, 0xF6};
 
-const KitStyle &kit()
+const KitStyle &fileCardKit()
 {
     return KitStyle::files();
 }
@@ -73,7 +73,7 @@ ModernFileCard::Geometry ModernFileCard::geometry(const QRect &item)
     const qreal middle = g.box.center().y();
     const qreal left = g.box.left() + padding;
     const qreal right = g.box.right() - padding;
-    const int box = kit().checkbox.side;
+    const int box = fileCardKit().checkbox.side;
     g.checkbox = QRectF(left, middle - box / 2.0, box, box);
     g.thumbnail = QRectF(left + checkboxSlot + padding, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
     const qreal textLeft = g.thumbnail.right() + padding;
@@ -83,10 +83,10 @@ ModernFileCard::Geometry ModernFileCard::geometry(const QRect &item)
     g.size = g.created.translated(share, 0);
     g.modified = g.size.translated(share, 0);
     g.actions = QRectF(right - actionsWidth, g.box.top(), actionsWidth, rowHeight);
-    const int side = RowActionButton::side(kit());
+    const int side = RowActionButton::side(fileCardKit());
     g.remove = QRectF(right - side, middle - side / 2.0, side, side);
-    g.rename = g.remove.translated(-(side + actionGap), 0);
-    g.download = g.rename.translated(-(side + actionGap), 0);
+    g.rename = g.remove.translated(-(side + fileActionGap), 0);
+    g.download = g.rename.translated(-(side + fileActionGap), 0);
     return g;
 }
 
@@ -142,7 +142,7 @@ void ModernFileCard::paint(QPainter *painter, const QStyleOptionViewItem &option
     p.setRenderHint(QPainter::Antialiasing);
     CardShadow::paint(p, g.box, boxRadius, qRound(4 + 8 * hover), 0.03 + 0.03 * hover, 2 + 2 * hover);
     paintBox(p, g.box, boxRadius, selected, hover);
-    paintCheckbox(p, g.checkbox, kit(), selected, hover);
+    paintCheckbox(p, g.checkbox, fileCardKit(), selected, hover);
     paintThumbnail(p, g.thumbnail, file, model->picturePath(row));
     paintContent(p, g, file, hover);
     p.restore();
@@ -163,11 +163,11 @@ void ModernFileCard::paintContent(QPainter &p, const Geometry &g, const StorageI
 
     p.setOpacity(0.4 + 0.6 * hover);
     RowActionButton::paint(p, g.download.topLeft(), m_downloadIcon, downloadAccent,
-                           m_actionHover.progress(actionKey("download", file.path)), kit());
+                           m_actionHover.progress(actionKey("download", file.path)), fileCardKit());
     RowActionButton::paint(p, g.rename.topLeft(), m_renameIcon, renameAccent,
-                           m_actionHover.progress(actionKey("rename", file.path)), kit());
+                           m_actionHover.progress(actionKey("rename", file.path)), fileCardKit());
     RowActionButton::paint(p, g.remove.topLeft(), m_deleteIcon, KitColors::red500,
-                           m_actionHover.progress(actionKey("delete", file.path)), kit());
+                           m_actionHover.progress(actionKey("delete", file.path)), fileCardKit());
     p.setOpacity(1);
 }
 
@@ -187,13 +187,13 @@ void ModernFileCard::paintThumbnail(QPainter &p, const QRectF &square, const Sto
         }
         m_paintedPending = true;
         QPainterPath shape;
-        shape.addRoundedRect(square, tileRadius, tileRadius);
+        shape.addRoundedRect(square, fileTileRadius, fileTileRadius);
         p.fillPath(shape, Qt::white);
         shimmer::paint(p, shape, square, ShimmerClock::shared().phase());
         return;
     }
-    CardShadow::paint(p, square, tileRadius, 6, 0.10, 2);
-    paintCover(p, square, preview, tileRadius);
+    CardShadow::paint(p, square, fileTileRadius, 6, 0.10, 2);
+    paintCover(p, square, preview, fileTileRadius);
 }
 
 void ModernFileCard::paintKindTile(QPainter &p, const QRectF &square, const QString &name) const
@@ -202,7 +202,7 @@ void ModernFileCard::paintKindTile(QPainter &p, const QRectF &square, const QStr
     const QColor colour = FileCardKind::_fileColor(kind);
     p.setPen(Qt::NoPen);
     p.setBrush(withOpacity(colour, 0.10));
-    p.drawRoundedRect(square, tileRadius, tileRadius);
+    p.drawRoundedRect(square, fileTileRadius, fileTileRadius);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     p.drawPixmap(square.center() - QPointF(kindIconSize, kindIconSize) / 2,
                  kindIcon(FileCardKind::_fileIcon(kind), colour, ratio));

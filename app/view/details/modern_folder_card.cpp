@@ -19,14 +19,14 @@
 namespace {
 
 constexpr qreal boxRadius = 16;
-constexpr qreal tileRadius = 12;
+constexpr qreal folderTileRadius = 12;
 constexpr int thumbnailGap = 16;
-constexpr int actionGap = 4;
+constexpr int folderActionGap = 4;
 constexpr int folderIconSize = 28;
 constexpr qreal maxElevation = 8;
 const QColor editAccent{0x3B, 0x82, 0xF6};
 
-const KitStyle &kit()
+const KitStyle &folderCardKit()
 {
     return KitStyle::folders();
 }
@@ -69,16 +69,16 @@ ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
     const qreal middle = g.box.center().y();
     const qreal left = g.box.left() + padding;
     const qreal right = g.box.right() - padding;
-    const int box = kit().checkbox.side;
+    const int box = folderCardKit().checkbox.side;
     g.checkbox = QRectF(left, middle - box / 2.0, box, box);
     g.thumbnail = QRectF(left + checkboxSlot, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
     const qreal textLeft = g.thumbnail.right() + thumbnailGap;
     const qreal rest = std::max<qreal>(0, right - actionsWidth - textLeft);
     g.name = QRectF(textLeft, g.box.top(), rest * 3 / 4, rowHeight);
     g.date = QRectF(g.name.right(), g.box.top(), rest / 4, rowHeight);
-    const int side = RowActionButton::side(kit());
+    const int side = RowActionButton::side(folderCardKit());
     g.remove = QRectF(right - side, middle - side / 2.0, side, side);
-    g.edit = g.remove.translated(-(side + actionGap), 0);
+    g.edit = g.remove.translated(-(side + folderActionGap), 0);
     return g;
 }
 
@@ -144,7 +144,7 @@ void ModernFolderCard::paintLoading(QPainter &p, const Geometry &g) const
 {
     QPainterPath shapes;
     shapes.addRect(QRectF(g.checkbox.left(), g.box.center().y() - 16, 32, 32));
-    shapes.addRoundedRect(g.thumbnail, tileRadius, tileRadius);
+    shapes.addRoundedRect(g.thumbnail, folderTileRadius, folderTileRadius);
     const QRectF bar(g.name.left(), g.box.center().y() - 10, g.remove.right() - g.name.left(), 20);
     shapes.addRoundedRect(bar, 6, 6);
     shimmer::paint(p, shapes, g.box, ShimmerClock::shared().phase());
@@ -153,7 +153,7 @@ void ModernFolderCard::paintLoading(QPainter &p, const Geometry &g) const
 void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QString &name, const FolderCardLook &look,
                                     bool selected, qreal hover, const QString &path) const
 {
-    paintCheckbox(p, g.checkbox, kit(), selected, hover);
+    paintCheckbox(p, g.checkbox, folderCardKit(), selected, hover);
 
     paintThumbnail(p, g.thumbnail, look);
 
@@ -171,9 +171,9 @@ void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QStrin
                dateMetrics.elidedText(date, Qt::ElideRight, g.date.width()));
 
     p.setOpacity(0.5 + 0.5 * hover);
-    RowActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), kit());
+    RowActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), folderCardKit());
     RowActionButton::paint(p, g.remove.topLeft(), m_deleteIcon, KitColors::red500,
-                        m_actionHover.progress(removeKey(path)), kit());
+                        m_actionHover.progress(removeKey(path)), folderCardKit());
     p.setOpacity(1);
 }
 
@@ -184,8 +184,8 @@ void ModernFolderCard::paintThumbnail(QPainter &p, const QRectF &square, const F
         paintColourTile(p, square, look.colour);
         return;
     }
-    CardShadow::paint(p, square, tileRadius, 8, 0.10, 3);
-    paintCover(p, square, picture, tileRadius);
+    CardShadow::paint(p, square, folderTileRadius, 8, 0.10, 3);
+    paintCover(p, square, picture, folderTileRadius);
 }
 
 void ModernFolderCard::paintColourTile(QPainter &p, const QRectF &square, const QColor &colour) const
@@ -195,13 +195,13 @@ void ModernFolderCard::paintColourTile(QPainter &p, const QRectF &square, const 
     for (int ring = 1; ring <= 4; ++ring) {
         p.setBrush(withOpacity(colour, colour.alphaF() * 0.3 / (ring + 1)));
         const QRectF glow = square.adjusted(-ring, -ring + 4, ring, ring + 4);
-        p.drawRoundedRect(glow, tileRadius + ring, tileRadius + ring);
+        p.drawRoundedRect(glow, folderTileRadius + ring, folderTileRadius + ring);
     }
     QLinearGradient gradient(square.topLeft(), square.bottomRight());
     gradient.setColorAt(0, colour);
     gradient.setColorAt(1, withOpacity(colour, colour.alphaF() * 0.7));
     p.setBrush(gradient);
-    p.drawRoundedRect(square, tileRadius, tileRadius);
+    p.drawRoundedRect(square, folderTileRadius, folderTileRadius);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     p.drawPixmap(square.center() - QPointF(folderIconSize, folderIconSize) / 2, whiteFolderIcon(m_folderIcon, ratio));
 }

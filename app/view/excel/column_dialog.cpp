@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int columnDialogPadding = 24;
 
 TextMontserrat *label(const QString &text, qreal size, int weight, QWidget *parent)
 {
@@ -39,9 +39,9 @@ ColumnDialog::ColumnDialog(std::optional<ColumnConfig> current, QWidget *parent)
     , m_current(std::move(current))
     , m_type(m_current ? m_current->type : ColumnType::text)
 {
-    setFixedWidth(contentWidth + 2 * padding);
+    setFixedWidth(contentWidth + 2 * columnDialogPadding);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(columnDialogPadding, columnDialogPadding, columnDialogPadding, columnDialogPadding);
     column->setSpacing(0);
 
     auto *titleRow = new QHBoxLayout;

@@ -14,11 +14,11 @@ namespace {
 constexpr int fadeMs = 180;
 constexpr int iconBox = 40;
 constexpr int mark = 22;
-constexpr int padding = 14;
+constexpr int tilePadding = 14;
 
 const QColor paleBlue{0xEE, 0xF4, 0xFF};
 const QColor lightGrey{0xE0, 0xE0, 0xE0};
-const QColor blueGrey{0x60, 0x7D, 0x8B};
+const QColor tileBlueGrey{0x60, 0x7D, 0x8B};
 
 QColor mixed(const QColor &from, const QColor &to, qreal share)
 {
@@ -76,23 +76,23 @@ void DuplicateModeTile::paintEvent(QPaintEvent *)
     const int iconTop = (height() - iconBox) / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(mixed(QColor(0xF5, 0xF6, 0xF7), Qt::white, m_chosen));
-    p.drawRoundedRect(QRectF(padding, iconTop, iconBox, iconBox), 10, 10);
+    p.drawRoundedRect(QRectF(tilePadding, iconTop, iconBox, iconBox), 10, 10);
     const int icon = 22;
-    p.drawPixmap(padding + (iconBox - icon) / 2, iconTop + (iconBox - icon) / 2,
+    p.drawPixmap(tilePadding + (iconBox - icon) / 2, iconTop + (iconBox - icon) / 2,
                  tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), ExcelStyle::ink, icon,
                               devicePixelRatioF()));
 
-    const int textLeft = padding + iconBox + 12;
-    const int textRight = width() - padding - mark - 12;
+    const int textLeft = tilePadding + iconBox + 12;
+    const int textRight = width() - tilePadding - mark - 12;
     p.setPen(ExcelStyle::ink);
     p.setFont(TextMontserrat::montserrat(14, 700));
     p.drawText(QRect(textLeft, 14, textRight - textLeft, 20), Qt::AlignLeft | Qt::AlignVCenter, text());
-    p.setPen(blueGrey);
+    p.setPen(tileBlueGrey);
     p.setFont(TextMontserrat::montserrat(12, 400));
     p.drawText(QRect(textLeft, 36, textRight - textLeft, height() - 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                m_description);
 
-    const QRectF circle(width() - padding - mark, (height() - mark) / 2.0, mark, mark);
+    const QRectF circle(width() - tilePadding - mark, (height() - mark) / 2.0, mark, mark);
     p.setPen(QPen(mixed(QColor(0xBD, 0xBD, 0xBD), ExcelStyle::ink, m_chosen), 1.4));
     p.setBrush(mixed(Qt::white, ExcelStyle::ink, m_chosen));
     p.drawEllipse(circle.adjusted(0.7, 0.7, -0.7, -0.7));

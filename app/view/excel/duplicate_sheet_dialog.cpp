@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int dialogPadding = 24;
 constexpr int buttonHeight = 50;
-const QColor blueGrey{0x60, 0x7D, 0x8B};
+const QColor dialogBlueGrey{0x60, 0x7D, 0x8B};
 
 TextMontserrat *label(const QString &text, qreal size, int weight, const QColor &color, QWidget *parent)
 {
@@ -50,9 +50,9 @@ DuplicateSpreadsheetDialog::DuplicateSpreadsheetDialog(QString sourceTitle, QWid
     : QWidget(parent)
     , m_sourceTitle(std::move(sourceTitle))
 {
-    setFixedWidth(contentWidth + 2 * padding);
+    setFixedWidth(contentWidth + 2 * dialogPadding);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(dialogPadding, dialogPadding, dialogPadding, dialogPadding);
     column->setSpacing(0);
 
     auto *header = new QHBoxLayout;
@@ -67,13 +67,13 @@ DuplicateSpreadsheetDialog::DuplicateSpreadsheetDialog(QString sourceTitle, QWid
     headings->setSpacing(4);
     headings->addStretch();
     headings->addWidget(label(QStringLiteral("Duplicate Spreadsheet"), 18, 700, ExcelStyle::ink, this));
-    headings->addWidget(label(QStringLiteral("Create a clean copy from the current sheet."), 12, 400, blueGrey, this));
+    headings->addWidget(label(QStringLiteral("Create a clean copy from the current sheet."), 12, 400, dialogBlueGrey, this));
     headings->addStretch();
     header->addLayout(headings, 1);
     column->addLayout(header);
     column->addSpacing(24);
 
-    column->addWidget(label(QStringLiteral("New Spreadsheet Title"), 12, 500, blueGrey, this));
+    column->addWidget(label(QStringLiteral("New Spreadsheet Title"), 12, 500, dialogBlueGrey, this));
     column->addSpacing(6);
     m_title = new SingleLineEdit(m_sourceTitle + QStringLiteral(" Copy"), this);
     m_title->setAccessibleName(QStringLiteral("New Spreadsheet Title"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int optionsPadding = 24;
 constexpr int rowHeight = 52;
 const QColor grey100{0xF5, 0xF5, 0xF5};
 const QColor hoverFill{0xEE, 0xEE, 0xEE};
@@ -68,9 +68,9 @@ void DialogOptionRow::paintEvent(QPaintEvent *)
 ImageOptionsDialog::ImageOptionsDialog(bool hasPicture, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedWidth(contentWidth + 2 * padding);
+    setFixedWidth(contentWidth + 2 * optionsPadding);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(optionsPadding, optionsPadding, optionsPadding, optionsPadding);
     column->setSpacing(4);
     column->addLayout(pictureDialogTitle("image", QStringLiteral("Image Options"), this));
     column->addSpacing(16);

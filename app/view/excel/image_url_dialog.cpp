@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int padding = 24;
+constexpr int urlDialogPadding = 24;
 
 } // namespace
 
@@ -27,9 +27,9 @@ const QString ImageUrlDialog::hint = QStringLiteral("https://example.com/image.j
 ImageUrlDialog::ImageUrlDialog(const QString &current, QWidget *parent)
     : QWidget(parent)
 {
-    setFixedWidth(fieldWidth + 2 * padding);
+    setFixedWidth(fieldWidth + 2 * urlDialogPadding);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(urlDialogPadding, urlDialogPadding, urlDialogPadding, urlDialogPadding);
     column->setSpacing(0);
     column->addLayout(pictureDialogTitle("link", QStringLiteral("Image URL"), this));
     column->addSpacing(20);

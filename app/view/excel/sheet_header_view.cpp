@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int inset = 12;
-constexpr int glyphSize = 18;
+constexpr int headerGlyphSize = 18;
 
 } // namespace
 
@@ -51,17 +51,17 @@ void SheetHeaderView::paintColumnSection(QPainter *painter, const QRect &rect, i
 {
     painter->fillRect(rect, ExcelStyle::headerFill);
     painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), QColor(255, 255, 255, 40));
-    const int iconTop = rect.center().y() - glyphSize / 2 + 1;
+    const int iconTop = rect.center().y() - headerGlyphSize / 2 + 1;
     if (column == m_grid.deleteColumn()) {
-        paintIcon(painter, "delete", Qt::white, QPoint(rect.center().x() - glyphSize / 2 + 1, iconTop), glyphSize);
+        paintIcon(painter, "delete", Qt::white, QPoint(rect.center().x() - headerGlyphSize / 2 + 1, iconTop), headerGlyphSize);
         return;
     }
     const auto type = ColumnType(model()->headerData(column, Qt::Horizontal, SheetModel::ColumnTypeRole).toInt());
     paintIcon(painter, type == ColumnType::image ? "image" : "text", Qt::white, QPoint(rect.left() + inset, iconTop),
-              glyphSize);
-    paintIcon(painter, "more_vert", QColor(255, 255, 255, 200), QPoint(rect.right() - inset - glyphSize + 4, iconTop),
-              glyphSize);
-    const QRect nameArea(rect.left() + inset + glyphSize + 8, rect.top(), rect.width() - 2 * inset - 2 * glyphSize - 12,
+              headerGlyphSize);
+    paintIcon(painter, "more_vert", QColor(255, 255, 255, 200), QPoint(rect.right() - inset - headerGlyphSize + 4, iconTop),
+              headerGlyphSize);
+    const QRect nameArea(rect.left() + inset + headerGlyphSize + 8, rect.top(), rect.width() - 2 * inset - 2 * headerGlyphSize - 12,
                          rect.height());
     painter->setFont(TextMontserrat::montserrat(14, 600));
     painter->setPen(Qt::white);
@@ -75,12 +75,12 @@ void SheetHeaderView::paintRowSection(QPainter *painter, const QRect &rect, int 
     painter->fillRect(rect, ExcelStyle::numberFill);
     painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), ExcelStyle::gridLine);
     painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), ExcelStyle::gridLine);
-    const QRect numberArea(rect.left() + 4, rect.top(), rect.width() - glyphSize - 6, rect.height());
+    const QRect numberArea(rect.left() + 4, rect.top(), rect.width() - headerGlyphSize - 6, rect.height());
     painter->setFont(TextMontserrat::montserrat(13, 600));
     painter->setPen(ExcelStyle::ink);
     painter->drawText(numberArea, Qt::AlignCenter, QString::number(row + 1));
     paintIcon(painter, "more_vert", ExcelStyle::hint,
-              QPoint(rect.right() - glyphSize - 2, rect.center().y() - glyphSize / 2 + 1), glyphSize);
+              QPoint(rect.right() - headerGlyphSize - 2, rect.center().y() - headerGlyphSize / 2 + 1), headerGlyphSize);
 }
 
 void SheetHeaderView::paintIcon(QPainter *painter, const char *name, const QColor &color, QPoint topLeft, int size) const

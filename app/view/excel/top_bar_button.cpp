@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int glyphSize = 18;
-constexpr int padding = 14;
-constexpr int gap = 8;
+constexpr int buttonGlyphSize = 18;
+constexpr int buttonPadding = 14;
+constexpr int buttonGap = 8;
 
 QFont labelFont()
 {
@@ -35,7 +35,7 @@ TopBarButton::TopBarButton(const char *iconName, const QString &label, const QCo
 QSize TopBarButton::sizeHint() const
 {
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
-    return QSize(padding * 2 + glyphSize + gap + textWidth, 40);
+    return QSize(buttonPadding * 2 + buttonGlyphSize + buttonGap + textWidth, 40);
 }
 
 void TopBarButton::paintEvent(QPaintEvent *)
@@ -50,10 +50,10 @@ void TopBarButton::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
-    p.drawPixmap(padding, (height() - glyphSize) / 2,
-                 tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), content, glyphSize,
+    p.drawPixmap(buttonPadding, (height() - buttonGlyphSize) / 2,
+                 tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), content, buttonGlyphSize,
                               devicePixelRatioF()));
     p.setFont(labelFont());
     p.setPen(content);
-    p.drawText(QRect(padding + glyphSize + gap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    p.drawText(QRect(buttonPadding + buttonGlyphSize + buttonGap, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -47,16 +47,6 @@ namespace {
 const QString notFoundImage = QStringLiteral("asstes/images/not-found.jpg");
 constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 
-// Logs what an unawaited start operation ended with.
-QCoro::Task<> logged(QCoro::Task<> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        qCDebug(lcHome).noquote() << what << "failed:" << ::failureText(std::current_exception());
-    }
-}
-
 } // namespace
 
 DesktopHome::DesktopHome(QWidget *parent)
@@ -155,8 +145,8 @@ void DesktopHome::initState()
         return;
     try {
         DriveProvider &drive = scopedService<DriveProvider>();
-        (void)logged(drive.createDoctorFolderInFirebase(QString::number(*doctorId)), "createDoctorFolderInFirebase");
-        (void)logged(drive.initDeviceRoot(*doctorId), "initDeviceRoot");
+        (void)logged(drive.createDoctorFolderInFirebase(QString::number(*doctorId)), lcHome, QStringLiteral("createDoctorFolderInFirebase"));
+        (void)logged(drive.initDeviceRoot(*doctorId), lcHome, QStringLiteral("initDeviceRoot"));
     } catch (...) {
         qCDebug(lcHome).noquote() << "Preparing the storage failed:" << ::failureText(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #include "view/home/offline_home_view.h"
 
 #include "controller/drive_provider.h"
+#include "controller/page_numbers.h"
 #include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
-constexpr int localFoldersPage = 13;
 } // namespace
 
 OfflineHomeView::OfflineHomeView(OfflineRecords *records, QWidget *parent)
@@ -111,7 +111,7 @@ void OfflineHomeView::open(const ListPatientsResponseDatum &record)
     }
     DriveProvider &drive = scopedService<DriveProvider>();
     drive.setOfflinePatientPath(*folder);
-    drive.updatePage(localFoldersPage);
+    drive.updatePage(PageNumber::localFolders);
 }
 
 void OfflineHomeView::resizeEvent(QResizeEvent *event)

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int iconSize = 20;
+constexpr int fieldIconSize = 20;
 constexpr int messageSize = 12;
 } // namespace
 
@@ -29,7 +29,7 @@ AccountTextField::AccountTextField(const QString &hint, const QString &iconName,
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(10);
 
-    row->addWidget(FormParts::symbol(iconName, AccountStyle::hintGrey, iconSize));
+    row->addWidget(FormParts::symbol(iconName, AccountStyle::hintGrey, fieldIconSize));
 
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(hint);
@@ -55,7 +55,7 @@ AccountTextField::AccountTextField(const QString &hint, const QString &iconName,
         m_eye->setAutoRaise(true);
         m_eye->setCursor(Qt::PointingHandCursor);
         m_eye->setFocusPolicy(Qt::NoFocus);
-        m_eye->setIconSize(QSize(iconSize, iconSize));
+        m_eye->setIconSize(QSize(fieldIconSize, fieldIconSize));
         m_eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(m_eye, &QToolButton::clicked, this, [this] { setObscured(!isObscured()); });
         row->addWidget(m_eye);
@@ -149,5 +149,5 @@ void AccountTextField::setObscured(bool obscured)
     m_edit->setEchoMode(obscured ? QLineEdit::Password : QLineEdit::Normal);
     // An open eye while the characters are hidden, a struck-through one while they show.
     const QString icon = obscured ? QStringLiteral("eye") : QStringLiteral("eye_off");
-    m_eye->setIcon(QIcon(tintedPixmap(AccountStyle::icon(icon), AccountStyle::hintGrey, iconSize, 2.0)));
+    m_eye->setIcon(QIcon(tintedPixmap(AccountStyle::icon(icon), AccountStyle::hintGrey, fieldIconSize, 2.0)));
 }

@@ -9,7 +9,7 @@
 namespace {
 constexpr int side = 40;
 constexpr int arrowSize = 20;
-constexpr qreal radius = 10;
+constexpr qreal backRadius = 10;
 } // namespace
 
 BackButton::BackButton(QWidget *parent)
@@ -31,7 +31,7 @@ void BackButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), backRadius, backRadius);
     painter.fillPath(shape, underMouse() || isDown() ? AccountStyle::fieldOutline : AccountStyle::cardTint);
     const QPixmap arrow = tintedPixmap(AccountStyle::icon(QStringLiteral("arrow_back")), AccountStyle::ink, arrowSize,
                                        devicePixelRatioF());

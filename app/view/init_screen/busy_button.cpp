@@ -8,7 +8,7 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr qreal radius = 12;
+constexpr qreal buttonRadius = 12;
 constexpr qreal spinnerSize = 20;
 constexpr qreal spinnerStroke = 2.5;
 constexpr int turnMs = 900;
@@ -61,7 +61,7 @@ void BusyButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(dimmedOpacity);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
     painter.fillPath(shape, AccountStyle::brandBlue);
     if (isEnabled() && (isDown() || hasFocus() || underMouse()))
         painter.fillPath(shape, QColor(0, 0, 0, isDown() ? 40 : 16));

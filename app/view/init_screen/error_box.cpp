@@ -8,16 +8,16 @@
 #include <QLabel>
 
 namespace {
-constexpr int iconSize = 20;
-constexpr qreal radius = 12;
+constexpr int boxIconSize = 20;
+constexpr qreal boxRadius = 12;
 const QColor textRed{0xB9, 0x1C, 0x1C};
 } // namespace
 
 ErrorBox::ErrorBox(QWidget *parent)
-    : TintedBox(AccountStyle::errorTint, radius, AccountStyle::errorOutline, parent)
+    : TintedBox(AccountStyle::errorTint, boxRadius, AccountStyle::errorOutline, parent)
     , m_text(new TextMontserrat(QString(), {.size = 13, .color = textRed, .weight = 500}, this))
 {
-    QLabel *icon = FormParts::symbol(QStringLiteral("error"), AccountStyle::errorRed, iconSize);
+    QLabel *icon = FormParts::symbol(QStringLiteral("error"), AccountStyle::errorRed, boxIconSize);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 14, 12);

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int horizontalMargin = 80;
-constexpr int verticalMargin = 24;
+constexpr int resetVerticalMargin = 24;
 constexpr int maxWidth = 400;
 
 QWidget *backLinkLine(LinkLabel *link)
@@ -56,7 +56,7 @@ ForgotPasswordForm::ForgotPasswordForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_area);
-    m_area->setMetrics(horizontalMargin, verticalMargin, maxWidth);
+    m_area->setMetrics(horizontalMargin, resetVerticalMargin, maxWidth);
 
     auto *topRow = new QHBoxLayout;
     topRow->setSpacing(16);

@@ -42,7 +42,7 @@ struct Sizes {
 
 constexpr Sizes normalSizes{80, 400, 28, 48, 32, 15, 40, 32, 56, 32};
 constexpr Sizes denseSizes{28, 460, 24, 28, 26, 14, 28, 24, 52, 24};
-constexpr int verticalMargin = 24;
+constexpr int loginVerticalMargin = 24;
 
 QSpacerItem *gap()
 {
@@ -221,7 +221,7 @@ void LoginForm::setDense(bool dense)
     setGap(m_gapBelowButton, sizes.gapBelowButton);
     m_signIn->setFixedHeight(sizes.buttonHeight);
     m_area->columnLayout()->invalidate();
-    m_area->setMetrics(sizes.horizontalMargin, verticalMargin, sizes.maxWidth);
+    m_area->setMetrics(sizes.horizontalMargin, loginVerticalMargin, sizes.maxWidth);
 }
 
 void LoginForm::setBusy(bool busy)

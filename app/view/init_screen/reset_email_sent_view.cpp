@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int iconSize = 18;
+constexpr int sentIconSize = 18;
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
 QLabel *symbol(const QString &name, const QColor &color)
 {
-    return FormParts::symbol(name, color, iconSize);
+    return FormParts::symbol(name, color, sentIconSize);
 }
 
 } // namespace

@@ -24,7 +24,7 @@
 
 namespace {
 constexpr int horizontalMargin = 40;
-constexpr int verticalMargin = 24;
+constexpr int signUpVerticalMargin = 24;
 constexpr int maxWidth = 400;
 constexpr int fieldGap = 16;
 } // namespace
@@ -48,7 +48,7 @@ SignUpForm::SignUpForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_area);
-    m_area->setMetrics(horizontalMargin, verticalMargin, maxWidth);
+    m_area->setMetrics(horizontalMargin, signUpVerticalMargin, maxWidth);
 
     QVBoxLayout *column = m_area->columnLayout();
     column->addWidget(m_back, 0, Qt::AlignLeft);

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal radius = 24;
-constexpr int iconSize = 18;
+constexpr qreal dialogRadius = 24;
+constexpr int dialogIconSize = 18;
 } // namespace
 
 SignUpSuccessDialog::SignUpSuccessDialog(const QString &email, QWidget *parent)
@@ -39,7 +39,7 @@ SignUpSuccessDialog::SignUpSuccessDialog(const QString &email, QWidget *parent)
     auto *addressRow = new QHBoxLayout(addressBox);
     addressRow->setContentsMargins(14, 12, 14, 12);
     addressRow->setSpacing(10);
-    addressRow->addWidget(FormParts::symbol(QStringLiteral("mail"), AccountStyle::brandBlue, iconSize));
+    addressRow->addWidget(FormParts::symbol(QStringLiteral("mail"), AccountStyle::brandBlue, dialogIconSize));
     addressRow->addWidget(m_email, 1);
 
     auto *column = new QVBoxLayout(this);
@@ -71,6 +71,6 @@ void SignUpSuccessDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), dialogRadius, dialogRadius);
     painter.fillPath(shape, Qt::white);
 }

@@ -11,7 +11,7 @@
 namespace {
 constexpr int paddingX = 12;
 constexpr int paddingY = 6;
-constexpr qreal radius = 20;
+constexpr qreal pillRadius = 20;
 } // namespace
 
 TaglinePill::TaglinePill(const QString &text, qreal textSize, QWidget *parent)
@@ -51,8 +51,8 @@ void TaglinePill::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    // A radius beyond half the height rounds the ends fully.
-    const qreal r = qMin(radius, height() / 2.0);
+    // A pillRadius beyond half the height rounds the ends fully.
+    const qreal r = qMin(pillRadius, height() / 2.0);
     shape.addRoundedRect(QRectF(rect()), r, r);
     painter.fillPath(shape, AccountStyle::brandBlue);
     painter.setPen(Qt::white);

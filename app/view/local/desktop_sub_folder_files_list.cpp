@@ -1,6 +1,7 @@
 #include "view/local/desktop_sub_folder_files_list.h"
 
 #include "controller/drive_provider.h"
+#include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int localFoldersPage = 13;
 constexpr int tileSize = 48;
 // Decoded thumbnails kept for drawing; a few screens of rows.
 constexpr int pictureMemory = 300;
@@ -84,7 +84,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
 
     connect(m_header, &LocalPageHeader::backTapped, this, [this] {
         if (m_drive)
-            m_drive->updatePage(localFoldersPage);
+            m_drive->updatePage(PageNumber::localFolders);
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &DesktopSubFolderFilesList::_showTasksPanel);
     connect(m_upload, &QAbstractButton::clicked, this, [this] { (void)m_actions->uploadInto(m_folderPath); });
@@ -101,6 +101,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     connect(m_rows, &LocalRowList::refreshRequested, this, [this] { (void)_loadFiles(); });
     connect(m_actions, &LocalBulkActions::deleted, this, [this] { (void)_loadFiles(); });
     connect(m_walks, &ThumbnailWalks::ready, this, &DesktopSubFolderFilesList::onThumbnail);
+    connect(m_walks, &ThumbnailWalks::failed, this, &DesktopSubFolderFilesList::onNoThumbnail);
     connect(m_width, &ResponsiveWatcher::narrowChanged, this, &DesktopSubFolderFilesList::applyCompact);
     if (m_drive)
         m_redraw->listen(m_drive);
@@ -131,6 +132,8 @@ QCoro::Task<> DesktopSubFolderFilesList::_loadFiles()
     }
     m_entries = std::move(*found);
     m_index.clear();
+    // This listing tries every picture again.
+    m_noThumbnail.clear();
     QStringList images;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         m_index.insert(m_entries[i].path, i);
@@ -160,6 +163,14 @@ void DesktopSubFolderFilesList::onThumbnail(const QString &path, const QByteArra
     if (at == m_index.cend())
         return;
     m_entries[*at].thumbnail = bytes;
+    m_repaint->schedule();
+}
+
+void DesktopSubFolderFilesList::onNoThumbnail(const QString &path)
+{
+    if (!m_index.contains(path))
+        return;
+    m_noThumbnail.insert(path);
     m_repaint->schedule();
 }
 
@@ -198,9 +209,12 @@ LocalRow DesktopSubFolderFilesList::rowOf(const FileItem &entry, const QDateTime
         row.columns = {entry.formattedSize(), entry.formattedDate(now)};
     const LocalEntryKind kind = localEntryKind(entry);
     row.tile.color = localEntryColor(kind);
-    if (entry.isImage()) {
+    if (entry.isImage())
         row.tile.picture = pictureOf(entry);
-        row.tile.look = row.tile.picture.isNull() ? LocalRowTile::Look::waiting : LocalRowTile::Look::picture;
+    if (!row.tile.picture.isNull()) {
+        row.tile.look = LocalRowTile::Look::picture;
+    } else if (entry.isImage() && !m_noThumbnail.contains(entry.path)) {
+        row.tile.look = LocalRowTile::Look::waiting;
     } else {
         row.tile.look = LocalRowTile::Look::symbol;
         row.tile.icon = localEntryIcon(kind);

@@ -1,6 +1,7 @@
 #include "view/local/patients_sub_folder_list_desktop.h"
 
 #include "controller/drive_provider.h"
+#include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/navigator.h"
 #include "view/home/home_search_bar.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int homePage = 1;
-constexpr int localFilesPage = 14;
 enum Button { downloadButton, deleteButton };
 
 const LocalColumns::Plan columns{{110, 130}, 2};
@@ -67,7 +66,7 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
 
     connect(m_header, &LocalPageHeader::backTapped, this, [this] {
         if (m_drive)
-            m_drive->updatePage(homePage);
+            m_drive->updatePage(PageNumber::home);
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &PatientsSubFolderListDesktop::_showTasksPanel);
     connect(m_search, &HomeSearchBar::textChanged, this, [this](const QString &text) {
@@ -183,7 +182,7 @@ void PatientsSubFolderListDesktop::onRowTapped(int index)
     if (!m_drive)
         return;
     m_drive->setOfflineFolderPath(m_shown.at(index).path);
-    m_drive->updatePage(localFilesPage);
+    m_drive->updatePage(PageNumber::localFiles);
 }
 
 void PatientsSubFolderListDesktop::onButtonTapped(int index, int button)

@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal radius = 20;
-constexpr int iconSize = 24;
+constexpr qreal confirmRadius = 20;
+constexpr int confirmIconSize = 24;
 const QColor dark{0x11, 0x18, 0x27};
-const QColor textGrey{0x4B, 0x55, 0x63};
-const QColor outlineGrey{0xD1, 0xD5, 0xDB};
+const QColor confirmTextGrey{0x4B, 0x55, 0x63};
+const QColor confirmOutlineGrey{0xD1, 0xD5, 0xDB};
 const QColor detailFill{0xF3, 0xF4, 0xF6};
 
 QLabel *plainLabel(const QString &text, int pixelSize, int weight, const QColor &color)
@@ -39,7 +39,7 @@ QLabel *plainLabel(const QString &text, int pixelSize, int weight, const QColor 
 
 ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
     : QWidget(parent)
-    , m_cancel(new DialogActionButton(content.cancelText, {Qt::white, outlineGrey, textGrey}))
+    , m_cancel(new DialogActionButton(content.cancelText, {Qt::white, confirmOutlineGrey, confirmTextGrey}))
     , m_confirm(new DialogActionButton(content.confirmText, {content.destructive ? MainViewStyle::destructiveRed : dark,
                                                              Qt::transparent, Qt::white}))
 {
@@ -50,7 +50,7 @@ ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
     titleRow->setSpacing(12);
     if (!content.icon.isNull()) {
         auto *icon = new QLabel;
-        icon->setPixmap(tintedPixmap(content.icon, accent, iconSize, devicePixelRatioF()));
+        icon->setPixmap(tintedPixmap(content.icon, accent, confirmIconSize, devicePixelRatioF()));
         titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     }
     titleRow->addWidget(plainLabel(content.title, 19, 700, dark), 1);
@@ -65,7 +65,7 @@ ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
     column->setSpacing(0);
     column->addLayout(titleRow);
     column->addSpacing(14);
-    QLabel *message = plainLabel(content.message, 14, 400, textGrey);
+    QLabel *message = plainLabel(content.message, 14, 400, confirmTextGrey);
     message->setObjectName(QStringLiteral("message"));
     column->addWidget(message);
     if (!content.detail.isEmpty()) {
@@ -114,6 +114,6 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), confirmRadius, confirmRadius);
     painter.fillPath(shape, Qt::white);
 }

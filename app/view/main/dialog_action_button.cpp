@@ -7,7 +7,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal radius = 12;
+constexpr qreal buttonRadius = 12;
 constexpr qreal titleSize = 15;
 } // namespace
 
@@ -35,7 +35,7 @@ void DialogActionButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, buttonRadius, buttonRadius);
     painter.fillPath(shape, m_look.fill);
     if (m_look.outline.alpha() > 0) {
         painter.setPen(QPen(m_look.outline, 1));
@@ -48,7 +48,7 @@ void DialogActionButton::paintEvent(QPaintEvent *)
         QColor ring = m_look.fill.alpha() > 0 && m_look.outline.alpha() == 0 ? m_look.fill.darker(130) : m_look.text;
         ring.setAlphaF(0.5f);
         painter.setPen(QPen(ring, 2));
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), buttonRadius - 1, buttonRadius - 1);
     }
 
     painter.setFont(TextMontserrat::montserrat(titleSize, 600));

@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal radius = 20;
-const QColor textGrey{0x75, 0x75, 0x75};
-const QColor outlineGrey{0xBD, 0xBD, 0xBD};
+constexpr qreal logoutRadius = 20;
+const QColor logoutTextGrey{0x75, 0x75, 0x75};
+const QColor logoutOutlineGrey{0xBD, 0xBD, 0xBD};
 } // namespace
 
 LogoutDialog::LogoutDialog(QWidget *parent)
     : QWidget(parent)
-    , m_cancel(new DialogActionButton(QStringLiteral("Cancel"), {Qt::white, outlineGrey, textGrey}))
+    , m_cancel(new DialogActionButton(QStringLiteral("Cancel"), {Qt::white, logoutOutlineGrey, logoutTextGrey}))
     , m_logout(new DialogActionButton(QStringLiteral("Logout"),
                                       {MainViewStyle::destructiveRed, Qt::transparent, Qt::white}))
 {
@@ -47,7 +47,7 @@ LogoutDialog::LogoutDialog(QWidget *parent)
                                                                       .alignment = Qt::AlignCenter}));
     column->addSpacing(10);
     column->addWidget(new TextMontserrat(QStringLiteral("Are you sure you want to logout?"),
-                                         {.size = 14, .color = textGrey, .alignment = Qt::AlignCenter}));
+                                         {.size = 14, .color = logoutTextGrey, .alignment = Qt::AlignCenter}));
     column->addSpacing(28);
     column->addLayout(buttons);
 
@@ -66,6 +66,6 @@ void LogoutDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), logoutRadius, logoutRadius);
     painter.fillPath(shape, Qt::white);
 }

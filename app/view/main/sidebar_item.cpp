@@ -17,8 +17,8 @@ namespace {
 constexpr int sidePadding = 16;
 constexpr int verticalPadding = 14;
 constexpr int labelGap = 14;
-constexpr qreal labelSize = 14;
-constexpr qreal radius = 12;
+constexpr qreal itemLabelSize = 14;
+constexpr qreal itemRadius = 12;
 
 } // namespace
 
@@ -110,7 +110,7 @@ QSize SidebarItem::sizeHint() const
     const int height = verticalPadding * 2 + iconSize;
     if (!m_isExpanded)
         return QSize(iconSize, height);
-    const QFontMetrics metrics(TextMontserrat::montserrat(labelSize, 600));
+    const QFontMetrics metrics(TextMontserrat::montserrat(itemLabelSize, 600));
     return QSize(sidePadding * 2 + iconSize + labelGap + metrics.horizontalAdvance(text()), height);
 }
 
@@ -124,7 +124,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    shape.addRoundedRect(QRectF(rect()), itemRadius, itemRadius);
     painter.fillPath(shape, m_shown.background);
 
     const int iconX = m_isExpanded ? sidePadding : (width() - iconSize) / 2;
@@ -133,7 +133,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
     if (!m_isExpanded)
         return;
 
-    const QFont font = TextMontserrat::montserrat(labelSize, m_shown.labelWeight);
+    const QFont font = TextMontserrat::montserrat(itemLabelSize, m_shown.labelWeight);
     const int labelX = iconX + iconSize + labelGap;
     const QRect labelBox(labelX, 0, qMax(0, width() - labelX - sidePadding), height());
     painter.setFont(font);

@@ -7,9 +7,9 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int symbolSize = 16;
-constexpr int padding = 12;
-constexpr int gap = 8;
+constexpr int addressSymbolSize = 16;
+constexpr int addressPadding = 12;
+constexpr int addressGap = 8;
 constexpr int chipHeight = 34;
 } // namespace
 
@@ -24,7 +24,7 @@ AddressChip::AddressChip(const QString &address, QWidget *parent)
 QSize AddressChip::sizeHint() const
 {
     const QFontMetrics metrics(SyncStyle::mono(13));
-    return QSize(2 * padding + symbolSize + gap + metrics.horizontalAdvance(text()) + 4, chipHeight);
+    return QSize(2 * addressPadding + addressSymbolSize + addressGap + metrics.horizontalAdvance(text()) + 4, chipHeight);
 }
 
 void AddressChip::paintEvent(QPaintEvent *)
@@ -36,9 +36,9 @@ void AddressChip::paintEvent(QPaintEvent *)
     painter.fillPath(shape, isDown() ? SyncStyle::line : SyncStyle::tint);
     painter.setPen(QPen(SyncStyle::line, 1));
     painter.drawPath(shape);
-    painter.drawPixmap(padding, (height() - symbolSize) / 2,
-                       tintedPixmap(SyncStyle::icon(QStringLiteral("phone")), SyncStyle::dark, symbolSize, devicePixelRatioF()));
+    painter.drawPixmap(addressPadding, (height() - addressSymbolSize) / 2,
+                       tintedPixmap(SyncStyle::icon(QStringLiteral("phone")), SyncStyle::dark, addressSymbolSize, devicePixelRatioF()));
     painter.setFont(SyncStyle::mono(13));
     painter.setPen(SyncStyle::ink);
-    painter.drawText(QRect(padding + symbolSize + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(addressPadding + addressSymbolSize + addressGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -9,10 +9,10 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal radius = 12;
-constexpr int symbolSize = 20;
-constexpr int iconGap = 8;
-constexpr int padding = 12;
+constexpr qreal tabRadius = 12;
+constexpr int tabSymbolSize = 20;
+constexpr int tabIconGap = 8;
+constexpr int tabPadding = 12;
 } // namespace
 
 CompactTabButton::CompactTabButton(const QIcon &icon, const QString &title, QWidget *parent)
@@ -40,12 +40,12 @@ void CompactTabButton::setSelected(bool selected)
 QSize CompactTabButton::sizeHint() const
 {
     const QFontMetrics metrics(SyncStyle::inter(14, 600));
-    return QSize(2 * padding + symbolSize + iconGap + metrics.horizontalAdvance(text()), buttonHeight);
+    return QSize(2 * tabPadding + tabSymbolSize + tabIconGap + metrics.horizontalAdvance(text()), buttonHeight);
 }
 
 QSize CompactTabButton::minimumSizeHint() const
 {
-    return QSize(2 * padding + symbolSize, buttonHeight);
+    return QSize(2 * tabPadding + tabSymbolSize, buttonHeight);
 }
 
 void CompactTabButton::paintEvent(QPaintEvent *)
@@ -54,7 +54,7 @@ void CompactTabButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tabRadius, tabRadius);
     painter.fillPath(shape, blend(Qt::white, SyncStyle::dark, p));
     painter.setPen(QPen(blend(SyncStyle::line, SyncStyle::dark, p), 1));
     painter.drawPath(shape);
@@ -63,13 +63,13 @@ void CompactTabButton::paintEvent(QPaintEvent *)
 
     const QFont font = SyncStyle::inter(14, 600);
     const QFontMetrics metrics(font);
-    const int available = qMax(0, width() - 2 * padding - symbolSize - iconGap);
+    const int available = qMax(0, width() - 2 * tabPadding - tabSymbolSize - tabIconGap);
     const QString label = metrics.elidedText(text(), Qt::ElideRight, available);
-    const int contentWidth = symbolSize + iconGap + metrics.horizontalAdvance(label);
-    const int x = qMax(padding, (width() - contentWidth) / 2);
-    painter.drawPixmap(x, (height() - symbolSize) / 2,
-                       tintedPixmap(m_icon, blend(SyncStyle::grey, Qt::white, p), symbolSize, devicePixelRatioF()));
+    const int contentWidth = tabSymbolSize + tabIconGap + metrics.horizontalAdvance(label);
+    const int x = qMax(tabPadding, (width() - contentWidth) / 2);
+    painter.drawPixmap(x, (height() - tabSymbolSize) / 2,
+                       tintedPixmap(m_icon, blend(SyncStyle::grey, Qt::white, p), tabSymbolSize, devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(blend(SyncStyle::ink, Qt::white, p));
-    painter.drawText(QRect(x + symbolSize + iconGap, 0, available, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    painter.drawText(QRect(x + tabSymbolSize + tabIconGap, 0, available, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
 }

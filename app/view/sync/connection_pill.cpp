@@ -7,8 +7,8 @@
 
 namespace {
 constexpr int dot = 8;
-constexpr int padding = 12;
-constexpr int gap = 8;
+constexpr int pillPadding = 12;
+constexpr int pillGap = 8;
 constexpr int pillHeight = 30;
 } // namespace
 
@@ -35,7 +35,7 @@ QString ConnectionPill::text() const
 QSize ConnectionPill::sizeHint() const
 {
     const QFontMetrics metrics(SyncStyle::inter(13, 600));
-    return QSize(2 * padding + dot + gap + metrics.horizontalAdvance(text()), pillHeight);
+    return QSize(2 * pillPadding + dot + pillGap + metrics.horizontalAdvance(text()), pillHeight);
 }
 
 void ConnectionPill::paintEvent(QPaintEvent *)
@@ -48,8 +48,8 @@ void ConnectionPill::paintEvent(QPaintEvent *)
     const QColor color = m_connected ? SyncStyle::dark : SyncStyle::lightGrey;
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(QRectF(padding, (height() - dot) / 2.0, dot, dot));
+    painter.drawEllipse(QRectF(pillPadding, (height() - dot) / 2.0, dot, dot));
     painter.setFont(SyncStyle::inter(13, 600));
     painter.setPen(color);
-    painter.drawText(QRect(padding + dot + gap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(pillPadding + dot + pillGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

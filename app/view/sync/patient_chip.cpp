@@ -7,9 +7,9 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int symbolSize = 20;
-constexpr int padding = 14;
-constexpr int gap = 10;
+constexpr int chipSymbolSize = 20;
+constexpr int chipPadding = 14;
+constexpr int chipGap = 10;
 constexpr int chipHeight = 56;
 } // namespace
 
@@ -40,7 +40,7 @@ QSize PatientChip::sizeHint() const
     const int textWidth = qMax(QFontMetrics(SyncStyle::inter(14, 600)).horizontalAdvance(m_name),
                                QFontMetrics(SyncStyle::inter(12)).horizontalAdvance(filesText()));
     // A few pixels spare: text measured and text drawn may differ by one.
-    return QSize(qMin(maxWidth, 2 * padding + symbolSize + gap + textWidth + 4), chipHeight);
+    return QSize(qMin(maxWidth, 2 * chipPadding + chipSymbolSize + chipGap + textWidth + 4), chipHeight);
 }
 
 void PatientChip::paintEvent(QPaintEvent *)
@@ -55,10 +55,10 @@ void PatientChip::paintEvent(QPaintEvent *)
     painter.drawPath(shape);
 
     const QIcon icon = SyncStyle::icon(m_selected ? QStringLiteral("check_circle") : QStringLiteral("folder"));
-    painter.drawPixmap(padding, (height() - symbolSize) / 2,
-                       tintedPixmap(icon, m_selected ? SyncStyle::dark : SyncStyle::grey, symbolSize, devicePixelRatioF()));
-    const int textX = padding + symbolSize + gap;
-    const int textWidth = qMax(0, width() - textX - padding);
+    painter.drawPixmap(chipPadding, (height() - chipSymbolSize) / 2,
+                       tintedPixmap(icon, m_selected ? SyncStyle::dark : SyncStyle::grey, chipSymbolSize, devicePixelRatioF()));
+    const int textX = chipPadding + chipSymbolSize + chipGap;
+    const int textWidth = qMax(0, width() - textX - chipPadding);
     const QFont nameFont = SyncStyle::inter(14, 600);
     const QFont countFont = SyncStyle::inter(12);
     const QFontMetrics nameMetrics(nameFont);

@@ -14,9 +14,9 @@ constexpr int buttonWidth = 280;
 constexpr int buttonHeight = 56;
 constexpr int shadowBlur = 16;
 constexpr qreal shadowOffset = 6;
-constexpr qreal radius = 14;
-constexpr int symbolSize = 22;
-constexpr int iconGap = 10;
+constexpr qreal buttonRadius = 14;
+constexpr int buttonSymbolSize = 22;
+constexpr int buttonIconGap = 10;
 } // namespace
 
 StartSyncButton::StartSyncButton(const QIcon &icon, const QString &label, QWidget *parent)
@@ -55,9 +55,9 @@ void StartSyncButton::paintEvent(QPaintEvent *)
     const int reach = CardShadow::reach(shadowBlur, shadowOffset);
     const QRectF box = QRectF(rect()).adjusted(reach, reach, -reach, -reach);
     if (p > 0)
-        CardShadow::paint(painter, box, radius, shadowBlur, 0.25 * p, shadowOffset);
+        CardShadow::paint(painter, box, buttonRadius, shadowBlur, 0.25 * p, shadowOffset);
     QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, buttonRadius, buttonRadius);
     painter.fillPath(shape, blend(SyncStyle::disabledFill, SyncStyle::dark, p));
     if (isEnabled() && isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 30));
@@ -65,12 +65,12 @@ void StartSyncButton::paintEvent(QPaintEvent *)
     const QColor content = blend(SyncStyle::lightGrey, Qt::white, p);
     const QFont font = SyncStyle::inter(16, 600);
     const QFontMetrics metrics(font);
-    const int contentWidth = symbolSize + iconGap + metrics.horizontalAdvance(text());
+    const int contentWidth = buttonSymbolSize + buttonIconGap + metrics.horizontalAdvance(text());
     const qreal x = box.center().x() - contentWidth / 2.0;
-    painter.drawPixmap(QPointF(x, box.center().y() - symbolSize / 2.0),
-                       tintedPixmap(m_icon, content, symbolSize, devicePixelRatioF()));
+    painter.drawPixmap(QPointF(x, box.center().y() - buttonSymbolSize / 2.0),
+                       tintedPixmap(m_icon, content, buttonSymbolSize, devicePixelRatioF()));
     painter.setFont(font);
     painter.setPen(content);
-    painter.drawText(QRectF(x + symbolSize + iconGap, box.top(), contentWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(x + buttonSymbolSize + buttonIconGap, box.top(), contentWidth, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
 }

@@ -10,10 +10,10 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal radius = 14;
-constexpr int padding = 14;
+constexpr qreal itemRadius = 14;
+constexpr int itemPadding = 14;
 constexpr int tileSize = 44;
-constexpr int symbolSize = 22;
+constexpr int itemSymbolSize = 22;
 constexpr int textGap = 14;
 constexpr int chevronSize = 20;
 } // namespace
@@ -55,23 +55,23 @@ void SyncSidebarItem::paintEvent(QPaintEvent *)
 
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, radius, radius);
+    shape.addRoundedRect(box, itemRadius, itemRadius);
     painter.fillPath(shape, blend(withOpacity(SyncStyle::tint, 0), SyncStyle::tint, p));
     if (underMouse() && p < 1)
         painter.fillPath(shape, QColor(0, 0, 0, 8));
     painter.setPen(QPen(blend(withOpacity(SyncStyle::line, 0), SyncStyle::line, p), 1));
     painter.drawPath(shape);
 
-    const QRectF tile(padding, (height() - tileSize) / 2.0, tileSize, tileSize);
+    const QRectF tile(itemPadding, (height() - tileSize) / 2.0, tileSize, tileSize);
     QPainterPath tileShape;
     tileShape.addRoundedRect(tile, 12, 12);
     painter.fillPath(tileShape, blend(SyncStyle::tint, SyncStyle::dark, p));
     const QColor iconColor = blend(SyncStyle::grey, Qt::white, p);
-    painter.drawPixmap(QPointF(tile.center().x() - symbolSize / 2.0, tile.center().y() - symbolSize / 2.0),
-                       tintedPixmap(m_icon, iconColor, symbolSize, devicePixelRatioF()));
+    painter.drawPixmap(QPointF(tile.center().x() - itemSymbolSize / 2.0, tile.center().y() - itemSymbolSize / 2.0),
+                       tintedPixmap(m_icon, iconColor, itemSymbolSize, devicePixelRatioF()));
 
-    const int textX = padding + tileSize + textGap;
-    const int textRight = width() - padding - chevronSize - 6;
+    const int textX = itemPadding + tileSize + textGap;
+    const int textRight = width() - itemPadding - chevronSize - 6;
     const QFont titleFont = SyncStyle::inter(15, 600);
     const QFont subtitleFont = SyncStyle::inter(13);
     const QFontMetrics titleMetrics(titleFont);
@@ -90,7 +90,7 @@ void SyncSidebarItem::paintEvent(QPaintEvent *)
 
     if (p > 0) {
         painter.setOpacity(p);
-        painter.drawPixmap(width() - padding - chevronSize, (height() - chevronSize) / 2,
+        painter.drawPixmap(width() - itemPadding - chevronSize, (height() - chevronSize) / 2,
                            tintedPixmap(SyncStyle::icon(QStringLiteral("chevron_right")), SyncStyle::dark, chevronSize,
                                         devicePixelRatioF()));
     }

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int labelWeight = 600;
+constexpr int dialogLabelWeight = 600;
 } // namespace
 
 DialogButton::DialogButton(const KitStyle &style, const QString &label, Role role, QWidget *parent)
@@ -15,7 +15,7 @@ DialogButton::DialogButton(const KitStyle &style, const QString &label, Role rol
     , m_role(role)
 {
     setText(label);
-    setFont(KitStyle::font(m_style.labelSize, labelWeight));
+    setFont(KitStyle::font(m_style.labelSize, dialogLabelWeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -7,8 +7,8 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal labelSize = 14;
-constexpr int labelWeight = 600;
+constexpr qreal modernLabelSize = 14;
+constexpr int modernLabelWeight = 600;
 constexpr qreal shadowOffset = 6;
 constexpr int restBlur = 12;
 constexpr int hoverBlur = 20;
@@ -22,7 +22,7 @@ ModernButton::ModernButton(const KitStyle &style, const QIcon &icon, const QStri
 {
     setIcon(icon);
     setText(label);
-    setFont(KitStyle::font(labelSize, labelWeight));
+    setFont(KitStyle::font(modernLabelSize, modernLabelWeight));
     setFixedSize(sizeHint());
     connect(&m_press, &KitFade::changed, this, [this] { update(); });
     if (m_style.raised) {

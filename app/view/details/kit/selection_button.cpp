@@ -6,8 +6,8 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal labelSize = 13;
-constexpr int labelWeight = 500;
+constexpr qreal selectionLabelSize = 13;
+constexpr int selectionLabelWeight = 500;
 } // namespace
 
 SelectionButton::SelectionButton(const KitStyle &style, const QIcon &icon, const QString &label, bool isHighlighted,
@@ -17,7 +17,7 @@ SelectionButton::SelectionButton(const KitStyle &style, const QIcon &icon, const
     , m_highlighted(isHighlighted)
 {
     setIcon(icon);
-    setFont(KitStyle::font(labelSize, labelWeight));
+    setFont(KitStyle::font(selectionLabelSize, selectionLabelWeight));
     setLabel(label);
 }
 

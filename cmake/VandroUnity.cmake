@@ -80,4 +80,7 @@ function(vandro_unity_build target include_root)
   # only through their batch.
   set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${batch_files})
+  # An included source counts as a header to g++, which then warns about
+  # every coroutine frame that holds a type of the source's own.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()

@@ -13,7 +13,7 @@ TransferAnswer json(std::string body, std::optional<std::string> contentType = s
     return answer;
 }
 
-TransferAnswer status(int code)
+TransferAnswer statusAnswer(int code)
 {
     TransferAnswer answer;
     answer.status = code;
@@ -104,8 +104,8 @@ TEST_P(PatientListFailure, IsLoggedAndPassedOn)
 INSTANTIATE_TEST_SUITE_P(
     Patients, PatientListFailure,
     ::testing::Values(
-        BadList{"ServerError", status(500), "Exception: Failed to list patients: 500"},
-        BadList{"Redirect", status(302), "Exception: Failed to list patients: 302"},
+        BadList{"ServerError", statusAnswer(500), "Exception: Failed to list patients: 500"},
+        BadList{"Redirect", statusAnswer(302), "Exception: Failed to list patients: 302"},
         BadList{"TopLevelArray", json("[]"), "Exception: The patient list is not a JSON object"},
         BadList{"PatientsNotAList", json(R"({"patients":{"name":"A"}})"), "Exception: \"patients\" is not a list"},
         BadList{"EntryNotAnObject", json(R"({"patients":["A"]})"), "Exception: A patient in the list is not an object"},
@@ -165,7 +165,7 @@ TransferAnswer silentAfterHeaders()
 
 INSTANTIATE_TEST_SUITE_P(
     Tree, TreeFailure,
-    ::testing::Values(BadList{"NotFound", status(404), "Exception: Failed to get tree: 404"},
+    ::testing::Values(BadList{"NotFound", statusAnswer(404), "Exception: Failed to get tree: 404"},
                       BadList{"TreeNotAnObject", json(R"({"tree":5})"), "Exception: \"tree\" is not an object"},
                       BadList{"TopLevelArray", json(R"([{"tree":{}}])"), "Exception: The tree answer is not a JSON object"},
                       BadList{"TooDeep", json(nested(600)), "Exception: The answer is not JSON: too deeply nested document"},

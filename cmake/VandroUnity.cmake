@@ -7,11 +7,10 @@
 # of the target (never by absolute path), so a batch compiles to the same
 # object in every checkout and the compiler cache serves a second clone.
 option(VANDRO_UNITY_BUILD "Compile sources in batches" OFF)
-set(VANDRO_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a unity build")
 
-# vandro_unity_build(<target> <include folder>)
+# vandro_unity_build(<target> <include folder> <sources per batch>)
 # A source with compile definitions of its own is compiled alone.
-function(vandro_unity_build target include_root)
+function(vandro_unity_build target include_root batch_size)
   if(NOT VANDRO_UNITY_BUILD)
     return()
   endif()
@@ -54,7 +53,7 @@ function(vandro_unity_build target include_root)
     endforeach()
     list(LENGTH members size)
     # As many batches as the size asks for, filled evenly.
-    math(EXPR batches "(${size} + ${VANDRO_UNITY_BATCH_SIZE} - 1) / ${VANDRO_UNITY_BATCH_SIZE}")
+    math(EXPR batches "(${size} + ${batch_size} - 1) / ${batch_size}")
     file(RELATIVE_PATH folder_name "${include_root}" "${source_folder}")
     if(folder_name STREQUAL "")
       set(folder_name "root")

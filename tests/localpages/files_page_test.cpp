@@ -86,15 +86,18 @@ TEST_F(FilesPage, ListsWhatTheFilterLeavesWithCountsKindsAndExtensions)
     EXPECT_EQ(rowNamed(more, QStringLiteral("README"))->tile.icon, QStringLiteral("file"));
     // Not an image entry: its kind's symbol, no ring.
     EXPECT_EQ(rowNamed(more, QStringLiteral("photo.tif"))->tile.look, LocalRowTile::Look::symbol);
-    // A folder with a picture's name: a ring in the folder colour for good.
+    // A folder with a picture's name: a ring in the folder colour while its
+    // thumbnail is tried, then the folder's symbol.
     const LocalRow *named = rowNamed(more, QStringLiteral("2024.png"));
     EXPECT_EQ(more.first().name, QStringLiteral("2024.png"));
     EXPECT_EQ(named->tile.look, LocalRowTile::Look::waiting);
     EXPECT_EQ(named->tile.color, QColor(0x1A, 0x1A, 0x2E));
     EXPECT_EQ(named->columns.first(), QStringLiteral("--"));
     EXPECT_EQ(named->detail, QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->thumbnails()->activeWalks() == 0; }, 5000));
-    EXPECT_EQ(rowNamed(rowsOf(page->rows()), QStringLiteral("2024.png"))->tile.look, LocalRowTile::Look::waiting);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowNamed(rowsOf(page->rows()), QStringLiteral("2024.png"))->tile.look == LocalRowTile::Look::symbol; },
+        5000));
+    EXPECT_EQ(rowNamed(rowsOf(page->rows()), QStringLiteral("2024.png"))->tile.icon, QStringLiteral("folder"));
 }
 
 TEST_F(FilesPage, CompactBelowAWindowOf1150)
@@ -130,7 +133,9 @@ TEST_F(FilesPage, ThumbnailsComeInAndStayForReloads)
     EXPECT_EQ(rowNamed(rows, QStringLiteral("photo.jpg"))->tile.look, LocalRowTile::Look::picture);
     EXPECT_EQ(rowNamed(rows, QStringLiteral("photo.jpg"))->tile.picture.size(), QSize(120, 120));
     EXPECT_EQ(rowNamed(rows, QStringLiteral("xray.jpeg"))->tile.look, LocalRowTile::Look::picture);
-    EXPECT_EQ(rowNamed(rows, QStringLiteral("notes.png"))->tile.look, LocalRowTile::Look::waiting);
+    // No thumbnail can be made: the ring ends and the picture symbol shows.
+    EXPECT_EQ(rowNamed(rows, QStringLiteral("notes.png"))->tile.look, LocalRowTile::Look::symbol);
+    EXPECT_EQ(rowNamed(rows, QStringLiteral("notes.png"))->tile.icon, QStringLiteral("image"));
     EXPECT_EQ(rowNamed(rows, QStringLiteral("notes.png"))->tile.color, QColor(0xF5, 0x9E, 0x0B));
     const FileItem &entry = page->entries().at(1);
     ASSERT_EQ(entry.name, QStringLiteral("photo.jpg"));

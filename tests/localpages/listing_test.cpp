@@ -157,7 +157,7 @@ TEST(LocalEntryKinds, TheFirstKindThatFitsGivesIconAndColour)
     EXPECT_EQ(localEntryColor(LocalEntryKind::folder), QColor(0x1A, 0x1A, 0x2E));
     EXPECT_EQ(localEntryColor(LocalEntryKind::image), QColor(0xF5, 0x9E, 0x0B));
     EXPECT_EQ(localEntryColor(LocalEntryKind::other), QColor(0x94, 0xA3, 0xB8));
-    EXPECT_TRUE(localEntryIcon(LocalEntryKind::image).isEmpty());
+    EXPECT_EQ(localEntryIcon(LocalEntryKind::image), QStringLiteral("image"));
 }
 
 } // namespace

@@ -97,6 +97,7 @@ protected:
     std::shared_ptr<HeldWorker> held = std::make_shared<HeldWorker>();
     ThumbnailWalks walks{held->worker()};
     QSignalSpy ready{&walks, &ThumbnailWalks::ready};
+    QSignalSpy failed{&walks, &ThumbnailWalks::failed};
 };
 
 TEST_F(ThumbnailWalksTest, OneWorkerAtATimeAndFailuresAreSkippedNotKept)
@@ -111,6 +112,7 @@ TEST_F(ThumbnailWalksTest, OneWorkerAtATimeAndFailuresAreSkippedNotKept)
     EXPECT_EQ(held->mostAtOnce(), 1);
     EXPECT_EQ(paths(ready), (QStringList{"/f/a.png", "/f/d.png"}));
     EXPECT_EQ(ready.at(0).at(1).toByteArray(), QByteArray("jpeg of /f/a.png"));
+    EXPECT_EQ(paths(failed), (QStringList{"/f/bad.png", "/f/throws.png"}));
 
     // The next listing hands out the made ones at once and tries the
     // failed ones again.

@@ -90,11 +90,13 @@ QByteArray pngHeaderOnly(quint32 side)
     return pngHeader(side, 6) + pngChunk("IEND", {});
 }
 
-// A complete black grey-scale PNG of `side` x `side` pixels, kept small: its
-// rows are all zeros, written as one run of deflate back-references.
-QByteArray blackPng(quint32 side)
+// A complete black PNG of `side` x `side` pixels, grey-scale or (with
+// `alpha`) transparent RGBA, kept small: its rows are all zeros, written as
+// one run of deflate back-references.
+QByteArray blackPng(quint32 side, bool alpha = false)
 {
-    const quint64 raw = quint64(side) * (side + 1); // a filter byte per row
+    const quint64 channels = alpha ? 4 : 1;
+    const quint64 raw = quint64(side) * (side * channels + 1); // a filter byte per row
     QByteArray deflated;
     quint32 bits = 0;
     int count = 0;
@@ -128,7 +130,28 @@ QByteArray blackPng(quint32 side)
     put(0, 7);  // to the byte boundary
     const quint32 adler = (quint32(raw % 65521u) << 16) | 1u;
     const QByteArray zlib = QByteArray("\x78\x01", 2) + deflated + bigEndian(adler);
-    return pngHeader(side, 0) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+    return pngHeader(side, alpha ? 6 : 0) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+}
+
+// `jpeg` with an Exif segment holding only the orientation tag, placed
+// right after the start marker as cameras write it.
+QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation)
+{
+    QByteArray tiff("MM\x00\x2A", 4);                    // big-endian TIFF header
+    tiff += bigEndian(8);                                  // the first directory follows
+    tiff += QByteArray("\x00\x01", 2);                     // one entry
+    tiff += QByteArray("\x01\x12\x00\x03", 4);             // Orientation, SHORT
+    tiff += bigEndian(1);                                  // one value
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xff);
+    tiff += QByteArray(2, '\0');                           // padding of the value
+    tiff += bigEndian(0);                                  // no further directory
+    const QByteArray body = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = int(body.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    return jpeg.left(2) + segment + body + jpeg.mid(2);
 }
 
 TEST_F(ImageFixtures, ThumbnailIsTurnedUprightBeforeScaling)
@@ -138,12 +161,23 @@ TEST_F(ImageFixtures, ThumbnailIsTurnedUprightBeforeScaling)
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             photo.setPixel(x, y, qRgb(255, 0, 0));
-    // Orientation 6: the stored top-left corner belongs at the top right.
-    const QImage thumbnail =
-        decoded(makeThumbnail(writeImage("turned.jpg", photo, "jpeg", QImageIOHandler::TransformationRotate90)));
-    ASSERT_EQ(thumbnail.size(), QSize(120, 120));
-    EXPECT_TRUE(isRed(thumbnail.pixel(110, 10)));
-    EXPECT_FALSE(isRed(thumbnail.pixel(10, 10)));
+    QFile stored(writeImage("stored.jpg", photo, "jpeg"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray pixels = stored.readAll();
+
+    // Orientation 6: the stored top-left corner belongs at the top right;
+    // 8: at the bottom left.
+    const QImage six = decoded(makeThumbnail(writeBytes("six.jpg", withExifOrientation(pixels, 6))));
+    ASSERT_EQ(six.size(), QSize(120, 120));
+    EXPECT_TRUE(isRed(six.pixel(110, 10)));
+    EXPECT_FALSE(isRed(six.pixel(10, 10)));
+    const QImage eight = decoded(makeThumbnail(writeBytes("eight.jpg", withExifOrientation(pixels, 8))));
+    ASSERT_EQ(eight.size(), QSize(120, 120));
+    EXPECT_TRUE(isRed(eight.pixel(10, 110)));
+    EXPECT_FALSE(isRed(eight.pixel(10, 10)));
+    // The fixture itself is sound: without the tag the corner stays put.
+    const QImage plain = decoded(makeThumbnail(stored.fileName()));
+    EXPECT_TRUE(isRed(plain.pixel(10, 10)));
 }
 
 TEST_F(ImageFixtures, ThumbnailIsStretchedToTheSquare)
@@ -177,13 +211,24 @@ TEST_F(ImageFixtures, AHugePictureFailsWithoutDecodingWhole)
 {
     EXPECT_FALSE(makeThumbnail(writeBytes("huge.png", pngHeaderOnly(20000))));
     // The same size with every pixel in place: a PNG cannot be read at a
-    // reduced size, and 400 MB of pixels are beyond what a worker may take.
+    // reduced size, and 400 million pixels are far beyond any scanner page.
     const QString huge = writeBytes("huge-complete.png", blackPng(20000));
     EXPECT_FALSE(makeThumbnail(huge));
     // The fixture itself is sound: the same picture at a readable size.
     const QImage small = decoded(makeThumbnail(writeBytes("small-complete.png", blackPng(300))));
     ASSERT_EQ(small.size(), QSize(120, 120));
     EXPECT_LT(qGray(small.pixel(60, 60)), 16);
+}
+
+// A scanner page that cannot be read at a reduced size still gets its
+// thumbnail: 36 million RGBA pixels take 144 MB decoded, beyond the image
+// reader's own default of 128 MB.
+TEST_F(ImageFixtures, ALargeScannerPageGetsAThumbnail)
+{
+    const QImage page = decoded(makeThumbnail(writeBytes("scan.png", blackPng(6000, true))));
+    ASSERT_EQ(page.size(), QSize(120, 120));
+    // Transparent black sits on white.
+    EXPECT_GT(qGray(page.pixel(60, 60)), 240);
 }
 
 TEST_F(ImageFixtures, AJpegCutShortGetsNoThumbnail)

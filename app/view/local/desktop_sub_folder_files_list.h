@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class ActionButton;
@@ -80,6 +81,7 @@ private:
     LocalRow rowOf(const FileItem &entry, const QDateTime &now);
     QImage pictureOf(const FileItem &entry);
     void onThumbnail(const QString &path, const QByteArray &bytes);
+    void onNoThumbnail(const QString &path);
     void onRowTapped(int index);
     void onButtonTapped(int index, int button);
     void toggleRow(int index);
@@ -92,6 +94,9 @@ private:
     QList<FileItem> m_entries;
     // Where each loaded entry stands in m_entries, by path.
     QHash<QString, qsizetype> m_index;
+    // Image entries of this listing that got no thumbnail: their tiles show
+    // their kind instead of waiting.
+    QSet<QString> m_noThumbnail;
     QList<qsizetype> m_shown;
     QString m_query;
     bool m_loading = true;

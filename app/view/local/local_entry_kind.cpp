@@ -55,7 +55,7 @@ QString localEntryIcon(LocalEntryKind kind)
     case LocalEntryKind::pdf:
         return QStringLiteral("pdf");
     case LocalEntryKind::image:
-        return QString();
+        return QStringLiteral("image");
     case LocalEntryKind::video:
         return QStringLiteral("video");
     case LocalEntryKind::audio:

@@ -13,6 +13,7 @@ LocalEntryKind localEntryKind(const FileItem &item);
 // The colour of the kind's icon, of its waiting ring and (at 15 %) of the
 // tile behind them.
 QColor localEntryColor(LocalEntryKind kind);
-// The name of the kind's symbol among the pages' icons; the image kind has
-// none (its tile shows the thumbnail or the waiting ring).
+// The name of the kind's symbol among the pages' icons. A picture's tile
+// shows its thumbnail, or the waiting ring while one is made; the image
+// symbol stands in when none can be made.
 QString localEntryIcon(LocalEntryKind kind);

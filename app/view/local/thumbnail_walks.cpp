@@ -70,8 +70,10 @@ QCoro::Task<> ThumbnailWalks::run(std::shared_ptr<Walk> walk)
         if (!self)
             co_return;
         m_making.remove(path);
-        if (!bytes)
+        if (!bytes) {
+            emit failed(path);
             continue;
+        }
         m_cache.insert(path, *bytes);
         emit ready(path, *bytes);
     }

@@ -17,8 +17,8 @@
 // its image entries: a thumbnail made before is handed out at once, the
 // others are made one after another, each by a worker thread of its own
 // that gets the path and gives back JPEG bytes. Made thumbnails stay cached
-// by path for the life of this object (the page's); failures are not kept,
-// so the next listing tries again.
+// by path for the life of this object (the page's); failures are told but
+// not kept, so the next listing tries again.
 //
 // A walk of a folder the page no longer shows stops before its next
 // thumbnail. Walks of the shown folder run side by side and never make the
@@ -46,6 +46,9 @@ public:
 signals:
     // A thumbnail for `path`, from the cache or freshly made.
     void ready(const QString &path, const QByteArray &bytes);
+    // No thumbnail could be made for `path` (unreadable, not a picture,
+    // damaged, too large, or the worker failed).
+    void failed(const QString &path);
 
 private:
     struct Walk {

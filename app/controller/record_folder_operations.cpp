@@ -17,12 +17,13 @@
 
 namespace {
 
-// The record folder a path names, checked: never the doctor's whole tree.
+// A record folder path, checked: never the doctor's whole tree. Taken as
+// given: a stored record keeps the folder its id names, even one that the
+// rule for new names would not give ("42/Vitals " of another client).
 QString checkedRecordFolder(const StoragePathGuard &guard, const QString &path)
 {
-    const QString folder = StorageLayout::recordFolderPathOf(path);
-    guard.checkTreeRoot(folder);
-    return folder;
+    guard.checkTreeRoot(path);
+    return path;
 }
 
 const QString patientNameKey = QStringLiteral("patient_name");

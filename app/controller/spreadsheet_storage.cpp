@@ -23,7 +23,7 @@ QString decodedUtf8(const QByteArray &bytes, const QString &path)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw AppException(QStringLiteral("%1 is not valid UTF-8 text").arg(path));
+        throw AppException(QStringLiteral("The file %1 is damaged: it is not UTF-8 text").arg(path));
     return text;
 }
 
@@ -50,6 +50,23 @@ std::optional<QByteArray> readIfPresent(const QString &file)
     return bytes;
 }
 
+// A path inside a record folder, taken as the record stores it: another
+// client may keep "42/Vitals " with its trailing space, and its files are
+// there. Refused unless it is a safe storage path whose record folder (the
+// path without its last `innerSegments` segments) lies below the doctor's.
+QString checkedRecordPath(const StoragePathGuard &guard, const QString &path, int innerSegments)
+{
+    guard.checkPath(path);
+    QString folder = path;
+    for (int i = 0; i < innerSegments; ++i) {
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        folder = slash < 0 ? QString() : folder.left(slash);
+    }
+    if (!folder.contains(QLatin1Char('/')))
+        throw AppException(QStringLiteral("The storage path %1 is not inside a record's folder").arg(path));
+    return path;
+}
+
 } // namespace
 
 SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const StoragePathGuard &guard)
@@ -60,8 +77,7 @@ SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const Sto
 
 QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString sheetPath, QString text)
 {
-    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
-    m_guard.checkPath(path);
+    const QString path = checkedRecordPath(m_guard, sheetPath, 1);
     const QByteArray bytes = text.toUtf8();
     if (site.backend == StorageBackend::cloud) {
         const StorageCustomMetadata noMetadata;
@@ -75,8 +91,7 @@ QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString s
 
 QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(StorageSite site, QString sheetPath)
 {
-    const QString path = StorageLayout::pathInRecordFolder(sheetPath, 1);
-    m_guard.checkPath(path);
+    const QString path = checkedRecordPath(m_guard, sheetPath, 1);
     if (site.backend == StorageBackend::cloud) {
         // The stored size tells a sheet cut short that came without a length,
         // which would open as fewer rows and be saved over the whole one.
@@ -103,8 +118,7 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(Stora
 QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(StorageSite site, QString picturePath,
                                                                             QString localFile)
 {
-    const QString path = StorageLayout::pathInRecordFolder(picturePath, 2);
-    m_guard.checkPath(path);
+    const QString path = checkedRecordPath(m_guard, picturePath, 2);
     auto present = [localFile] { return QFileInfo(localFile).isFile(); };
     const bool isFile = co_await runBlocking(present);
     if (!isFile) {

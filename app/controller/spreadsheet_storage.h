@@ -12,9 +12,8 @@ class StoragePathGuard;
 
 // A spreadsheet record's "data.csv" and the pictures of its picture cells.
 // The paths are "<record folder path>/data.csv" and "<record folder
-// path>/images/<picture>", the record folder path as the dialogs pass it
-// (read as the folder creating the record made); they go through the guard
-// first.
+// path>/images/<picture>", the record folder path exactly as the record
+// stores it; they go through the guard first.
 class SpreadsheetStorage {
 public:
     SpreadsheetStorage(FirebaseStorageClient &storage, const StoragePathGuard &guard);

@@ -43,16 +43,6 @@ QString StorageLayout::recordFolderPathOf(const QString &path)
     return recordFolderPath(path.left(slash), path.mid(slash + 1));
 }
 
-QString StorageLayout::pathInRecordFolder(const QString &path, int innerSegments)
-{
-    qsizetype innerStart = path.size();
-    for (int i = 0; i < innerSegments && innerStart > 0; ++i)
-        innerStart = path.lastIndexOf(QLatin1Char('/'), innerStart - 1);
-    if (innerStart <= 0)
-        return path;
-    return recordFolderPathOf(path.left(innerStart)) + path.mid(innerStart);
-}
-
 QString StorageLayout::markerPath(const QString &folderPath)
 {
     return folderPath + QLatin1Char('/') + QLatin1String(markerName);

@@ -28,14 +28,11 @@ public:
     static QString recordFolderName(const QString &name);
     // "<doctorId>/<recordFolderName(name)>".
     static QString recordFolderPath(const QString &doctorId, const QString &name);
-    // The record folder a record folder path names: the part after the
-    // doctor id read as a record name, so "42/ A/B " and "42/A_B" agree.
+    // The folder the rule above gives for the part of a record folder path
+    // after the doctor id read as a record name, so "42/ A/B " and "42/A_B"
+    // agree. For comparing a stored folder id with a typed name; a stored
+    // record's documents stay in the folder its id names as stored.
     static QString recordFolderPathOf(const QString &path);
-    // A path inside a record folder: its last `innerSegments` segments are
-    // kept and what lies between the doctor id and them is resolved as
-    // recordFolderPathOf does, so "42/CBC/Lipids/data.csv" with 1 gives
-    // "42/CBC_Lipids/data.csv".
-    static QString pathInRecordFolder(const QString &path, int innerSegments);
     // "<path>/.keep".
     static QString markerPath(const QString &folderPath);
 

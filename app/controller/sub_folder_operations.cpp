@@ -99,7 +99,8 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::writeDevice(QString root, QS
 QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date, QString parent, QString colour,
                                                 QString name)
 {
-    const QString parentPath = StorageLayout::recordFolderPathOf(stripped(parent));
+    // The parent as the record stores it.
+    const QString parentPath = stripped(parent);
     StoragePathGuard::checkName(name);
     const QString folderPath = parentPath + QLatin1Char('/') + name;
     m_guard.checkPath(folderPath);

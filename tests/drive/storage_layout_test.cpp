@@ -46,18 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StorageLayout, RecordFolderPaths)
 {
     EXPECT_EQ(StorageLayout::recordFolderPath(QStringLiteral("42"), QStringLiteral(" Anna/B ")), QStringLiteral("42/Anna_B"));
-    // A path as the record dialogs pass it names the folder the record got.
+    // The folder the rule gives for a stored id read as a typed name.
     EXPECT_EQ(StorageLayout::recordFolderPathOf(QStringLiteral("42/ Anna/B ")), QStringLiteral("42/Anna_B"));
     EXPECT_EQ(StorageLayout::recordFolderPathOf(QStringLiteral("42/Anna_B")), QStringLiteral("42/Anna_B"));
     EXPECT_EQ(StorageLayout::recordFolderPathOf(QStringLiteral("42")), QStringLiteral("42"));
     EXPECT_EQ(StorageLayout::markerPath(QStringLiteral("42/Anna")), QStringLiteral("42/Anna/.keep"));
-    // The record part of a document's path, before its own segments.
-    EXPECT_EQ(StorageLayout::pathInRecordFolder(QStringLiteral("42/CBC/Lipids/data.csv"), 1),
-              QStringLiteral("42/CBC_Lipids/data.csv"));
-    EXPECT_EQ(StorageLayout::pathInRecordFolder(QStringLiteral("42/Blood panel /images/img_1.jpg"), 2),
-              QStringLiteral("42/Blood panel/images/img_1.jpg"));
-    EXPECT_EQ(StorageLayout::pathInRecordFolder(QStringLiteral("42/Anna/data.csv"), 1), QStringLiteral("42/Anna/data.csv"));
-    EXPECT_EQ(StorageLayout::pathInRecordFolder(QStringLiteral("data.csv"), 1), QStringLiteral("data.csv"));
 }
 
 class SafeKey : public ::testing::TestWithParam<TextCase> {};

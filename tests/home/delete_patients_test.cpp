@@ -90,13 +90,16 @@ TEST_F(DeleteDialog, DeletesTheFolderThenTheRecordAndClosesWithTrue)
     EXPECT_TRUE(window.overlay->findChildren<Toast *>().isEmpty()) << "no error beside the success";
 }
 
-TEST_F(DeleteDialog, TheFolderIsFoundByTheRuleThatNamedIt)
+TEST_F(DeleteDialog, TheFolderIsTheOneTheStoredIdNames)
 {
-    // The folder of a record typed " Anna " was made as "Anna".
+    // Another client stored the record as " Anna " and keeps its documents
+    // there; "Anna" is not its folder.
+    put(StorageBackend::device, QString::number(doctorId) + QStringLiteral("/ Anna /scan.pdf"), "%PDF");
     DeletePatients *dialog = open(QString::number(doctorId) + QStringLiteral("/ Anna "), QString::number(record));
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome->done(); }, 5000));
-    EXPECT_FALSE(documentsOf(QStringLiteral("Anna")));
+    EXPECT_FALSE(documentsOf(QStringLiteral(" Anna ")));
+    EXPECT_TRUE(documentsOf(QStringLiteral("Anna/scan.pdf")));
 }
 
 struct RefusalCase {

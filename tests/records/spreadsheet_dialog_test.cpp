@@ -196,10 +196,13 @@ TEST_F(SpreadsheetDialog, AnEditShowsTheStoredNamesAndKeepsTheFolder)
 // A spreadsheet whose "data.csv" has a picture cell, on either backend.
 class SpreadsheetRename : public RecordsTest {
 protected:
+    // The title the record was stored with, and its folder's name.
+    virtual QString storedTitle() const { return QStringLiteral("Wound"); }
+
     void SetUp() override
     {
         RecordsTest::SetUp();
-        oldFolder = folderOf(QStringLiteral("Wound"));
+        oldFolder = folderOf(storedTitle());
         newFolder = folderOf(QStringLiteral("Wound care"));
         const QString picture = pictures.filePath(QStringLiteral("photo.jpg"));
         writeFile(picture, QByteArray("\xff\xd8\xff\xe0 jpeg bytes"));
@@ -210,14 +213,15 @@ protected:
         oldAddress = *address;
         put(backend(), oldFolder + QStringLiteral("/data.csv"),
             (QStringLiteral("Photo|image,Note|text\n%1,left arm\n").arg(oldAddress)).toUtf8());
-        addRecord({{"name_of_patient", "Wound"}, {"useCase", "excel"}, {"folder_id", oldFolder.toStdString()}});
+        addRecord({{"name_of_patient", storedTitle().toStdString()}, {"useCase", "excel"},
+                   {"folder_id", oldFolder.toStdString()}});
         record = ListPatientsResponseDatum::fromJson(rest.records(doctorId).at(0));
     }
 
-    SpreadsheetForm renamed() const
+    SpreadsheetForm renamed(const QString &title = QStringLiteral("Wound care")) const
     {
         SpreadsheetForm form;
-        form.name = RecordName(QStringLiteral("Wound care"));
+        form.name = RecordName(title);
         form.columnFields = QStringList{QStringLiteral("Photo")};
         form.registrationDate = QStringLiteral("5/3/2024");
         form.avatarService = QStringLiteral("http://127.0.0.1:9");
@@ -290,5 +294,38 @@ TEST_P(SpreadsheetRename, ARefusedEditMovesTheFolderAndItsAddressesBack)
 
 INSTANTIATE_TEST_SUITE_P(Backends, SpreadsheetRename, ::testing::Values(StorageBackend::cloud, StorageBackend::device),
                          backendName);
+
+// Another client stored the spreadsheet as "Wound " and keeps its file and
+// pictures in that folder, as its id names it.
+class UntrimmedSpreadsheetFolder : public SpreadsheetRename {
+protected:
+    QString storedTitle() const override { return QStringLiteral("Wound "); }
+};
+
+TEST_P(UntrimmedSpreadsheetFolder, AnEditThatKeepsTheNameKeepsTheFolderAsStored)
+{
+    const RecordSaveResult result = runTask(RecordSaves::editSpreadsheet(record, renamed(QStringLiteral("Wound "))));
+    EXPECT_EQ(result.outcome, Outcome::accepted);
+    EXPECT_EQ(bodies("edit-patient/").at(0).at("folder_id"), oldFolder.toStdString());
+    EXPECT_EQ(storedIn(backend(), oldFolder), (QStringList{".keep", "data.csv", "images/img_1.jpg"}));
+    EXPECT_EQ(folderData(backend(), oldFolder).at("patient_name"), "Wound");
+    EXPECT_TRUE(storedIn(backend(), folderOf(QStringLiteral("Wound"))).isEmpty());
+    EXPECT_EQ(pictureCell(oldFolder), oldAddress);
+}
+
+TEST_P(UntrimmedSpreadsheetFolder, ARenameMovesTheFolderFromWhereItIsStored)
+{
+    const RecordSaveResult result = runTask(RecordSaves::editSpreadsheet(record, renamed()));
+    EXPECT_EQ(result.outcome, Outcome::accepted);
+    EXPECT_TRUE(result.warning.isEmpty()) << result.warning.toStdString();
+    EXPECT_TRUE(storedIn(backend(), oldFolder).isEmpty());
+    EXPECT_EQ(storedIn(backend(), newFolder), (QStringList{".keep", "data.csv", "images/img_1.jpg"}));
+    const QString cell = pictureCell(newFolder);
+    EXPECT_TRUE(cell.contains(objectName(newFolder))) << cell.toStdString();
+    EXPECT_EQ(bodies("edit-patient/").at(0).at("folder_id"), newFolder.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, UntrimmedSpreadsheetFolder,
+                         ::testing::Values(StorageBackend::cloud, StorageBackend::device), backendName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/qstring_printer.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -88,6 +89,46 @@ TEST_P(SheetDocumentTest, TextThatIsNotUtf8FailsTheRead)
     }
 }
 
+// The record's folder id is taken as stored: another client keeps
+// "42/Vitals " with its trailing space, and the file and pictures are
+// there. An id that is no safe path is refused and nothing is stored.
+TEST_P(SheetDocumentTest, TheFolderIdIsTakenAsStored)
+{
+    const QString stored = QStringLiteral("42/Vitals /data.csv");
+    putText(stored, QStringLiteral("Pulse|text\n72\n"));
+    SheetDocument document(*drive, QStringLiteral("42/Vitals "), std::nullopt);
+    runTask(document.load());
+    ASSERT_EQ(document.loadState(), LoadState::Loaded);
+    EXPECT_EQ(document.model().text(0, 0), QStringLiteral("72"));
+    document.model().setData(document.model().index(0, 0), QStringLiteral("80"));
+    EXPECT_TRUE(runTask(document.save()).saved);
+    EXPECT_TRUE(bytesAt(stored).value_or(QByteArray()).startsWith("Pulse|text\n80\n"));
+    EXPECT_FALSE(bytesAt(QStringLiteral("42/Vitals/data.csv")));
+
+    QTemporaryDir local;
+    const QString picture = local.filePath(QStringLiteral("scan.jpg"));
+    writeFile(picture, QByteArray("\xff\xd8\xff\xe0 jpeg"));
+    const std::optional<QString> address =
+        runTask(drive->uploadImageToStorage(QStringLiteral("42/Vitals /images/img_1.jpg"), picture));
+    ASSERT_TRUE(address.has_value());
+    EXPECT_EQ(bytesAt(QStringLiteral("42/Vitals /images/img_1.jpg")), QByteArray("\xff\xd8\xff\xe0 jpeg"));
+    EXPECT_FALSE(bytesAt(QStringLiteral("42/Vitals/images/img_1.jpg")));
+    if (!onCloud()) {
+        EXPECT_EQ(*address, QStringLiteral("file://") + localPath(QStringLiteral("42/Vitals /images/img_1.jpg")));
+    }
+
+    for (const QString &unsafe : {QStringLiteral("42"), QStringLiteral("43/Vitals"), QStringLiteral("42/.."),
+                                  QStringLiteral("42/Vitals/../x"), QStringLiteral("42/a\\b"), QStringLiteral("42/a\tb")}) {
+        SCOPED_TRACE(unsafe.toStdString());
+        SheetDocument refused(*drive, unsafe, std::nullopt);
+        runTask(refused.load());
+        EXPECT_EQ(refused.loadState(), LoadState::Failed);
+        EXPECT_FALSE(runTask(drive->uploadImageToStorage(unsafe + QStringLiteral("/images/img_2.jpg"), picture)));
+    }
+    EXPECT_FALSE(failureOf(drive->uploadCSVToStorage(QStringLiteral("42/data.csv"), QStringLiteral("A|text\n"))).isEmpty());
+    EXPECT_FALSE(bytesAt(QStringLiteral("42/data.csv")));
+}
+
 TEST_P(SheetDocumentTest, AFileThatCannotBeReadIsNeverSavedOver)
 {
     const QByteArray unreadable("Name|text\nAnna\n\xff\xfe broken\n");
@@ -122,6 +163,7 @@ TEST_P(SheetDocumentTest, TwoQuickSavesLandInTheOrderTheyWereAskedFor)
         hold.nth = 1;
         hold.hold = true;
         storage.addFault(hold);
+        storage.resetMaxInFlight();
     }
 
     model.setData(model.index(0, 0), QStringLiteral("first"));
@@ -132,12 +174,13 @@ TEST_P(SheetDocumentTest, TwoQuickSavesLandInTheOrderTheyWereAskedFor)
 
     if (onCloud()) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return storage.heldCount() == 1; }, 10000));
-        QTest::qWait(50); // a second upload would have landed by now
-        EXPECT_EQ(uploadCount(), 0u);
         storage.releaseHeld();
     }
     EXPECT_TRUE(runTask(std::move(first)).saved);
     EXPECT_TRUE(runTask(std::move(second)).saved);
+    // The second upload did not go out beside the held first one.
+    if (onCloud())
+        EXPECT_EQ(storage.maxInFlight(), 1);
 
     EXPECT_TRUE(bytesAt(sheetPath)->startsWith("Column 1|text\nsecond\n"));
     EXPECT_FALSE(document->isSaving());

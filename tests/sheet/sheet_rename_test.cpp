@@ -76,6 +76,25 @@ TEST_P(SheetRenameTest, PictureCellsFollowTheMovedFolder)
     EXPECT_EQ(pictureAt(back.rows[0][0]), QByteArray("jpeg img_1.jpg"));
 }
 
+// A folder another client stored as "42/Old Sheet " keeps its trailing
+// space: the move takes it from there and its pictures follow.
+TEST_P(SheetRenameTest, PicturesOfAFolderStoredUntrimmedFollowIt)
+{
+    const QString oldFolder = QStringLiteral("42/Old Sheet ");
+    const QString first = putPicture(oldFolder, QStringLiteral("img_1.jpg"));
+    const SheetContent sheet{{{"Photo", ColumnType::image}}, {{first}}};
+    putText(oldFolder + QStringLiteral("/data.csv"), SheetCsv::_generateCSV(sheet));
+    rename(oldFolder, QStringLiteral("42/New Sheet"));
+
+    EXPECT_EQ(runTask(rewriteSheetAfterRename(*drive, *storageClient, oldFolder, QStringLiteral("42/New Sheet"))), 1);
+    ASSERT_TRUE(bytesAt(QStringLiteral("42/New Sheet/data.csv")));
+    const SheetContent stored = storedSheet(QStringLiteral("42/New Sheet/data.csv"));
+    ASSERT_EQ(stored.rows.size(), 1);
+    EXPECT_NE(stored.rows[0][0], first);
+    EXPECT_EQ(pictureAt(stored.rows[0][0]), QByteArray("jpeg img_1.jpg"));
+    EXPECT_FALSE(bytesAt(oldFolder + QStringLiteral("/data.csv")));
+}
+
 TEST_P(SheetRenameTest, LeavesASheetWithoutMovedPicturesAlone)
 {
     // No file at all.

@@ -168,7 +168,11 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
         const qint64 doctorId = signedInDoctor();
         newFolder = name.folderPath(doctorId);
         oldFolder = *record.folder_id;
-        if (StorageLayout::recordFolderPathOf(oldFolder) != newFolder) {
+        if (StorageLayout::recordFolderPathOf(oldFolder) == newFolder) {
+            // Not renamed: the record keeps its folder id as stored, which
+            // another client may have written untrimmed ("42/Vitals ").
+            newFolder = oldFolder;
+        } else {
             const QString taken = co_await folderOwnerRefusal(doctorId, newFolder, record.id);
             if (!taken.isEmpty())
                 co_return RecordSaveResult::nameTaken(taken);
@@ -179,7 +183,8 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
             moveWarning = joined(move.warning, after);
         }
 
-        const EditPatientsRequest request = requestFor(doctorId);
+        EditPatientsRequest request = requestFor(doctorId);
+        request.folder_id = newFolder;
         logEdit(request);
         const EditPatientsResponse response = co_await scopedService<NetworkRepository>().editPatientsAPI(request);
         logAnswer("Edit Patients Response: ", response.meta);

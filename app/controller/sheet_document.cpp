@@ -5,6 +5,7 @@
 #include "controller/spreadsheet_storage.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/sheet/sheet_fallback.h"
+#include "utils/failure_sentence.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -65,10 +66,23 @@ QString SheetDocument::sheetPath() const
 
 void SheetDocument::setState(LoadState state)
 {
+    m_failureReason.clear();
     if (m_state == state)
         return;
     m_state = state;
     emit loadStateChanged(state);
+}
+
+// The only way into Failed: the reason is there before anyone is told.
+void SheetDocument::fail(QString reason)
+{
+    if (!reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    m_failureReason = reason + QStringLiteral(" The stored file was left as it is.");
+    if (m_state == LoadState::Failed)
+        return;
+    m_state = LoadState::Failed;
+    emit loadStateChanged(m_state);
 }
 
 QCoro::Task<> SheetDocument::load()
@@ -79,18 +93,18 @@ QCoro::Task<> SheetDocument::load()
     setState(LoadState::Loading);
     QPointer<SheetDocument> self(this);
     std::optional<QString> text;
-    bool readFailed = false;
+    std::exception_ptr readFailure;
     try {
         text = co_await m_drive.readCSVFromStorage(sheetPath());
     } catch (...) {
         // Logged by the drive; the stored file stays as it is.
-        readFailed = true;
+        readFailure = std::current_exception();
     }
     if (!self)
         co_return;
     m_reading = false;
-    if (readFailed) {
-        setState(LoadState::Failed);
+    if (readFailure) {
+        fail(failureSentence(readFailure, QStringLiteral("The file could not be read.")));
         co_return;
     }
     try {
@@ -99,7 +113,7 @@ QCoro::Task<> SheetDocument::load()
         setState(sheet ? LoadState::Loaded : LoadState::NoFile);
     } catch (const std::exception &error) {
         qInfo().noquote() << QStringLiteral("Error loading CSV: ") + QString::fromUtf8(error.what());
-        setState(LoadState::Failed);
+        fail(QStringLiteral("The file is damaged: %1").arg(QString::fromUtf8(error.what())));
     }
 }
 

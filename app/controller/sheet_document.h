@@ -55,6 +55,9 @@ public:
     bool isSaving() const { return m_pendingSaves > 0; }
     const QString &folderId() const { return m_folderId; }
     QString sheetPath() const;
+    // What kept the file from being read, as the editor tells it (an
+    // unreachable store, a damaged or unreadable file); empty unless Failed.
+    const QString &failureReason() const { return m_failureReason; }
 
     // Reads the file (also Retry after Failed). Never throws. Does nothing
     // while a read runs. Parse failures go to the console as
@@ -74,6 +77,7 @@ signals:
 
 private:
     void setState(LoadState state);
+    void fail(QString reason);
     SaveResult finish(SaveResult result);
     QCoro::Task<SaveResult> store(QString text, quint64 revision);
 
@@ -82,6 +86,7 @@ private:
     std::optional<nlohmann::ordered_json> m_categoryData;
     SheetModel m_model;
     LoadState m_state = LoadState::Loading;
+    QString m_failureReason;
     bool m_reading = false;
     int m_pendingSaves = 0;
     quint64 m_nextTicket = 0; // the ticket the next save draws

@@ -1,5 +1,28 @@
 #include "widgets/single_line_edit.h"
 
+#include <QValidator>
+
+namespace {
+
+// The field runs every change through its validator before it keeps the
+// text or tells anyone, so breaks dropped here never reach a signal.
+class LineBreakFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &cursor) const override
+    {
+        if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
+            // The cursor stays after the same character it followed.
+            cursor = int(SingleLineEdit::withoutLineBreaks(input.left(cursor)).size());
+            input = SingleLineEdit::withoutLineBreaks(input);
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 SingleLineEdit::SingleLineEdit(QWidget *parent)
     : SingleLineEdit(QString(), parent)
 {
@@ -8,7 +31,7 @@ SingleLineEdit::SingleLineEdit(QWidget *parent)
 SingleLineEdit::SingleLineEdit(const QString &text, QWidget *parent)
     : QLineEdit(withoutLineBreaks(text), parent)
 {
-    connect(this, &QLineEdit::textChanged, this, &SingleLineEdit::dropLineBreaks);
+    setValidator(new LineBreakFilter(this));
 }
 
 QString SingleLineEdit::withoutLineBreaks(QString text)
@@ -16,14 +39,4 @@ QString SingleLineEdit::withoutLineBreaks(QString text)
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     return text;
-}
-
-void SingleLineEdit::dropLineBreaks(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return;
-    // The cursor stays after the same character it followed.
-    const int before = int(withoutLineBreaks(text.left(cursorPosition())).size());
-    setText(withoutLineBreaks(text));
-    setCursorPosition(before);
 }

@@ -3,8 +3,9 @@
 #include <QLineEdit>
 
 // A one-line text field that never holds a line break: carriage returns and
-// line feeds, typed, pasted or set, are dropped. Stored texts such as cells
-// and names break their files when they carry one.
+// line feeds, typed, pasted or set, are dropped before the field takes the
+// text, so neither the field nor any of its signals ever carries one. Stored
+// texts such as cells and names break their files when they do.
 class SingleLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -13,7 +14,4 @@ public:
 
     // `text` without its carriage returns and line feeds.
     static QString withoutLineBreaks(QString text);
-
-private:
-    void dropLineBreaks(const QString &text);
 };

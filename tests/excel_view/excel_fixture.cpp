@@ -74,3 +74,9 @@ QString ExcelFixture::snackBarText() const
     const SnackBar *bar = SnackBar::current(page);
     return bar ? bar->text() : QString();
 }
+
+std::optional<SnackBar::Kind> ExcelFixture::snackBarKind() const
+{
+    const SnackBar *bar = SnackBar::current(page);
+    return bar ? std::optional<SnackBar::Kind>(bar->kind()) : std::nullopt;
+}

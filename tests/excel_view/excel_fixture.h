@@ -2,6 +2,7 @@
 
 #include "support/home_services.h"
 #include "support/test_window.h"
+#include "widgets/snack_bar.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -34,6 +35,8 @@ public:
     Screen *waitForTop(int timeoutMs = 5000) const;
     QStringList toastTexts() const;
     QString snackBarText() const;
+    // The kind of the bar shown now; nothing without one.
+    std::optional<SnackBar::Kind> snackBarKind() const;
 
     QWidget *page = nullptr;
     TestWindow window{QSize(1280, 860)};

@@ -13,6 +13,8 @@
 #include "widgets/loading_widget.h"
 #include "widgets/single_line_edit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -25,16 +27,25 @@ using LoadState = SheetDocument::LoadState;
 
 const Json nameAndDose = Json::array({{{"id", 0}, {"text", "Name"}}, {{"id", 1}, {"text", "Dose"}}});
 
-// Types into the cell the way the doctor does: the cell becomes current,
-// its field opens and takes the keys.
-void typeInto(DesktopExcelViewer *editor, int row, int column, const QString &text)
+// Opens the cell's field the way the doctor does: a click makes the cell
+// current and its field opens. Nothing when it does not open.
+SingleLineEdit *openField(DesktopExcelViewer *editor, int row, int column)
 {
     SheetGrid *grid = editor->grid();
     const QModelIndex cell = grid->gridIndex(row, column);
     grid->scrollTo(cell);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
     SingleLineEdit *field = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = grid->viewport()->findChild<SingleLineEdit *>()) && field->isVisible(); }, 2000));
+    const bool open =
+        QTest::qWaitFor([&] { return (field = grid->viewport()->findChild<SingleLineEdit *>()) && field->isVisible(); }, 2000);
+    return open ? field : nullptr;
+}
+
+// Types into the cell: its field opens and takes the keys.
+void typeInto(DesktopExcelViewer *editor, int row, int column, const QString &text)
+{
+    SingleLineEdit *field = openField(editor, row, column);
+    ASSERT_NE(field, nullptr);
     QTest::keyClicks(field, text);
 }
 
@@ -117,6 +128,27 @@ TEST_P(ExcelBackendTest, TypedCellsAreSavedAndReopenUnchanged)
     EXPECT_EQ(again->model().text(10, 1), QStringLiteral("last"));
 }
 
+// A pasted text reaches the cell without its line breaks while the field is
+// still open, so a save right away stores one line per row.
+TEST_F(ExcelTest, APastedLineBreakNeverReachesTheSheet)
+{
+    useBackend(StorageBackend::device);
+    const QString folder = folderOf(QStringLiteral("Doses"));
+    DesktopExcelViewer *editor = openEditor(QStringLiteral("Doses"), nameAndDose);
+    SingleLineEdit *field = openField(editor, 0, 0);
+    ASSERT_NE(field, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("two\r\nlines\n"));
+    field->paste();
+    EXPECT_EQ(editor->model().text(0, 0), QStringLiteral("twolines"));
+
+    editor->topBar()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toastTexts().contains(QStringLiteral("Data saved successfully")); }, 10000));
+    const std::optional<QByteArray> stored = storedSheet(StorageBackend::device, folder);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->startsWith("Name|text,Dose|text\ntwolines,\n,\n")) << stored->constData();
+    EXPECT_FALSE(stored->contains('\r'));
+}
+
 // A file that is there but cannot be read is never replaced: nothing saves,
 // the back arrow only closes, and Retry reads again.
 TEST_P(ExcelBackendTest, AnUnreadableFileIsLeftAsItIs)
@@ -140,6 +172,46 @@ TEST_P(ExcelBackendTest, AnUnreadableFileIsLeftAsItIs)
     EXPECT_EQ(storedSheet(backend(), folder), unreadable);
     EXPECT_TRUE(toastTexts().isEmpty());
 }
+
+struct ReadFailureCase {
+    const char *name;
+    StorageBackend backend;
+    QByteArray stored;
+    bool storeOutOfReach;
+    QString told;
+};
+
+class ReadFailure : public ExcelFixture, public ::testing::TestWithParam<ReadFailureCase> {
+protected:
+    void SetUp() override { useBackend(GetParam().backend); }
+};
+
+// The page says what kept the file from being read: a damaged file that it
+// is damaged, a store out of reach that the connection failed.
+TEST_P(ReadFailure, SaysWhatHappened)
+{
+    const ReadFailureCase &c = GetParam();
+    putSheet(c.backend, folderOf(QStringLiteral("Doses")), c.stored);
+    if (c.storeOutOfReach)
+        storage.addFault({.method = "GET", .pathPattern = ".*/o/.*", .drop = true});
+    DesktopExcelViewer *editor = openEditor(QStringLiteral("Doses"));
+    ASSERT_EQ(editor->document().loadState(), LoadState::Failed);
+    const QString reason = editor->failureView()->reason();
+    EXPECT_TRUE(reason.contains(c.told)) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("The stored file was left as it is."))) << reason.toStdString();
+    const bool damaged = c.told.contains(QStringLiteral("damaged"));
+    EXPECT_EQ(reason.contains(QStringLiteral("connection")), !damaged) << reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ReadFailure,
+    ::testing::Values(ReadFailureCase{"DamagedOnTheDevice", StorageBackend::device, "Name|text\n\xff\xfe\n", false,
+                                      QStringLiteral("is damaged: it is not UTF-8 text")},
+                      ReadFailureCase{"DamagedInTheCloud", StorageBackend::cloud, "Name|text\n\xff\xfe\n", false,
+                                      QStringLiteral("is damaged: it is not UTF-8 text")},
+                      ReadFailureCase{"CloudOutOfReach", StorageBackend::cloud, "Name|text\nAnna\n", true,
+                                      QStringLiteral("could not be reached. Check the connection")}),
+    [](const ::testing::TestParamInfo<ReadFailureCase> &info) { return std::string(info.param.name); });
 
 TEST_P(ExcelBackendTest, RetryReadsTheFileOnceItCanBeRead)
 {

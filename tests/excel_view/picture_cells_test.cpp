@@ -149,6 +149,7 @@ TEST_P(PictureCellsTest, APickerThatFailsTellsTheDoctorAndUploadsNothing)
     (void)editor->_pickImage(0, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Error selecting image"); }, 5000))
         << snackBarText().toStdString();
+    EXPECT_EQ(snackBarKind(), SnackBar::Kind::failure);
     EXPECT_EQ(statusAt(editor, 0, 0), Status::idle);
     dialogs.cancel();
     (void)editor->_pickImage(0, 0);
@@ -314,6 +315,38 @@ TEST(SheetPictureLoaderTest, OnlyDecodablePicturesBecomeThumbnails)
         }
     }
     EXPECT_EQ(SheetPictureLoader::localPath(QStringLiteral("file://") + odd), odd);
+}
+
+// A failed thumbnail is tried again when it is asked for once a minute has
+// passed since it failed, and not before.
+TEST(SheetPictureLoaderTest, AFailedThumbnailIsTriedAgainAMinuteLater)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("copied later.png"));
+    const QString address = QStringLiteral("file://") + file;
+    qint64 now = 5'000;
+    SheetPictureLoader loader(QString(), nullptr, [&now] { return now; });
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] { return loader.thumbnailState(address) != SheetPictureLoader::State::loading; },
+                               10000);
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::failed);
+
+    // A minute on, still missing: it fails again, and that failure counts.
+    now += SheetPictureLoader::retryAfterMs;
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::loading);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::failed);
+
+    DriveServices::writeFile(file, pictureBytes("PNG"));
+    now += SheetPictureLoader::retryAfterMs - 1;
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::failed);
+    now += 1;
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::loading);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(loader.thumbnailState(address), SheetPictureLoader::State::loaded);
+    EXPECT_EQ(loader.thumbnail(address).size(), QSize(100, 100));
 }
 
 TEST(SheetPictureLoaderTest, NetworkPicturesLoadAFewAtATime)

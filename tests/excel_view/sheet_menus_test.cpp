@@ -172,6 +172,7 @@ TEST_F(SheetMenus, TheLastRowStays)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->deleteButtonRect(0).center());
     EXPECT_EQ(column(0), QStringList({"r10"}));
     EXPECT_EQ(snackBarText(), QStringLiteral("At least one row is required"));
+    EXPECT_EQ(snackBarKind(), SnackBar::Kind::failure);
 }
 
 TEST_F(SheetMenus, TheLastColumnStays)
@@ -183,6 +184,7 @@ TEST_F(SheetMenus, TheLastColumnStays)
     EXPECT_EQ(names(), QStringList({"A"}));
     EXPECT_EQ(column(0), texts("r"));
     EXPECT_EQ(snackBarText(), QStringLiteral("At least one column is required"));
+    EXPECT_EQ(snackBarKind(), SnackBar::Kind::failure);
 }
 
 TEST_F(SheetMenus, InsertedColumnsTakeTheDialogsNameAndKind)

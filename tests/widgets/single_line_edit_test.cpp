@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,11 +26,18 @@ TEST_P(SingleLineEditText, DropsLineBreaks)
 
     SingleLineEdit pasted(QStringLiteral("<>"));
     pasted.setCursorPosition(1);
+    QSignalSpy edited(&pasted, &QLineEdit::textEdited);
+    QSignalSpy changed(&pasted, &QLineEdit::textChanged);
     QApplication::clipboard()->setText(GetParam().given);
     pasted.paste();
     EXPECT_EQ(pasted.text(), QLatin1Char('<') + GetParam().kept + QLatin1Char('>'));
     // The cursor stays after what was pasted.
     EXPECT_EQ(pasted.cursorPosition(), 1 + GetParam().kept.size());
+    // Whoever listens never sees a break, not even for a moment.
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_EQ(edited.at(0).at(0).toString(), pasted.text());
+    for (const QList<QVariant> &signal : std::as_const(changed))
+        EXPECT_EQ(signal.at(0).toString(), pasted.text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SingleLineEditText,

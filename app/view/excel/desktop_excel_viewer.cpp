@@ -71,7 +71,6 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     m_progress = new LoadingWidget(area);
     m_grid = new SheetGrid(model(), area);
     m_failure = new CatalogueFailureView(SheetDocument::unreadableMessage, area);
-    m_failure->setReason(QStringLiteral("Nothing was changed. Check the connection, then try again."));
     m_area->addWidget(m_progress);
     m_area->addWidget(m_grid);
     m_area->addWidget(m_failure);
@@ -148,6 +147,7 @@ QWidget *DesktopExcelViewer::shownArea() const
 void DesktopExcelViewer::refresh()
 {
     const bool failed = m_document->loadState() == SheetDocument::LoadState::Failed;
+    m_failure->setReason(m_document->failureReason());
     m_area->setCurrentWidget(isLoading() ? static_cast<QWidget *>(m_progress)
                                          : failed ? static_cast<QWidget *>(m_failure) : m_grid);
     const bool readable = m_document->canSave();
@@ -330,8 +330,9 @@ void DesktopExcelViewer::leavePage()
 
 void DesktopExcelViewer::_showSnackBar(const QString &message)
 {
+    // Every notice of the editor tells of a refusal or a failure.
     if (isVisible())
-        SnackBar::show(this, message, SnackBar::Kind::neutral, snackBarMs);
+        SnackBar::show(this, message, SnackBar::Kind::failure, snackBarMs);
 }
 
 void DesktopExcelViewer::showEvent(QShowEvent *event)

@@ -30,6 +30,19 @@ constexpr double shownShare = 0.7;
 constexpr int previewCoverSide = 2048;
 const QString stripStyle = QStringLiteral("background: rgba(0, 0, 0, 138); border-radius: 8px;");
 
+// The preview's barrier darkens the whole window more than other dialogs'.
+class PreviewBarrierRoute : public DialogRoute {
+public:
+    using DialogRoute::DialogRoute;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ImagePreviewDialog::barrierColor());
+    }
+};
+
 QToolButton *stripButton(const char *icon, const QString &text, const QColor &colour, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -174,14 +187,9 @@ ImagePreviewDialog::ImagePreviewDialog(const QString &address, const QString &ca
     (void)load(address);
 }
 
-void ImagePreviewDialog::paintEvent(QPaintEvent *)
+QColor ImagePreviewDialog::barrierColor()
 {
-    // Over the window's scrim this darkens to about 87% black.
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 184));
-    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    return QColor::fromRgbF(0, 0, 0, 0.87f);
 }
 
 QString ImagePreviewDialog::captionFor(const QString &columnName, int row)
@@ -236,7 +244,7 @@ QCoro::Task<std::optional<ImagePreviewDialog::Action>> ImagePreviewDialog::ask(Q
     if (!navigator)
         co_return std::nullopt;
     const QSize window = from->window()->size();
-    auto *route = new DialogRoute(new ImagePreviewDialog(address, caption, window), DialogRoute::ScrimTap::Closes);
+    auto *route = new PreviewBarrierRoute(new ImagePreviewDialog(address, caption, window), DialogRoute::ScrimTap::Closes);
     const QVariant chosen = co_await navigator->push(route);
     if (!chosen.isValid())
         co_return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QGraphicsView>
 #include <QString>
@@ -46,6 +47,8 @@ public:
     enum class Action { change, remove };
 
     static const QString failedText; // "Failed to load"
+    // What the window shows through around the preview: black at 87%.
+    static QColor barrierColor();
 
     // `window`: the size of the window, which bounds the picture to 70% of
     // each side.
@@ -63,9 +66,6 @@ public:
     QAbstractButton *closeButton() const { return m_close; }
     QAbstractButton *changeButton() const { return m_change; }
     QAbstractButton *removeButton() const { return m_remove; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QCoro::Task<> load(QString address);

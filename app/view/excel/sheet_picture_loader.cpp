@@ -8,6 +8,7 @@
 #include <QCoroFuture>
 #include <QCoroNetwork>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace {
 
@@ -53,11 +56,17 @@ QImage coveringAtMost(QImage image, int coverSide)
 
 } // namespace
 
-SheetPictureLoader::SheetPictureLoader(const QString &diskCacheFolder, QObject *parent)
+SheetPictureLoader::SheetPictureLoader(const QString &diskCacheFolder, QObject *parent, Clock clock)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
     , m_thumbnails(thumbnailCacheKiB)
+    , m_clock(std::move(clock))
 {
+    if (!m_clock) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        m_clock = [steady] { return steady->elapsed(); };
+    }
     m_decoders.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_network->setTransferTimeout(transferTimeoutMs);
@@ -93,8 +102,11 @@ SheetPictureLoader::State SheetPictureLoader::thumbnailState(const QString &addr
 {
     if (m_thumbnails.contains(address))
         return State::loaded;
-    if (m_failed.contains(address))
-        return State::failed;
+    if (const auto failed = m_failed.constFind(address); failed != m_failed.cend()) {
+        if (m_clock() - *failed < retryAfterMs)
+            return State::failed;
+        m_failed.erase(failed);
+    }
     if (!m_loading.contains(address)) {
         m_loading.insert(address);
         (void)loadThumbnail(address);
@@ -121,7 +133,7 @@ QCoro::Task<> SheetPictureLoader::loadThumbnail(QString address)
         co_return;
     m_loading.remove(address);
     if (image.isNull())
-        m_failed.insert(address);
+        m_failed.insert(address, m_clock());
     else
         m_thumbnails.insert(address, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     emit thumbnailReady(address);

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QCoroTask>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -10,6 +11,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -20,18 +22,25 @@ class QNetworkAccessManager;
 // on loopback hosts) is fetched from exactly that address through a disk
 // cache, a few at a time; anything else fails. Pictures decode off the UI
 // thread at the size they are shown, and thumbnails stay in a bounded cache.
+// A thumbnail that failed is tried again when its cell is drawn once a
+// minute has passed since it failed (a file copied in later, a network that
+// came back).
 class SheetPictureLoader : public QObject {
     Q_OBJECT
 public:
     enum class State { loading, loaded, failed };
+    // Milliseconds on a clock that never goes back.
+    using Clock = std::function<qint64()>;
 
     // A 50 pixel thumbnail at twice the pixel density.
     static constexpr int thumbnailSide = 100;
     static constexpr int maxNetworkLoads = 4;
     static constexpr qint64 maxBodyBytes = 40 * 1024 * 1024;
+    static constexpr qint64 retryAfterMs = 60 * 1000;
 
     // `diskCacheFolder`: where fetched pictures are kept; none when empty.
-    explicit SheetPictureLoader(const QString &diskCacheFolder, QObject *parent = nullptr);
+    // `clock`: a steady clock when none is given.
+    explicit SheetPictureLoader(const QString &diskCacheFolder, QObject *parent = nullptr, Clock clock = Clock());
     ~SheetPictureLoader() override;
 
     // The application's loader, owned by the application object.
@@ -42,7 +51,8 @@ public:
     // texts.
     static std::optional<QString> localPath(const QString &address);
 
-    // The thumbnail's state; asking starts its load when it has none.
+    // The thumbnail's state; asking starts its load when it has none, or
+    // when it failed a minute ago or longer.
     State thumbnailState(const QString &address);
     // A square thumbnail, cropped to cover; null unless loaded.
     QImage thumbnail(const QString &address) const;
@@ -76,7 +86,9 @@ private:
     QNetworkAccessManager *m_network;
     QCache<QString, QImage> m_thumbnails;
     QSet<QString> m_loading;
-    QSet<QString> m_failed;
+    // When each failed thumbnail failed.
+    QHash<QString, qint64> m_failed;
+    Clock m_clock;
     int m_networkLoads = 0;
     std::deque<std::coroutine_handle<>> m_waiting;
 };

@@ -1,8 +1,8 @@
 #include "controller/parallel_requests.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,146 +12,148 @@
 
 namespace {
 
+using Indices = std::vector<qsizetype>;
+
 // Items that each wait for their own gate, opened by the test, so which
 // items are under way at any moment is decided by the test alone.
-struct GatedItems {
-    explicit GatedItems(qsizetype count)
+class ForEachInParallel : public ::testing::Test {
+protected:
+    void start(qsizetype count, int limit)
     {
         for (qsizetype index = 0; index < count; ++index) {
-            gates.push_back(std::make_unique<QTimer>());
-            gates.back()->setSingleShot(true);
+            gates.push_back(std::make_unique<QPromise<void>>());
+            gates.back()->start();
         }
-    }
-
-    QCoro::Task<> run(qsizetype index)
-    {
-        started.push_back(index);
-        ++underWay;
-        mostUnderWay = qMax(mostUnderWay, underWay);
-        QTimer *gate = gates[size_t(index)].get();
-        co_await qCoro(gate, &QTimer::timeout);
-        --underWay;
-        ended.push_back(index);
-        if (failing.count(index))
-            throw std::runtime_error("item " + std::to_string(index) + " failed");
+        const std::function<QCoro::Task<>(qsizetype)> work = [this](qsizetype index) { return run(index); };
+        running = track(forEachInParallel(count, limit, work));
     }
 
     // Lets one item end and waits until it has.
     void open(qsizetype index)
     {
         const size_t before = ended.size();
-        gates[size_t(index)]->start(0);
+        gates[size_t(index)]->finish();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() > before; }, 10000));
     }
 
-    std::vector<std::unique_ptr<QTimer>> gates;
-    std::vector<qsizetype> started;
-    std::vector<qsizetype> ended;
-    std::set<qsizetype> failing;
-    int underWay = 0;
-    int mostUnderWay = 0;
-};
+    bool waitDone()
+    {
+        return QTest::qWaitFor([&] { return done; }, 10000);
+    }
 
-struct Outcome {
+    // A check that failed midway leaves items waiting: they end before
+    // their gates go.
+    void TearDown() override
+    {
+        for (const auto &gate : gates) {
+            if (!gate->future().isFinished())
+                gate->finish();
+        }
+        EXPECT_TRUE(waitDone());
+    }
+
+    Indices started;
+    std::set<qsizetype> failing;
+    int mostUnderWay = 0;
     bool done = false;
     std::string failure;
+
+private:
+    QCoro::Task<> run(qsizetype index)
+    {
+        started.push_back(index);
+        ++underWay;
+        mostUnderWay = qMax(mostUnderWay, underWay);
+        QFuture<void> gate = gates[size_t(index)]->future();
+        co_await gate;
+        --underWay;
+        ended.push_back(index);
+        if (failing.count(index))
+            throw std::runtime_error("item " + std::to_string(index) + " failed");
+    }
+
+    QCoro::Task<> track(QCoro::Task<> task)
+    {
+        try {
+            co_await std::move(task);
+        } catch (const std::exception &thrown) {
+            failure = thrown.what();
+        }
+        done = true;
+    }
+
+    std::vector<std::unique_ptr<QPromise<void>>> gates;
+    Indices ended;
+    int underWay = 0;
+    QCoro::Task<> running;
 };
 
-QCoro::Task<> track(QCoro::Task<> task, Outcome &outcome)
+TEST_F(ForEachInParallel, RunsTheFirstAloneThenAtMostTheLimitInIndexOrder)
 {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &failure) {
-        outcome.failure = failure.what();
-    }
-    outcome.done = true;
+    start(6, 2);
+
+    EXPECT_EQ(started, Indices{0});
+    open(0);
+    EXPECT_EQ(started, (Indices{0, 1, 2}));
+    open(2);
+    EXPECT_EQ(started, (Indices{0, 1, 2, 3}));
+    open(1);
+    open(3);
+    open(4);
+    EXPECT_EQ(started, (Indices{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(done);
+    open(5);
+
+    ASSERT_TRUE(waitDone());
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(mostUnderWay, 2);
 }
 
-QCoro::Task<> startAll(GatedItems &items, int limit, Outcome &outcome)
+TEST_F(ForEachInParallel, AfterAFailureStartsNothingNewWaitsForWhatIsUnderWayAndRethrowsTheFirst)
 {
-    const std::function<QCoro::Task<>(qsizetype)> work = [&items](qsizetype index) { return items.run(index); };
-    QCoro::Task<> all = forEachInParallel(qsizetype(items.gates.size()), limit, work);
-    return track(std::move(all), outcome);
+    failing = {2, 3};
+    start(8, 3);
+
+    open(0);
+    EXPECT_EQ(started, (Indices{0, 1, 2, 3}));
+    open(2);
+    open(1);
+    open(3);
+    EXPECT_EQ(started, (Indices{0, 1, 2, 3})) << "no item starts after a failure";
+    ASSERT_TRUE(waitDone());
+    EXPECT_EQ(failure, "item 2 failed");
 }
 
-using Indices = std::vector<qsizetype>;
-
-TEST(ForEachInParallel, RunsTheFirstAloneThenAtMostTheLimitInIndexOrder)
+TEST_F(ForEachInParallel, AnEarlierFailureStillHoldsTheReturnUntilTheLastItemUnderWayEnds)
 {
-    GatedItems items(6);
-    Outcome outcome;
-    QCoro::Task<> all = startAll(items, 2, outcome);
+    failing = {1};
+    start(4, 3);
 
-    EXPECT_EQ(items.started, Indices{0});
-    items.open(0);
-    EXPECT_EQ(items.started, (Indices{0, 1, 2}));
-    items.open(2);
-    EXPECT_EQ(items.started, (Indices{0, 1, 2, 3}));
-    items.open(1);
-    items.open(3);
-    items.open(4);
-    EXPECT_EQ(items.started, (Indices{0, 1, 2, 3, 4, 5}));
-    EXPECT_FALSE(outcome.done);
-    items.open(5);
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
-    EXPECT_EQ(outcome.failure, "");
-    EXPECT_EQ(items.mostUnderWay, 2);
+    open(0);
+    open(1);
+    open(3);
+    EXPECT_FALSE(done) << "item 2 is still under way";
+    open(2);
+    ASSERT_TRUE(waitDone());
+    EXPECT_EQ(failure, "item 1 failed");
 }
 
-TEST(ForEachInParallel, AfterAFailureStartsNothingNewWaitsForWhatIsUnderWayAndRethrowsTheFirst)
+TEST_F(ForEachInParallel, AFirstItemThatFailsIsTheOnlyOneSent)
 {
-    GatedItems items(8);
-    items.failing = {2, 3};
-    Outcome outcome;
-    QCoro::Task<> all = startAll(items, 3, outcome);
+    failing = {0};
+    start(5, 4);
 
-    items.open(0);
-    EXPECT_EQ(items.started, (Indices{0, 1, 2, 3}));
-    items.open(2);
-    items.open(1);
-    items.open(3);
-    EXPECT_EQ(items.started, (Indices{0, 1, 2, 3})) << "no item starts after a failure";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
-    EXPECT_EQ(outcome.failure, "item 2 failed");
+    open(0);
+    ASSERT_TRUE(waitDone());
+    EXPECT_EQ(started, Indices{0});
+    EXPECT_EQ(failure, "item 0 failed");
 }
 
-TEST(ForEachInParallel, AnEarlierFailureStillHoldsTheReturnUntilTheLastItemUnderWayEnds)
+TEST_F(ForEachInParallel, NoItemsEndAtOnce)
 {
-    GatedItems items(4);
-    items.failing = {1};
-    Outcome outcome;
-    QCoro::Task<> all = startAll(items, 3, outcome);
-
-    items.open(0);
-    items.open(1);
-    items.open(3);
-    EXPECT_FALSE(outcome.done) << "item 2 is still under way";
-    items.open(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
-    EXPECT_EQ(outcome.failure, "item 1 failed");
-}
-
-TEST(ForEachInParallel, AFirstItemThatFailsIsTheOnlyOneSent)
-{
-    GatedItems items(5);
-    items.failing = {0};
-    Outcome outcome;
-    QCoro::Task<> all = startAll(items, 4, outcome);
-
-    items.open(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
-    EXPECT_EQ(items.started, Indices{0});
-    EXPECT_EQ(outcome.failure, "item 0 failed");
-}
-
-TEST(ForEachInParallel, NoItemsEndAtOnce)
-{
-    GatedItems items(0);
-    Outcome outcome;
-    QCoro::Task<> all = startAll(items, 4, outcome);
-    EXPECT_TRUE(outcome.done);
-    EXPECT_TRUE(items.started.empty());
+    start(0, 4);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(started.empty());
 }
 
 } // namespace

@@ -44,6 +44,20 @@ QNetworkReply::NetworkError transportError(QAbstractSocket::SocketError error)
     }
 }
 
+// The socket's failure; in the socket's own words where no reply error
+// matches it (an unreachable host, no descriptor left).
+HttpError socketFailure(const QString &method, const QUrl &url, const QAbstractSocket &socket)
+{
+    const QNetworkReply::NetworkError error = transportError(socket.error());
+    QString reason;
+    if (error == QNetworkReply::UnknownNetworkError) {
+        reason = socket.errorString();
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+    }
+    return HttpError(method, url, error, reason);
+}
+
 QByteArray requestBytes(const PeerHttp::Request &request)
 {
     QByteArray target = request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
@@ -110,6 +124,7 @@ public:
             co_await readUntilClose(receiver);
             break;
         }
+        answer.head.delimited = framing != Framing::untilClose;
         answer.reusable = http11 && framing != Framing::untilClose
             && answer.head.header("Connection").toLower() != "close" && m_pos == m_buffer.size();
         co_return answer;
@@ -144,7 +159,7 @@ private:
             if (m_socket.state() != QAbstractSocket::ConnectedState) {
                 if (m_socket.error() == QAbstractSocket::RemoteHostClosedError)
                     co_return false;
-                throw failure(transportError(m_socket.error()));
+                throw socketFailure(QString::fromLatin1(m_request.method), m_request.url, m_socket);
             }
             const bool woken = co_await m_waiter.wait(m_inactivity);
             if (!woken)
@@ -298,7 +313,7 @@ QCoro::Task<void> connectTo(QTcpSocket &socket, SocketWaiter &waiter, const Peer
     while (socket.state() != QAbstractSocket::ConnectedState) {
         const QString method = QString::fromLatin1(request.method);
         if (socket.state() == QAbstractSocket::UnconnectedState)
-            throw HttpError(method, request.url, transportError(socket.error()));
+            throw socketFailure(method, request.url, socket);
         const bool woken = co_await waiter.wait(inactivity);
         if (!woken)
             throw HttpError(method, request.url, QNetworkReply::TimeoutError);

@@ -37,6 +37,9 @@ public:
         int status = 0;
         QList<std::pair<QByteArray, QByteArray>> headers;
         std::optional<qint64> contentLength;
+        // Once the body is read: it ended where its framing said (its length,
+        // its last chunk), not merely with the connection.
+        bool delimited = false;
 
         // The first header of that name (any case); empty when absent.
         QByteArray header(const QByteArray &name) const;

@@ -117,7 +117,8 @@ QCoro::Task<PeerTransport::DownloadAnswer> PeerTransport::download(QUrl url, Dow
     limits.inactivity = inactivity;
     DownloadAnswer answer;
     SinkReceiver receiver(sink, answer);
-    co_await m_http.send(request, limits, receiver);
+    const PeerHttp::Head head = co_await m_http.send(request, limits, receiver);
+    answer.delimited = head.delimited;
     co_return answer;
 }
 

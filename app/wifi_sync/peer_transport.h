@@ -37,6 +37,7 @@ public:
         int status = 0;
         qint64 received = 0;                  // body bytes handed to the sink
         std::optional<qint64> contentLength;  // of a 200 answer
+        bool delimited = false;               // the body's end was marked, not just the connection's
     };
 
     // GET of a JSON answer of at most WifiSyncProtocol::maxJsonBytes.

@@ -33,11 +33,17 @@ QCoro::Task<bool> SocketWaiter::wait(std::chrono::milliseconds inactivity)
 void SocketWaiter::expireLater(quint64 wait, bool deadline)
 {
     auto expire = [this, wait, deadline] {
-        if (deadline)
+        // The deadline ends whichever wait runs now: the one it fired in may
+        // have been woken by the socket meanwhile and another begun.
+        if (deadline) {
             m_deadlinePassed = true;
+            if (m_wait != 0)
+                emit woke();
+            return;
+        }
         if (wait == 0 || wait != m_wait)
             return;
-        m_silent = !deadline;
+        m_silent = true;
         emit woke();
     };
     QMetaObject::invokeMethod(this, expire, Qt::QueuedConnection);

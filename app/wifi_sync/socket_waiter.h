@@ -27,7 +27,8 @@ signals:
     void woke();
 
 private:
-    // From a timer: wakes the wait `wait` if it still runs. Queued, because
+    // From a timer: the deadline wakes whichever wait runs, a silence only
+    // the wait `wait` it was timed for, if that still runs. Queued, because
     // the woken coroutine may end and delete this waiter with its timers.
     void expireLater(quint64 wait, bool deadline);
 

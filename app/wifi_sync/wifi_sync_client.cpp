@@ -49,11 +49,11 @@ QUrl checkedUrl(const QString &baseUrl, const char *path)
     return url;
 }
 
-// A body shorter or longer than announced is not the file.
-void requireLength(const std::optional<qint64> &expected, qint64 received)
+// A body shorter or longer than its Content-Length is not the file.
+void requireLength(const std::optional<qint64> &announced, qint64 received)
 {
-    if (expected && *expected != received)
-        throw AppException(QStringLiteral("Incomplete download: %1 of %2 bytes").arg(received).arg(*expected));
+    if (announced && *announced != received)
+        throw AppException(QStringLiteral("Incomplete download: %1 of %2 bytes").arg(received).arg(*announced));
 }
 
 } // namespace
@@ -216,18 +216,22 @@ QCoro::Task<QJsonObject> WifiSyncClient::getTree()
     co_return tree;
 }
 
-QCoro::Task<SyncResult> WifiSyncClient::syncToLocal(bool deleteAfterSync, QString destination, QStringList names)
+QCoro::Task<SyncResult> WifiSyncClient::syncToLocal(bool deleteAfterSync, QString destination, QStringList names,
+                                                    DeletionApproval approveDeletion)
 {
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const Session session = requireSession();
     SyncResult result;
     std::optional<QString> stoppedBy;
+    bool declined = false;
     try {
-        co_await syncFiles(session, deleteAfterSync, destination, names, result);
+        declined = !co_await syncFiles(session, deleteAfterSync, destination, names, approveDeletion, result);
     } catch (const std::exception &error) {
         stoppedBy = textOf(error);
     }
-    if (stoppedBy) {
+    if (declined) {
+        status(QStringLiteral("Sync cancelled"));
+    } else if (stoppedBy) {
         result.success = false;
         result.error = stoppedBy;
         status(QStringLiteral("Sync failed: %1").arg(*stoppedBy));
@@ -238,14 +242,20 @@ QCoro::Task<SyncResult> WifiSyncClient::syncToLocal(bool deleteAfterSync, QStrin
     co_return result;
 }
 
-QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSync, QString destination,
-                                            QStringList names, SyncResult &result)
+QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSync, QString destination,
+                                            QStringList names, DeletionApproval approveDeletion, SyncResult &result)
 {
     status(QStringLiteral("Fetching folder structure..."));
     const QJsonObject tree = co_await getTree();
     QList<QJsonObject> files;
     _collectFiles(tree, files, names);
     result.totalFiles = int(files.size());
+    if (deleteAfterSync && approveDeletion) {
+        QCoro::Task<bool> asking = approveDeletion(result.totalFiles);
+        const bool approved = co_await asking;
+        if (!approved)
+            co_return false;
+    }
     status(QStringLiteral("Downloading %1 files...").arg(result.totalFiles));
 
     // With deletion on, a second file landing on a path already written in
@@ -290,6 +300,7 @@ QCoro::Task<void> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
         if (onProgress)
             onProgress(number, result.totalFiles);
     }
+    co_return true;
 }
 
 QCoro::Task<bool> WifiSyncClient::downloadFile(bool deleteAfterSync, QString localPath, QString remotePath)
@@ -313,10 +324,13 @@ QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSyn
         if (answer.status != 200)
             throw AppException(QStringLiteral("Download failed: %1").arg(answer.status));
         requireLength(answer.contentLength, answer.received);
-        requireLength(job.size, answer.received);
-        // Without a length the end of the stream proves nothing: a peer that
-        // drops the connection early looks the same.
-        confirmable = deleteAfterSync && (answer.contentLength || job.size);
+        // A length or a last chunk proves the body whole. A body that ends
+        // only with the connection proves nothing (a peer that drops it early
+        // looks the same) unless it holds the bytes the tree announced; the
+        // tree's size alone never rejects a file, which may have changed on
+        // the phone since the tree was read.
+        const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
+        confirmable = deleteAfterSync && provenWhole;
         sink.commit(confirmable);
     } catch (const std::exception &error) {
         failure = textOf(error);
@@ -329,7 +343,8 @@ QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSyn
     if (confirmable)
         co_await confirm(session, job.remotePath);
     else if (deleteAfterSync)
-        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << job.remotePath << "- its size is unknown, so it stays on the phone";
+        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << job.remotePath
+                                      << "- the answer did not mark its end, so it stays on the phone";
     co_return true;
 }
 
@@ -338,7 +353,7 @@ QCoro::Task<void> WifiSyncClient::confirmReceipt(QString remotePath)
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     if (!m_isConnected || !m_baseUrl)
         co_return;
-    const Session session{*m_baseUrl, m_generation};
+    const Session session{*m_baseUrl};
     co_await confirm(session, remotePath);
 }
 
@@ -407,20 +422,21 @@ WifiSyncClient::Session WifiSyncClient::requireSession() const
 {
     if (!m_isConnected || !m_baseUrl)
         throw AppException(QStringLiteral("Not connected"));
-    return Session{*m_baseUrl, m_generation};
+    return Session{*m_baseUrl};
 }
 
 void WifiSyncClient::requireSameSession(const Session &session) const
 {
     if (!m_isConnected)
         throw AppException(QStringLiteral("Not connected"));
-    if (session.generation != m_generation)
+    if (!isCurrent(session))
         throw AppException(QStringLiteral("The connection to the phone changed during the sync"));
 }
 
 bool WifiSyncClient::isCurrent(const Session &session) const
 {
-    return m_isConnected && session.generation == m_generation;
+    // Connecting again to the same phone leaves its sync going.
+    return m_isConnected && m_baseUrl == session.baseUrl;
 }
 
 void WifiSyncClient::status(const QString &text) const

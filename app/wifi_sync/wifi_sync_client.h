@@ -70,12 +70,18 @@ public:
     // HttpError.
     QCoro::Task<QList<WifiPatient>> listPatients();
     QCoro::Task<QJsonObject> getTree();
+    // With deletion after sync on: asked with the number of files of the
+    // sync's tree before any of them is fetched; false ends the sync there
+    // ("Sync cancelled", nothing fetched or confirmed).
+    using DeletionApproval = std::function<QCoro::Task<bool>(int fileCount)>;
+
     // Copies the files of the patient folders whose names contain one of
-    // `names` (any case) into `destination`. Throws only "Not connected";
-    // everything else ends in the result. The sync stays on the connection
-    // it started with: a disconnect or another connect stops it before the
-    // next file.
-    QCoro::Task<SyncResult> syncToLocal(bool deleteAfterSync, QString destination, QStringList names);
+    // `names` (any case) into `destination`, from one tree request. Throws
+    // only "Not connected"; everything else ends in the result. The sync
+    // stays with the phone it started with: a disconnect, or a connect to
+    // another address, stops it before the next file.
+    QCoro::Task<SyncResult> syncToLocal(bool deleteAfterSync, QString destination, QStringList names,
+                                        DeletionApproval approveDeletion = DeletionApproval());
     // True when the file was written completely to `localPath`.
     QCoro::Task<bool> downloadFile(bool deleteAfterSync, QString localPath, QString remotePath);
     // Asks the phone to delete the file; never fails.
@@ -94,10 +100,9 @@ public:
                                           Duration limit);
 
 private:
-    // The connection a request or a sync belongs to.
+    // The phone a request or a sync belongs to.
     struct Session {
         QString baseUrl;
-        quint64 generation = 0;
     };
 
     struct FileJob {
@@ -116,8 +121,9 @@ private:
     bool isCurrent(const Session &session) const;
     void status(const QString &text) const;
 
-    QCoro::Task<void> syncFiles(Session session, bool deleteAfterSync, QString destination, QStringList names,
-                                SyncResult &result);
+    // False when the deletion was not approved.
+    QCoro::Task<bool> syncFiles(Session session, bool deleteAfterSync, QString destination, QStringList names,
+                                DeletionApproval approveDeletion, SyncResult &result);
     QCoro::Task<bool> fetchFile(Session session, bool deleteAfterSync, FileJob job);
     QCoro::Task<void> confirm(Session session, QString remotePath);
 
@@ -127,6 +133,7 @@ private:
     std::optional<QString> m_baseUrl;
     bool m_isConnected = false;
     std::optional<QJsonObject> m_deviceInfo;
-    // Grows with every connect and disconnect.
+    // Grows with every connect and disconnect; a connect whose number is no
+    // longer current takes no effect.
     quint64 m_generation = 0;
 };

@@ -417,9 +417,11 @@ void FakeTransferServer::serve(int fd)
             std::lock_guard lock(m_mutex);
             m_requests.push_back(request);
         }
-        const TransferAnswer answer = answerFor(request);
+        TransferAnswer answer = answerFor(request);
         if (answer.holdBeforeAnswer)
             waitForRelease();
+        if (answer.asThePhone)
+            answer = phoneAnswer(request);
         if (m_stopping || answer.dropWithoutAnswer || !send(fd, answer) || clientCloses)
             return;
     }

@@ -48,6 +48,7 @@ struct TransferAnswer {
     std::optional<uint64_t> announcedLength{}; // a Content-Length that is not the body's
     std::optional<uint64_t> closeAfter{};      // drop the connection after this many body bytes
     bool holdBeforeAnswer = false;             // send nothing until releaseHeld()
+    bool asThePhone = false;                   // then answer as the phone does, not with the fields here
     bool dropWithoutAnswer = false;            // close the connection instead of answering
     bool stallAfterHeaders = false;            // send the headers, then wait for releaseHeld()
     std::vector<std::pair<std::string, std::string>> headers{}; // more headers (Location)

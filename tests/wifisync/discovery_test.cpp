@@ -6,8 +6,10 @@
 #include "wifi_sync/peer_transport.h"
 #include "wifi_sync/wifi_sync_client.h"
 
-#include <QCoroTimer>
-#include <QElapsedTimer>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,72 +49,104 @@ TEST(PeerDiscovery, ProbesOnlyThePrivateNetworksOfLiveInterfaces)
         EXPECT_EQ(PeerDiscovery::candidatePrefixes(c.addresses), c.prefixes) << c.name;
 }
 
-// A prober that answers after a scripted delay, for the hosts scripted to
-// answer, and records what it was asked and how many probes ran at once.
-struct ProbeLog {
+// Probes that wait until the test answers them, each on its own, and
+// record what they were asked.
+struct ProbeGates {
     QStringList asked;
+    std::vector<int> runningWhenAsked; // per probe asked, the probes running then
     int running = 0;
-    int mostAtOnce = 0;
-    // The number of probes asked when the first one of a prefix started.
-    std::map<QString, int> askedBeforePrefix;
+    std::map<QString, std::shared_ptr<QPromise<bool>>> waiting;
+
+    static void settle(const std::shared_ptr<QPromise<bool>> &promise, bool found)
+    {
+        promise->addResult(found);
+        promise->finish();
+    }
+
+    // Answers the probes of `found` with yes, one after another, each once
+    // the one before has ended; then every other waiting probe with no,
+    // which ends the network.
+    void answerNetwork(const QStringList &found)
+    {
+        for (const QString &address : found) {
+            const int before = running;
+            settle(waiting.at(address), true);
+            waiting.erase(address);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return running == before - 1; }, 10000)) << address.toStdString();
+        }
+        const auto rest = std::move(waiting);
+        waiting.clear();
+        for (const auto &[address, promise] : rest)
+            settle(promise, false);
+    }
 };
 
-QCoro::Task<bool> scriptedProbe(std::shared_ptr<ProbeLog> log, std::map<QString, int> answers, QString address)
+QCoro::Task<bool> gatedProbe(std::shared_ptr<ProbeGates> gates, QString address)
 {
-    const QString prefix = address.left(address.lastIndexOf(QLatin1Char('.')));
-    if (!log->askedBeforePrefix.count(prefix))
-        log->askedBeforePrefix[prefix] = int(log->asked.size());
-    log->asked.append(address);
-    log->mostAtOnce = std::max(log->mostAtOnce, ++log->running);
-    const auto answer = answers.find(address);
-    const std::chrono::milliseconds delay(answer == answers.end() ? 20 : answer->second);
-    co_await QCoro::sleepFor(delay);
-    --log->running;
-    co_return answer != answers.end();
+    gates->runningWhenAsked.push_back(gates->running);
+    gates->asked.append(address);
+    ++gates->running;
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    gates->waiting[address] = promise;
+    QFuture<bool> answer = promise->future();
+    const bool found = co_await answer;
+    --gates->running;
+    co_return found;
 }
 
-PeerDiscovery::Prober prober(std::shared_ptr<ProbeLog> log, std::map<QString, int> answers)
+PeerDiscovery::Prober prober(std::shared_ptr<ProbeGates> gates)
 {
-    return [log, answers](QString address) { return scriptedProbe(log, answers, address); };
+    return [gates](QString address) { return gatedProbe(gates, address); };
 }
 
 TEST(PeerDiscovery, ProbesEveryHostOfANetworkAtOnceAndListsThemAsTheyAnswer)
 {
-    auto log = std::make_shared<ProbeLog>();
-    const std::map<QString, int> answers = {
-        {QStringLiteral("192.168.1.200"), 5}, {QStringLiteral("192.168.1.3"), 60}, {QStringLiteral("10.0.0.9"), 1}};
+    auto gates = std::make_shared<ProbeGates>();
+    const PeerDiscovery::Prober gated = prober(gates);
 
-    const QStringList found = runTask(PeerDiscovery::discover(
-        {QStringLiteral("192.168.1"), QStringLiteral("10.0.0"), QStringLiteral("192.168.1")}, prober(log, answers)));
+    QCoro::Task<QStringList> discovering =
+        PeerDiscovery::discover({QStringLiteral("192.168.1"), QStringLiteral("10.0.0"), QStringLiteral("192.168.1")}, gated);
 
-    EXPECT_EQ(found, QStringList({"192.168.1.200", "192.168.1.3", "10.0.0.9", "192.168.1.200", "192.168.1.3"}));
-    ASSERT_EQ(log->asked.size(), 3 * 254);
-    EXPECT_EQ(log->asked.first(), QStringLiteral("192.168.1.1"));
-    EXPECT_EQ(log->asked[253], QStringLiteral("192.168.1.254"));
-    EXPECT_EQ(log->asked[254], QStringLiteral("10.0.0.1"));
-    // One network at a time, all of its hosts together.
-    EXPECT_EQ(log->mostAtOnce, 254);
-    EXPECT_EQ(log->askedBeforePrefix[QStringLiteral("10.0.0")], 254);
+    // All hosts of the first network together, in order, none of the next.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gates->waiting.size() == 254; }, 10000));
+    EXPECT_EQ(gates->asked.size(), 254);
+    EXPECT_EQ(gates->asked.first(), QStringLiteral("192.168.1.1"));
+    EXPECT_EQ(gates->asked.last(), QStringLiteral("192.168.1.254"));
+    gates->answerNetwork({QStringLiteral("192.168.1.200"), QStringLiteral("192.168.1.3")});
+    // The next network only once every probe of this one has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gates->waiting.size() == 254; }, 10000));
+    EXPECT_EQ(gates->asked[254], QStringLiteral("10.0.0.1"));
+    gates->answerNetwork({QStringLiteral("10.0.0.9")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gates->waiting.size() == 254; }, 10000));
+    gates->answerNetwork({QStringLiteral("192.168.1.3"), QStringLiteral("192.168.1.200")});
+
+    const QStringList found = runTask(std::move(discovering));
+    EXPECT_EQ(found, QStringList({"192.168.1.200", "192.168.1.3", "10.0.0.9", "192.168.1.3", "192.168.1.200"}));
+    ASSERT_EQ(gates->asked.size(), 3 * 254);
+    for (const int first : {0, 254, 508})
+        EXPECT_EQ(gates->runningWhenAsked[size_t(first)], 0) << gates->asked[first].toStdString();
+    EXPECT_EQ(gates->runningWhenAsked[253], 253);
 }
 
 TEST(PeerDiscovery, NoCandidateNetworkSendsNoProbe)
 {
-    auto log = std::make_shared<ProbeLog>();
+    auto gates = std::make_shared<ProbeGates>();
     auto addresses = [] { return QList<PeerDiscovery::LocalAddress>{address("8.8.8.8"), address("127.0.0.1", true, true)}; };
 
-    EXPECT_TRUE(runTask(PeerDiscovery::run(addresses, prober(log, {}))).isEmpty());
-    EXPECT_TRUE(log->asked.isEmpty());
+    EXPECT_TRUE(runTask(PeerDiscovery::run(addresses, prober(gates))).isEmpty());
+    EXPECT_TRUE(gates->asked.isEmpty());
 }
 
 TEST(PeerDiscovery, AFailedListingIsLoggedAndFindsNothing)
 {
     LogCapture capture;
-    auto log = std::make_shared<ProbeLog>();
+    auto gates = std::make_shared<ProbeGates>();
     auto addresses = []() -> QList<PeerDiscovery::LocalAddress> { throw std::runtime_error("no interfaces"); };
 
-    EXPECT_TRUE(runTask(PeerDiscovery::run(addresses, prober(log, {}))).isEmpty());
+    EXPECT_TRUE(runTask(PeerDiscovery::run(addresses, prober(gates))).isEmpty());
     EXPECT_EQ(capture.linesContaining(QStringLiteral("Discovery error: no interfaces")).size(), 1);
-    EXPECT_TRUE(log->asked.isEmpty());
+    EXPECT_TRUE(gates->asked.isEmpty());
 }
 
 TransferAnswer handshakeAnswer(int status, bool holdBeforeAnswer = false, bool stallAfterHeaders = false)
@@ -125,40 +159,54 @@ TransferAnswer handshakeAnswer(int status, bool holdBeforeAnswer = false, bool s
     return answer;
 }
 
+PeerDiscovery::Prober handshakeProber(int port, std::chrono::milliseconds limit)
+{
+    auto transport = std::make_shared<PeerTransport>();
+    return [transport, port, limit](QString host) { return WifiSyncClient::_checkDevice(transport, host, port, limit); };
+}
+
 // Real handshake probes over 127.0.0.1 to 127.0.0.254 on one port, where a
-// few fake phones listen: only the ones answering 200 are found, and a
-// silent host costs one probe limit, not one per host.
+// few fake phones listen: only the ones answering 200 are found, by the
+// status alone, and the hosts are probed together: two phones holding
+// their answers are both asked before either answers.
 TEST(PeerDiscovery, FindsThePhonesOnALoopbackNetwork)
 {
     FakeTransferServer answering("127.0.0.7");
     const int port = answering.port();
     FakeTransferServer other("127.0.0.42", port);
-    FakeTransferServer silent("127.0.0.9", port);
     FakeTransferServer refusing("127.0.0.50", port);
     FakeTransferServer slowBody("127.0.0.60", port);
-    silent.script("GET", "/api/handshake", handshakeAnswer(200, true));
+    FakeTransferServer holding("127.0.0.9", port);
+    FakeTransferServer holdingToo("127.0.0.11", port);
     refusing.script("GET", "/api/handshake", handshakeAnswer(404));
     slowBody.script("GET", "/api/handshake", handshakeAnswer(200, false, true));
-    for (FakeTransferServer *server : {&answering, &other, &silent, &refusing, &slowBody})
+    holding.script("GET", "/api/handshake", handshakeAnswer(404, true));
+    holdingToo.script("GET", "/api/handshake", handshakeAnswer(404, true));
+    for (FakeTransferServer *server : {&answering, &other, &refusing, &slowBody, &holding, &holdingToo})
         server->start();
 
-    const auto limit = 1500ms;
-    auto transport = std::make_shared<PeerTransport>();
-    PeerDiscovery::Prober handshake = [transport, port, limit](QString host) {
-        return WifiSyncClient::_checkDevice(transport, host, port, limit);
-    };
-    QElapsedTimer clock;
-    clock.start();
-    QStringList found = runTask(PeerDiscovery::discover({QStringLiteral("127.0.0")}, handshake));
-    const qint64 elapsed = clock.elapsed();
-    silent.releaseHeld();
+    // Far longer than any probe here takes: each ends on an answer.
+    QCoro::Task<QStringList> discovering = PeerDiscovery::discover({QStringLiteral("127.0.0")}, handshakeProber(port, 60s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.heldCount() == 1 && holdingToo.heldCount() == 1; }, 30000));
+    holding.releaseHeld();
+    holdingToo.releaseHeld();
+    QStringList found = runTask(std::move(discovering));
     slowBody.releaseHeld();
 
     found.sort();
     EXPECT_EQ(found, QStringList({"127.0.0.42", "127.0.0.60", "127.0.0.7"}));
-    EXPECT_GE(elapsed, 1300); // coarse timers may fire a little early
-    EXPECT_LT(elapsed, 4000);
-    EXPECT_EQ(silent.requestCount(), 1u);
+    EXPECT_EQ(holding.requestCount(), 1u);
+}
+
+TEST(PeerDiscovery, AHostSilentPastTheLimitIsNotFound)
+{
+    FakeTransferServer silent("127.0.0.9");
+    silent.script("GET", "/api/handshake", handshakeAnswer(200, true));
+    silent.start();
+
+    const PeerDiscovery::Prober probe = handshakeProber(silent.port(), 300ms);
+    EXPECT_FALSE(runTask(probe(QStringLiteral("127.0.0.9"))));
+    silent.releaseHeld();
 }
 
 } // namespace

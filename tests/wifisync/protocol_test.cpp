@@ -1,3 +1,4 @@
+#include "platform/http/http_error.h"
 #include "support/qstring_printer.h"
 #include "utils/app_exception.h"
 #include "wifi_sync/local_sync_path.h"
@@ -5,6 +6,8 @@
 #include "wifi_sync/wifi_sync_protocol.h"
 
 #include <QJsonObject>
+#include <QMetaEnum>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +85,25 @@ TEST(WifiSyncProtocol, OnlyIpv4LiteralsAndHostNamesAreHosts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(WifiSyncProtocol::isValidHost(QString::fromUtf8(c.host)), c.valid) << '"' << c.host << '"';
+}
+
+// What a failed exchange tells the doctor names the failure in words, for
+// every kind of transport failure.
+TEST(TransportFailure, IsNamedInWords)
+{
+    const QUrl url(QStringLiteral("http://192.168.1.20:8765/api/handshake"));
+    const QMetaEnum kinds = QMetaEnum::fromType<QNetworkReply::NetworkError>();
+    const QRegularExpression words(QStringLiteral("^[a-z][a-z -]+$"));
+    for (int i = 0; i < kinds.keyCount(); ++i) {
+        const auto kind = QNetworkReply::NetworkError(kinds.value(i));
+        const QString text = HttpError(QStringLiteral("GET"), url, kind).text();
+        const QString prefix = QStringLiteral("HttpError: GET http://192.168.1.20:8765/api/handshake failed: ");
+        ASSERT_TRUE(text.startsWith(prefix)) << kinds.key(i);
+        EXPECT_TRUE(words.match(text.mid(prefix.size())).hasMatch()) << kinds.key(i) << ": " << text.toStdString();
+    }
+    // The transport's own words, where it has them, win.
+    EXPECT_EQ(HttpError(QStringLiteral("GET"), url, QNetworkReply::UnknownNetworkError, QStringLiteral("no route to host")).text(),
+              QStringLiteral("HttpError: GET http://192.168.1.20:8765/api/handshake failed: no route to host"));
 }
 
 TEST(SyncResult, SummaryRoundsMegabytesToTenthsHalvesUp)

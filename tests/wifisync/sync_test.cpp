@@ -124,9 +124,21 @@ TEST_F(WifiSyncTest, ConfirmationsAreExactAndFollowEachDownload)
     phone.addFile(first, "two");
     phone.addFile("patients/Case 12/z.txt", "one");
     phone.useTreeOfFiles({{"Case 12", 7}});
+    // The phone holds its answer to the first confirmation.
+    TransferAnswer heldConfirm;
+    heldConfirm.holdBeforeAnswer = true;
+    heldConfirm.asThePhone = true;
+    phone.script("POST", "/api/confirm", heldConfirm, 1);
     connectToPhone();
 
-    const SyncResult result = sync(true);
+    QCoro::Task<SyncResult> running = client->syncToLocal(true, destination(), {QString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.heldCount() == 1; }, 5000));
+    // Until the confirmation is answered the first file is not over: it is
+    // not reported, and no other file is asked for.
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(downloads().size(), 1u);
+    phone.releaseHeld();
+    const SyncResult result = runTask(std::move(running));
 
     EXPECT_TRUE(result.success);
     EXPECT_EQ(transferLog(), (Strings{"download patients/Case 12/z.txt", "confirm patients/Case 12/z.txt",
@@ -143,6 +155,50 @@ TEST_F(WifiSyncTest, ConfirmationsAreExactAndFollowEachDownload)
     EXPECT_EQ(confirm.header("Content-Length"), std::to_string(confirm.body.size()));
     // The phone deleted what it was told to.
     EXPECT_TRUE(phone.files().empty());
+}
+
+QCoro::Task<bool> answered(bool yes)
+{
+    co_return yes;
+}
+
+TEST_F(WifiSyncTest, DeletionIsAgreedToForTheFilesOfTheSyncsOwnTree)
+{
+    phone.addFile("patients/A/a.txt", "a");
+    phone.addFile("patients/A/b.txt", "b");
+    phone.addFile("patients/B/c.txt", "c");
+    phone.useTreeOfFiles();
+    connectToPhone();
+    std::vector<int> asked;
+    bool agree = false;
+    const WifiSyncClient::DeletionApproval approve = [&](int fileCount) {
+        asked.push_back(fileCount);
+        return answered(agree);
+    };
+    const QStringList names{QStringLiteral("A")};
+
+    const SyncResult declined = runTask(client->syncToLocal(true, destination(), names, approve));
+    EXPECT_EQ(asked, std::vector<int>{2});
+    EXPECT_FALSE(declined.success);
+    EXPECT_FALSE(declined.error);
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("Fetching folder structure..."), QStringLiteral("Sync cancelled")}));
+    EXPECT_TRUE(downloads().empty());
+
+    agree = true;
+    statuses.clear();
+    const SyncResult agreed = runTask(client->syncToLocal(true, destination(), names, approve));
+    EXPECT_EQ(asked, (std::vector<int>{2, 2}));
+    EXPECT_TRUE(agreed.success);
+    EXPECT_EQ(statuses.first(), QStringLiteral("Fetching folder structure..."));
+    EXPECT_EQ(statuses.last(), QStringLiteral("Sync complete: 2/2 files"));
+    EXPECT_EQ(phone.files(), Strings({"patients/B/c.txt"}));
+
+    // Without deletion nothing is asked.
+    phone.useTreeOfFiles();
+    EXPECT_TRUE(runTask(client->syncToLocal(false, destination(), names, approve)).success);
+    EXPECT_EQ(asked.size(), 2u);
+    // One tree per sync.
+    EXPECT_EQ(phone.requestsTo("GET", "/api/tree").size(), 3u);
 }
 
 TEST_F(WifiSyncTest, WithDeletionOffNothingIsConfirmed)
@@ -222,6 +278,8 @@ TEST_P(HostilePaths, NeverLeaveTheDestination)
     EXPECT_FALSE(result.error);
     EXPECT_EQ(entriesBesideDestination(), besideBefore);
     EXPECT_TRUE(entriesBelow(outside).isEmpty()) << entriesBelow(outside).join(' ').toStdString();
+    for (const QString &entry : entriesBelow(destination()))
+        EXPECT_FALSE(entry.endsWith(QLatin1String(".part"))) << "left behind: " << entry.toStdString();
     if (c.written) {
         EXPECT_EQ(result.downloadedFiles, 1);
         EXPECT_EQ(readLocalFile(local(QString::fromUtf8(c.written))), QByteArray("bytes"));
@@ -251,6 +309,12 @@ void fileAsFolder(const QString &dest, const QString &)
     writeLocalFile(dest + QStringLiteral("/C-1"), "a file, not a folder");
 }
 
+// The file cannot be renamed into place.
+void folderAsFile(const QString &dest, const QString &)
+{
+    writeLocalFile(dest + QStringLiteral("/C-1/f.txt/inside"), "a folder, not a file");
+}
+
 const std::string longPath = "patients/C/" + std::string(300, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePath{"LinkInsideLeadsOut", "patients/C/f.txt", "1", linkOut, nullptr},
         HostilePath{"DeeperLinkLeadsOut", "patients/C/scans/f.txt", "1", linkDeepOut, nullptr},
         HostilePath{"ParentIsAFile", "patients/C/f.txt", "1", fileAsFolder, nullptr, true},
+        HostilePath{"FileIsAFolder", "patients/C/f.txt", "1", folderAsFile, nullptr, true},
         HostilePath{"NameTooLong", longPath, "1", {}, nullptr, true},
         HostilePath{"PatientIdWithSlashNests", "patients/C/f.txt", "\"a/b\"", {}, "C-a/b/f.txt"},
         HostilePath{"DotDotThatStaysInside", "patients/C/f.txt", "\"../../x\"", {}, "x/f.txt"},
@@ -275,14 +340,15 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePath{"SingleSegment", "notes.txt", nullptr, {}, "notes.txt"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// File A's download is scripted; B after it is sound. An earlier good copy
-// of A is in place.
+// File A's download (a body of 1,000 bytes) is scripted; B after it is
+// sound. An earlier good copy of A is in place.
 struct CutDownload {
     const char *name;
     TransferAnswer answer;
-    bool treeHasSize;
-    bool downloaded;   // A counts as downloaded
-    bool confirmed;    // and was confirmed
+    std::optional<int> treeSize; // A's "size" in the tree
+    bool downloaded;             // A counts as downloaded
+    bool confirmed;              // and was confirmed
+    qsizetype kept = 1000;       // the bytes of A written when downloaded
 };
 
 void PrintTo(const CutDownload &c, std::ostream *out)
@@ -295,14 +361,17 @@ class CutDownloads : public WifiSyncTest, public ::testing::WithParamInterface<C
 TEST_P(CutDownloads, KeepTheGoodCopyAndTheFileOnThePhone)
 {
     const CutDownload &c = GetParam();
-    WifiSyncTimeouts timeouts = quickTimeouts();
-    timeouts.inactivity = 400ms;
-    client = makeClient(timeouts);
+    // Only a silent phone is waited for briefly.
+    if (c.answer.stallAfterHeaders) {
+        WifiSyncTimeouts timeouts = quickTimeouts();
+        timeouts.inactivity = 400ms;
+        client = makeClient(timeouts);
+    }
     const std::string body(1000, 'x');
     const std::string a = "patients/A/a.bin";
     nlohmann::ordered_json fileA = {{"path", a}};
-    if (c.treeHasSize)
-        fileA["size"] = body.size();
+    if (c.treeSize)
+        fileA["size"] = *c.treeSize;
     const nlohmann::ordered_json fileB = {{"path", "patients/A/b.txt"}, {"size", 1}};
     phone.setTree(nlohmann::ordered_json{{"tree", {{"path", "patients/A"}, {"files", {fileA, fileB}}}}}.dump());
     phone.addFile(a, body);
@@ -326,7 +395,7 @@ TEST_P(CutDownloads, KeepTheGoodCopyAndTheFileOnThePhone)
     if (!c.downloaded)
         EXPECT_EQ(readLocalFile(localA), QByteArray("the good old copy"));
     else
-        EXPECT_EQ(readLocalFile(localA).size(), 1000);
+        EXPECT_EQ(readLocalFile(localA), QByteArray(c.kept, 'x'));
     // No temporary file stays behind.
     EXPECT_EQ(entriesBelow(QFileInfo(localA).path()), QStringList({"a.bin", "b.txt"}));
 }
@@ -361,20 +430,26 @@ using Framing = TransferAnswer::Framing;
 INSTANTIATE_TEST_SUITE_P(
     Sync, CutDownloads,
     ::testing::Values(
-        CutDownload{"Complete", framed(Framing::length), true, true, true},
-        CutDownload{"CompleteWithoutSizeInTheTree", framed(Framing::length), false, true, true},
-        CutDownload{"ClosedBeforeContentLength", framed(Framing::length, 400), true, false, false},
-        CutDownload{"ClosedBeforeContentLengthWithoutSize", framed(Framing::length, 400), false, false, false},
-        CutDownload{"ContentLengthAboveTheBody", framed(Framing::length, std::nullopt, 1500), true, false, false},
-        CutDownload{"ContentLengthBelowTheBody", framed(Framing::length, std::nullopt, 400), true, false, false},
-        CutDownload{"NoLengthClosedEarly", framed(Framing::none, 400), true, false, false},
-        CutDownload{"NoLengthComplete", framed(Framing::none), true, true, true},
-        CutDownload{"NoLengthAnywhereIsNotConfirmed", framed(Framing::none), false, true, false},
-        CutDownload{"ChunkedCut", framed(Framing::chunked, 400), true, false, false},
-        CutDownload{"ChunkedComplete", framed(Framing::chunked), true, true, true},
-        CutDownload{"SilentAfterHeaders", stalled(), true, false, false},
-        CutDownload{"NotFound", failing(404), true, false, false},
-        CutDownload{"RedirectIsNotFollowed", failing(302), true, false, false}),
+        CutDownload{"Complete", framed(Framing::length), 1000, true, true},
+        CutDownload{"CompleteWithoutSizeInTheTree", framed(Framing::length), std::nullopt, true, true},
+        // The file changed on the phone after the tree was read.
+        CutDownload{"CompleteButOtherThanTheTreesSize", framed(Framing::length), 100, true, true},
+        CutDownload{"ClosedBeforeContentLength", framed(Framing::length, 400), 1000, false, false},
+        CutDownload{"ClosedBeforeContentLengthWithoutSize", framed(Framing::length, 400), std::nullopt, false, false},
+        CutDownload{"ContentLengthAboveTheBody", framed(Framing::length, std::nullopt, 1500), 1000, false, false},
+        CutDownload{"ContentLengthBelowTheBodyEndsIt", framed(Framing::length, std::nullopt, 400), 1000, true, true, 400},
+        // A body ended only by the connection proves nothing, but it is kept.
+        CutDownload{"NoLengthClosedEarlyIsNotConfirmed", framed(Framing::none, 400), 1000, true, false, 400},
+        CutDownload{"NoLengthWithTheTreesSize", framed(Framing::none), 1000, true, true},
+        CutDownload{"NoLengthAnywhereIsNotConfirmed", framed(Framing::none), std::nullopt, true, false},
+        CutDownload{"ChunkedCut", framed(Framing::chunked, 400), 1000, false, false},
+        CutDownload{"ChunkedCutWithoutSize", framed(Framing::chunked, 400), std::nullopt, false, false},
+        CutDownload{"ChunkedComplete", framed(Framing::chunked), 1000, true, true},
+        CutDownload{"ChunkedCompleteWithoutSizeInTheTree", framed(Framing::chunked), std::nullopt, true, true},
+        CutDownload{"ChunkedCompleteButOtherThanTheTreesSize", framed(Framing::chunked), 100, true, true},
+        CutDownload{"SilentAfterHeaders", stalled(), 1000, false, false},
+        CutDownload{"NotFound", failing(404), 1000, false, false},
+        CutDownload{"RedirectIsNotFollowed", failing(302), 1000, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WifiSyncTest, AnAnswerWithoutLengthReportsZeroExpected)
@@ -536,6 +611,38 @@ TEST_F(InterruptedSync, AConnectToAnotherPhoneStopsItBeforeTheNextFile)
     EXPECT_EQ(other.requests()[0].path, "/api/handshake");
     EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt"}));
     EXPECT_TRUE(client->isConnected());
+}
+
+TEST_F(InterruptedSync, AConnectToTheSamePhoneLetsItGoOn)
+{
+    const SyncResult result = syncInterruptedBy([&] { EXPECT_TRUE(runTask(client->connect(phone.hostText()))); });
+
+    EXPECT_TRUE(result.success);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.downloadedFiles, 2);
+    EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt", "confirm patients/A/a.txt", "download patients/A/b.txt",
+                                      "confirm patients/A/b.txt"}));
+    EXPECT_TRUE(phone.files().empty());
+}
+
+TEST_F(InterruptedSync, AFolderSwappedForALinkOutWhileTheFileIsOnItsWayTakesNothing)
+{
+    const QString outside = parent.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    const QString folder = local(QStringLiteral("A-%1").arg(LocalSyncPath::fallbackId(QStringLiteral("A"))));
+    QDir().mkpath(folder);
+
+    const SyncResult result = syncInterruptedBy([&] {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside, folder));
+    });
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.downloadedFiles, 0);
+    EXPECT_EQ(result.failedPaths, QStringList({QStringLiteral("patients/A/a.txt"), QStringLiteral("patients/A/b.txt")}));
+    EXPECT_TRUE(entriesBelow(outside).isEmpty()) << entriesBelow(outside).join(' ').toStdString();
+    EXPECT_TRUE(confirms().empty());
+    EXPECT_EQ(phone.files().size(), 2u);
 }
 
 TEST_F(InterruptedSync, TheClientOutlivesItsOwnerDuringASync)

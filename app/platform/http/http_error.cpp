@@ -4,7 +4,10 @@ namespace {
 
 QString transportText(QNetworkReply::NetworkError error)
 {
+    // Every failure in words: a bare number tells the doctor nothing.
     switch (error) {
+    case QNetworkReply::NoError:
+        return QStringLiteral("no answer");
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("connection refused");
     case QNetworkReply::RemoteHostClosedError:
@@ -23,10 +26,54 @@ QString transportText(QNetworkReply::NetworkError error)
         return QStringLiteral("redirect refused");
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
         return QStringLiteral("network unavailable");
-    default:
-        return QStringLiteral("network error %1").arg(int(error));
+    case QNetworkReply::UnknownNetworkError:
+        return QStringLiteral("network failure");
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return QStringLiteral("the proxy refused the connection");
+    case QNetworkReply::ProxyConnectionClosedError:
+        return QStringLiteral("the proxy closed the connection");
+    case QNetworkReply::ProxyNotFoundError:
+        return QStringLiteral("proxy not found");
+    case QNetworkReply::ProxyTimeoutError:
+        return QStringLiteral("the proxy timed out");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("the proxy asks for a sign-in");
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("proxy failure");
+    case QNetworkReply::ContentAccessDenied:
+        return QStringLiteral("access denied");
+    case QNetworkReply::ContentOperationNotPermittedError:
+        return QStringLiteral("operation not permitted");
+    case QNetworkReply::ContentNotFoundError:
+        return QStringLiteral("not found");
+    case QNetworkReply::AuthenticationRequiredError:
+        return QStringLiteral("sign-in required");
+    case QNetworkReply::ContentReSendError:
+        return QStringLiteral("the request could not be sent again");
+    case QNetworkReply::ContentConflictError:
+        return QStringLiteral("conflict with the current state");
+    case QNetworkReply::ContentGoneError:
+        return QStringLiteral("no longer available");
+    case QNetworkReply::UnknownContentError:
+        return QStringLiteral("the server refused the request");
+    case QNetworkReply::ProtocolUnknownError:
+        return QStringLiteral("unsupported protocol");
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return QStringLiteral("invalid request");
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("the answer broke the protocol");
+    case QNetworkReply::InternalServerError:
+        return QStringLiteral("server error");
+    case QNetworkReply::OperationNotImplementedError:
+        return QStringLiteral("not supported by the server");
+    case QNetworkReply::ServiceUnavailableError:
+        return QStringLiteral("service unavailable");
+    case QNetworkReply::UnknownServerError:
+        return QStringLiteral("server failure");
     }
+    return QStringLiteral("network failure");
 }
 
 std::string failureText(const QString &method, const QString &url, const QString &reason)
@@ -50,8 +97,9 @@ HttpError::HttpError(const QString &method, const QUrl &url, int status, nlohman
 {
 }
 
-HttpError::HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError)
-    : std::runtime_error(failureText(method, redactedUrl(url), transportText(transportError)))
+HttpError::HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError,
+                     const QString &reason)
+    : std::runtime_error(failureText(method, redactedUrl(url), reason.isEmpty() ? transportText(transportError) : reason))
     , m_method(method)
     , m_url(redactedUrl(url))
     , m_transportError(transportError)

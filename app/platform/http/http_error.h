@@ -21,8 +21,11 @@ public:
     // An answer with a status the caller does not accept; `body` is the
     // decoded JSON body, or the body's text when it is not JSON.
     HttpError(const QString &method, const QUrl &url, int status, nlohmann::ordered_json body);
-    // No answer: the connection failed or broke off.
-    HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError);
+    // No answer: the connection failed or broke off. `reason` names the
+    // failure in words where `transportError` alone has none (empty: the
+    // words of `transportError`).
+    HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError,
+              const QString &reason = QString());
 
     const QString &method() const { return m_method; }
     const QString &url() const { return m_url; }

@@ -206,8 +206,9 @@ TEST_P(SanitisedRecordName, CreatesOneFolderInTheDoctorsFolder)
     const Documents expected = documents(where);
 
     runTask(drive->createPatients(QStringLiteral("42"), sanitised.recordName));
-    // The record's path as a dialog passes it names the same folder.
-    runTask(drive->updatePatients(QString(), QStringLiteral("42/") + sanitised.recordName, QStringLiteral("x")));
+    // The dialogs pass the folder the name gives: the folder data goes there.
+    const QString given = StorageLayout::recordFolderPath(QStringLiteral("42"), sanitised.recordName);
+    runTask(drive->updatePatients(QString(), given, QStringLiteral("x")));
 
     Documents after = documents(where);
     const QString folder = QStringLiteral("42/") + sanitised.folder;

@@ -86,6 +86,26 @@ TEST_P(RecordsTest, ANameWhoseFolderAnotherRecordHasIsRefusedBeforeAnythingIsWri
     EXPECT_TRUE(folderData(backend(), folderOf(QStringLiteral("Anna"))).empty());
 }
 
+// The device's folders may ignore case, the cloud's never do: "anna" beside
+// "Anna" is refused on the device and is a folder of its own in the cloud.
+TEST_P(RecordsTest, ANameDifferingOnlyInCaseClashesOnlyOnTheDevice)
+{
+    addRecord({{"name_of_patient", "Anna"}, {"folder_id", folderOf(QStringLiteral("Anna")).toStdString()}});
+    put(backend(), folderOf(QStringLiteral("Anna/.keep")), QByteArray());
+
+    const RecordSaveResult result = runTask(RecordSaves::createFolderRecord(event(QStringLiteral("anna"))));
+
+    if (backend() == StorageBackend::device) {
+        EXPECT_EQ(result.outcome, Outcome::nameTaken);
+        EXPECT_EQ(restCalls("add-patient/"), 0);
+        EXPECT_TRUE(storedIn(backend(), folderOf(QStringLiteral("anna"))).isEmpty());
+    } else {
+        EXPECT_EQ(result.outcome, Outcome::accepted);
+        EXPECT_EQ(rest.records(doctorId).size(), 2u);
+        EXPECT_EQ(storedIn(backend(), folderOf(QStringLiteral("anna"))), QStringList{QStringLiteral(".keep")});
+    }
+}
+
 // A refusal leaves the new folder; pressing again reuses it and sends a new
 // request.
 TEST_P(RecordsTest, ARefusedCreateCanBeSentAgain)

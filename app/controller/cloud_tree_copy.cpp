@@ -84,10 +84,10 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
 }
 
 QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
-                                                Plan &plan)
+                                                Plan &plan, QString localName)
 {
     // A folder name from the cloud must stay one level below `parent`.
-    const QString name = pathText::lastSegment(folder);
+    const QString name = localName.isEmpty() ? pathText::lastSegment(folder) : localName;
     try {
         StoragePathGuard::checkName(name);
     } catch (const AppException &refused) {
@@ -177,11 +177,12 @@ void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &
                                .arg(target));
 }
 
-QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target)
+QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target, QString localName)
 {
     const QString name = pathText::lastSegment(folderPath);
     if (!QDir::isAbsolutePath(target))
         throw AppException(QStringLiteral("The target folder must be an absolute path"));
+    StoragePathGuard::checkName(localName);
     if (site.backend == StorageBackend::device) {
         const QString root = site.requireDeviceRoot();
         const QString source = StoragePathGuard::deviceLocation(root, folderPath);
@@ -191,7 +192,7 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
         // folders, or inside the folder it copies.
         if (isWithin(resolvedPath(target), resolvedPath(root)))
             throw AppException(QStringLiteral("Cannot download %1 into the app's own storage folder").arg(name));
-        const QString destination = StorageLayout::joinLocal({target, name});
+        const QString destination = StorageLayout::joinLocal({target, localName});
         co_await _copyDirRecursively(source, destination);
     } else {
         FirebaseStorageClient &storage = m_storage;
@@ -200,7 +201,7 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         co_await ensureDirectory(target);
         Plan plan;
-        co_await _downloadFolderRec(storage, folderPath, target, plan);
+        co_await _downloadFolderRec(storage, folderPath, target, plan, localName);
         const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty())
             throw AppException(QStringLiteral("%1 was not copied whole: %2 item(s) missing: %3")
@@ -208,5 +209,5 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
                                    .arg(missed.size())
                                    .arg(listedPaths(missed)));
     }
-    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2").arg(folderPath, target);
+    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2/%3").arg(folderPath, target, localName);
 }

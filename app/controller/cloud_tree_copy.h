@@ -32,10 +32,11 @@ public:
     QCoro::Task<> syncCloudTreeToDesktop(StorageSite site, QString target);
 
     // Copies one folder of the active backend, with everything in it, into
-    // the local folder `target` under the folder's own name, the same way.
-    // A folder that no longer exists, a target inside the device root and a
-    // copy that misses anything fail naming the folder.
-    QCoro::Task<> downloadFolder(StorageSite site, QString folderPath, QString target);
+    // the local folder `target` under `localName`, the same way: into a
+    // folder of that name already there it merges. A folder that no longer
+    // exists, a target inside the device root, a local name that is no
+    // single segment and a copy that misses anything fail naming the folder.
+    QCoro::Task<> downloadFolder(StorageSite site, QString folderPath, QString target, QString localName);
 
 private:
     // Objects and folders that were not copied, by storage path.
@@ -52,10 +53,11 @@ private:
         bool missed = false;
     };
 
-    // Creates the local folders of the cloud folder in `parent` under its
-    // own name and adds the downloads of its objects to `plan`.
+    // Creates the local folders of the cloud folder in `parent` under
+    // `localName` (its own name when empty) and adds the downloads of its
+    // objects to `plan`.
     static QCoro::Task<> _downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
-                                            Plan &plan);
+                                            Plan &plan, QString localName = QString());
     static QCoro::Task<Missed> downloadPlanned(FirebaseStorageClient &storage, Plan plan);
     static QCoro::Task<> downloadObject(FirebaseStorageClient &storage, Step step, Outcome &outcome);
     // Copies the local tree `source` into `target`.

@@ -257,12 +257,12 @@ QCoro::Task<> DriveProvider::refreshQuota()
     notifyListeners();
 }
 
-QCoro::Task<> DriveProvider::downloadFolder(QString folderPath, QString target)
+QCoro::Task<> DriveProvider::downloadFolder(QString folderPath, QString target, QString localName)
 {
     const StorageSite where = site();
     try {
         m_guard.checkTreeRoot(folderPath);
-        co_await m_treeCopy->downloadFolder(where, folderPath, target);
+        co_await m_treeCopy->downloadFolder(where, folderPath, target, localName);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("downloadFolder error: %1").arg(failureText(std::current_exception()));
         throw;

@@ -122,9 +122,10 @@ public:
     // and fails naming what could not be copied.
     QCoro::Task<> syncCloudTreeToDesktop(QString target);
     // Copies one sub-folder with everything in it into the local folder
-    // `target`, as the tree copy does; not busy (the page shows its own
+    // `target` under `localName`, as the tree copy does, merging into a
+    // folder of that name already there; not busy (the page shows its own
     // progress). Failures name the folder and are logged and passed on.
-    QCoro::Task<> downloadFolder(QString folderPath, QString target);
+    QCoro::Task<> downloadFolder(QString folderPath, QString target, QString localName);
 
     // Listings.
     QCoro::Task<> folderInPatientsDesktop(QString path);

@@ -49,10 +49,9 @@ TEST_F(DeleteFileDialog, WhileDeletingNothingIsPressedAndAFailureClosesWithItsTe
     EXPECT_FALSE(dialog->cancelButton()->isEnabled());
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
     (void)dialog->_delete();
-    QTest::qWait(50);
-    EXPECT_EQ(storage.heldCount(), 1);
     EXPECT_FALSE(closed.done());
 
+    // A second delete would be counted below, once the dialog has closed.
     storage.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed.done(); }, 10000));
     EXPECT_EQ(closed.result().typeId(), QMetaType::QString);

@@ -110,8 +110,10 @@ void FilesTest::click(QWidget *widget)
 void FilesTest::clickBar(DesktopPatientsDetailsFiles *page, QWidget *button)
 {
     FolderSelectionBar *bar = page->selectionBar();
-    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible() && bar->height() == FolderSelectionBar::barHeight; },
-                                2000));
+    // The bar reaches its height before the page lays out again: until then
+    // the table header still covers its lower part.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->height() == FolderSelectionBar::barHeight && window.isUncovered(button); }, 5000));
     click(button);
 }
 

@@ -19,6 +19,7 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/update_file_name.h"
 #include "view/home/home_search_bar.h"
+#include "widgets/snack_bar.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,20 @@ FakeFault heldListing()
 }
 
 using FilesPage = FilesTest;
+
+TEST_F(FilesPage, KeepsThreeHundredTwentyPixelsFreeRightOfItsContent)
+{
+    useBackend(StorageBackend::device);
+    putFile(QStringLiteral("scan.pdf"));
+    DesktopPatientsDetailsFiles *page = showPage();
+    const auto rightEdge = [page](QWidget *part) { return part->mapTo(page, QPoint(part->width(), 0)).x(); };
+    const int right = page->width() - 320;
+    EXPECT_EQ(rightEdge(page->header()), right);
+    EXPECT_EQ(rightEdge(page->searchBar()), right);
+    EXPECT_EQ(rightEdge(page->tableHeader()), right);
+    EXPECT_EQ(rightEdge(page->list()->parentWidget()), right) << "the list's area";
+    EXPECT_EQ(page->header()->mapTo(page, QPoint(0, 0)).x(), 32);
+}
 
 TEST_F(FilesPage, ShowsEightPlaceholdersAndVeilsOnlyAListingBeingReplaced)
 {
@@ -377,8 +392,8 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
     EXPECT_TRUE(dialog->isLoading());
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    // A press while the rename runs ends at once and asks nothing.
     (void)dialog->_submit();
-    QTest::qWait(50);
     EXPECT_EQ(storage.heldCount(), 1);
     storage.clearFaults();
     storage.releaseHeld();
@@ -404,7 +419,8 @@ TEST_P(FilesOnBackend, DeletesOneFileAfterBothQuestions)
     EXPECT_EQ(dialog->bodyText(), QStringLiteral("Delete scan.pdf"));
     click(dialog->actionButton());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    // The page tells the outcome once the dialog has gone, then lists again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, 10000));
     waitForListing(page);
     EXPECT_EQ(takeSnackBars(), QStringList{QStringLiteral("File deleted successfully")});
     EXPECT_FALSE(isStored(QStringLiteral("scan.pdf")));
@@ -421,7 +437,7 @@ TEST_F(FilesPage, AFailingSingleDeleteSaysSo)
     click(topScreenAs<ModernDeleteDialog>()->deleteButton());
     click(topScreenAs<DeleteFile>()->actionButton());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, 10000));
     waitForListing(page);
     const QStringList bars = takeSnackBars();
     ASSERT_EQ(bars.size(), 1) << bars.join(" | ").toStdString();

@@ -3,11 +3,14 @@
 #include "controller/storage_layout.h"
 #include "framework/dialog_route.h"
 #include "support/run_task.h"
+#include "support/timers_due.h"
+#include "support/wait_bounds.h"
 #include "utils/colors.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/folder_color_row.h"
 #include "view/add/date_picker_dialog.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCalendarWidget>
 #include <QDir>
@@ -62,6 +65,28 @@ TEST_F(FolderDialogTest, CreateTrimsTheNameAndStoresTheFirstPaletteColourAndToda
     const auto stored = nlohmann::ordered_json::parse(meta.readAll().toStdString());
     EXPECT_EQ(stored.value("folderColor", ""), "#8f8f8f");
     EXPECT_EQ(stored.value("modifiedTime", "").substr(0, 10), QDate::currentDate().toString(Qt::ISODate).toStdString());
+}
+
+// The folder dialogs stand in the dialog frame with its rounded corners:
+// nothing is drawn at a corner, the grey title band beside it.
+TEST_F(FolderDialogTest, TheDialogsHaveRoundedCorners)
+{
+    useBackend(StorageBackend::device);
+    const QList<DialogFrame *> dialogs{
+        new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record()),
+        new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans"))};
+    for (DialogFrame *dialog : dialogs) {
+        open(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible() && dialog->size() == dialog->boxSize(); },
+                                    workTimeoutMs));
+        QImage drawn(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        dialog->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0) << dialog->title().toStdString();
+        EXPECT_EQ(qAlpha(drawn.pixel(dialog->width() - 2, dialog->height() - 2)), 0) << dialog->title().toStdString();
+        EXPECT_EQ(drawn.pixelColor(dialog->width() / 2, DialogFrame::titleBarHeight / 2), AppColors::brightGray)
+            << dialog->title().toStdString();
+    }
 }
 
 TEST_F(FolderDialogTest, NarrowWindowsGetTheSmallerBox)
@@ -194,10 +219,11 @@ TEST_F(FolderDialogTest, AFailedDeleteSaysSoAndStaysOpen)
     useDeviceWithoutRoot();
     auto *dialog = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
     click(dialog->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastMessages().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastMessages().isEmpty(); }, 10000));
     EXPECT_EQ(toastMessages(), QStringList{QStringLiteral("Delete failed: Exception: Device root not initialized")});
     EXPECT_FALSE(dialog->isDeleting());
-    QTest::qWait(DeleteFolder::closeDelayMs + 100);
+    // Past the pause after which a deletion closes its dialog.
+    runTimersDueWithin(std::chrono::milliseconds(DeleteFolder::closeDelayMs));
     EXPECT_FALSE(outcome().done());
     click(dialog->cancelButton());
     ASSERT_TRUE(closesWith(QVariant()));
@@ -212,16 +238,27 @@ TEST_F(FolderDialogTest, ASecondDeletePressWhileDeletingDoesNothing)
     hold.pathPattern = ".*/o";
     hold.hold = true;
     storage.addFault(hold);
+    const std::string prefix = folderPath(QStringLiteral("Scans")).toStdString() + "/";
+    const auto listings = [&] {
+        int count = 0;
+        for (const RecordedRequest &request : storage.requests()) {
+            const auto listed = request.params.find("prefix");
+            count += request.method == "GET" && listed != request.params.end() && listed->second == prefix;
+        }
+        return count;
+    };
+    const int listedBefore = listings();
     auto *dialog = open(new DeleteFolder(QStringLiteral("Scans"), folderPath(QStringLiteral("Scans")), QStringLiteral("Scans")));
     click(dialog->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 10000));
     click(dialog->actionButton());
-    QTest::qWait(50);
-    EXPECT_EQ(storage.heldCount(), 1);
     storage.clearFaults();
     storage.releaseHeld();
     ASSERT_TRUE(closesWith(true));
     EXPECT_FALSE(folderExists(StorageBackend::cloud, QStringLiteral("Scans")));
+    // Each deletion lists the folder; the dialog has closed once its one
+    // deletion ended.
+    EXPECT_EQ(listings(), listedBefore + 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "folders/folders_fixture.h"
 
+#include "controller/local_folder_names.h"
 #include "framework/page_route.h"
 #include "model/response/list_patients_response_datum.h"
 #include "support/run_task.h"
@@ -44,11 +45,12 @@ TEST_F(FolderStorageTest, ADeviceFolderIsNotDownloadedIntoTheDoctorsOwnTree)
     for (const QString &target : {localPath(folderPath(QStringLiteral("Labs"))), localPath(folderPath(QStringLiteral("Scans"))),
                                   deviceRootPath()}) {
         SCOPED_TRACE(target.toStdString());
-        EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target)),
+        EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, QStringLiteral("Scans"))),
                   QStringLiteral("Exception: Cannot download Scans into the app's own storage folder"));
     }
     EXPECT_FALSE(QFileInfo::exists(localPath(folderPath(QStringLiteral("Labs/Scans")))));
-    EXPECT_THAT(failureOf(drive->downloadFolder(QString::number(doctorId), QDir::tempPath())).toStdString(),
+    EXPECT_THAT(failureOf(drive->downloadFolder(QString::number(doctorId), QDir::tempPath(), QString::number(doctorId)))
+                    .toStdString(),
                 ::testing::HasSubstr("Refusing to copy, move or delete the whole doctor folder"));
 }
 
@@ -56,7 +58,7 @@ TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
 {
     useBackend(StorageBackend::cloud);
     QTemporaryDir target;
-    EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target.path())),
+    EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target.path(), QStringLiteral("Scans"))),
               QStringLiteral("Exception: The folder Scans no longer exists"));
     // One object that cannot be read fails the folder, naming it.
     makeFolder(QStringLiteral("Labs"));
@@ -66,8 +68,47 @@ TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
     broken.pathPattern = objectPattern(folderPath(QStringLiteral("Labs/blood.pdf")).toStdString());
     broken.status = 500;
     storage.addFault(broken);
-    EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path())).toStdString(),
+    EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(), QStringLiteral("Labs")))
+                    .toStdString(),
                 ::testing::HasSubstr("Labs was not copied whole: 1 item(s) missing"));
+}
+
+// The page hands the name a folder arrives under; one that is not a single
+// segment writes nothing anywhere.
+TEST_P(FoldersOnBackend, ADownloadRefusesALocalNameThatLeavesTheTarget)
+{
+    makeFolder(QStringLiteral("Scans"));
+    QTemporaryDir parent;
+    const QString target = parent.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    for (const QString &name : {QString(), QStringLiteral(".."), QStringLiteral("../Scans"), QStringLiteral("a/b")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, name)).isEmpty());
+    }
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("target")});
+    EXPECT_TRUE(QDir(target).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST(LocalFolderNamesTest, NumbersACopyPastEveryNameTakenOrReserved)
+{
+    QTemporaryDir target;
+    for (const char *folder : {"Scans", "Scans (1)", "Labs"})
+        ASSERT_TRUE(QDir(target.path()).mkdir(QString::fromLatin1(folder)));
+    QFile file(target.filePath(QStringLiteral("Scans (2)")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::link(target.filePath(QStringLiteral("gone")), target.filePath(QStringLiteral("Labs (1)"))));
+
+    EXPECT_TRUE(LocalFolderNames::holdsFolder(target.path(), QStringLiteral("Scans")));
+    EXPECT_FALSE(LocalFolderNames::holdsFolder(target.path(), QStringLiteral("Scans (2)"))) << "a file";
+    EXPECT_FALSE(LocalFolderNames::holdsFolder(target.path(), QStringLiteral("Letters")));
+    EXPECT_EQ(LocalFolderNames::nextFree(target.path(), QStringLiteral("Scans"), {}), QStringLiteral("Scans (3)"));
+    EXPECT_EQ(LocalFolderNames::nextFree(target.path(), QStringLiteral("Scans"), {QStringLiteral("Scans (3)")}),
+              QStringLiteral("Scans (4)"));
+    EXPECT_EQ(LocalFolderNames::nextFree(target.path(), QStringLiteral("Labs"), {}), QStringLiteral("Labs (2)"))
+        << "a dangling link takes its name";
+    EXPECT_EQ(LocalFolderNames::nextFree(target.path(), QStringLiteral("Letters"), {}), QStringLiteral("Letters (1)"));
 }
 
 TEST_F(FolderStorageTest, TheHomePageOpensAPatientRecordOnItsFoldersPage)

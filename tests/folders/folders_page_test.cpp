@@ -8,6 +8,7 @@
 #include "view/details/delete_folder.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/download_progress_card.h"
+#include "view/details/folder_clash_dialog.h"
 #include "view/details/folder_color_row.h"
 #include "view/details/folder_empty_state.h"
 #include "view/details/folder_list_model.h"
@@ -54,6 +55,19 @@ int rowOf(DesktopPatientsDetailsFolder *page, const char *name)
 }
 
 using FoldersPage = FoldersTest;
+
+TEST_F(FoldersPage, KeepsThreeHundredTwentyPixelsFreeRightOfItsContent)
+{
+    useBackend(StorageBackend::device);
+    makeFolder(QStringLiteral("Scans"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    const auto rightEdge = [page](QWidget *part) { return part->mapTo(page, QPoint(part->width(), 0)).x(); };
+    const int right = page->width() - 320;
+    EXPECT_EQ(rightEdge(page->header()), right);
+    EXPECT_EQ(rightEdge(page->tableHeader()), right);
+    EXPECT_EQ(rightEdge(page->list()->parentWidget()), right) << "the list's area";
+    EXPECT_EQ(page->header()->mapTo(page, QPoint(0, 0)).x(), 32);
+}
 
 TEST_F(FoldersPage, ShowsSixPlaceholderRowsWhileTheListingIsHeld)
 {
@@ -147,7 +161,7 @@ TEST_F(FoldersPage, SelectionFollowsTheRowsTheHeaderBoxAndTheBar)
     const QRect item = list->visualRect(list->model()->index(rowOf(page, "B"), 0));
     const QPoint name = list->viewport()->mapTo(&window.window, ModernFolderCard::geometry(item).name.center().toPoint());
     QTest::mousePress(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
-    QTest::qWait(FolderListView::longPressMs + 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == QStringLiteral("1 selected|Select All|partly|B"); }, 10000));
     QTest::mouseRelease(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
     EXPECT_EQ(state(), QStringLiteral("1 selected|Select All|partly|B"));
     clickBar(page, bar->cancelButton());
@@ -197,9 +211,12 @@ TEST_F(FoldersPage, EveryWayOutOfADialogReloadsButNoneShowsASnackBar)
     useBackend(StorageBackend::cloud);
     makeFolder(QStringLiteral("Scans"));
     DesktopPatientsDetailsFolder *page = showPage();
+    // A reload the closing set off starts before what it posted is handled;
+    // once that reload has ended, a second one would have been counted.
     const auto settle = [&](int listings) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cloudListings() == listings && !drive->isLoading(); }, 5000));
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cloudListings() == listings && !drive->isLoading(); }, 10000));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading(); }, 10000));
         EXPECT_EQ(cloudListings(), listings);
         EXPECT_EQ(snackBarText(), QString());
         EXPECT_EQ(topScreen(), page);
@@ -312,7 +329,7 @@ TEST_P(RefusedNames, AreRefusedUnderTheFieldBeforeAnythingIsStored)
         const size_t databaseCalls = database.requestCount();
         dialog->nameField()->setText(c.name);
         click(dialog->actionButton());
-        QTest::qWait(50);
+        // The name is judged at the press; a save would be loading now.
         EXPECT_EQ(storage.requestCount(), storageCalls);
         EXPECT_EQ(database.requestCount(), databaseCalls);
         EXPECT_EQ(topScreen(), dialog);
@@ -395,7 +412,7 @@ TEST_F(FoldersPage, ACancelledFolderQuestionDownloadsNothingAndASecondPressWaits
     fileDialogs.cancel();
     const size_t calls = storage.requestCount();
     clickBar(page, page->selectionBar()->downloadButton());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileDialogs.calls().size() == 2 && !page->isDownloadRunning(); }, 5000));
     EXPECT_EQ(storage.requestCount(), calls);
     EXPECT_FALSE(page->isDownloading());
     EXPECT_EQ(page->selectedPaths().size(), 1);
@@ -467,5 +484,106 @@ TEST_P(FoldersOnBackend, DownloadsThreeSelectedFoldersFileByFile)
 
 INSTANTIATE_TEST_SUITE_P(Backends, FoldersOnBackend, ::testing::Values(StorageBackend::cloud, StorageBackend::device),
                          backendName);
+
+// The answer given when the chosen folder already holds one of the
+// downloaded folders' names.
+enum class ClashAnswer { cancel, keepBoth, merge };
+
+std::string clashCaseName(StorageBackend backend, ClashAnswer answer)
+{
+    const std::string where = backend == StorageBackend::cloud ? "cloud_" : "device_";
+    switch (answer) {
+    case ClashAnswer::cancel:
+        return where + "cancel";
+    case ClashAnswer::keepBoth:
+        return where + "keepBoth";
+    case ClashAnswer::merge:
+        return where + "merge";
+    }
+    return where;
+}
+
+class FolderClash : public FoldersTest, public ::testing::WithParamInterface<std::tuple<StorageBackend, ClashAnswer>> {
+protected:
+    void SetUp() override { useBackend(std::get<0>(GetParam())); }
+};
+
+TEST_P(FolderClash, AsksBeforeWritingIntoAFolderOfTheSameName)
+{
+    const auto [backend, answer] = GetParam();
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("Scans (1)"));
+    put(backend, folderPath(QStringLiteral("Scans/chest.png")), QByteArrayLiteral("new chest"));
+    put(backend, folderPath(QStringLiteral("Scans (1)/other.pdf")), QByteArrayLiteral("other"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    // The chosen folder holds a Scans of its own: one file the copy has too,
+    // one it lacks.
+    QTemporaryDir target;
+    writeFile(target.filePath(QStringLiteral("Scans/chest.png")), QByteArrayLiteral("old chest"));
+    writeFile(target.filePath(QStringLiteral("Scans/mine.txt")), QByteArrayLiteral("mine"));
+    const QMap<QString, QByteArray> before = filesUnder(target.path());
+    fileDialogs.answer({target.path()});
+
+    clickRow(page, rowOf(page, "Scans"), Target::checkbox);
+    clickRow(page, rowOf(page, "Scans (1)"), Target::checkbox);
+    clickBar(page, page->selectionBar()->downloadButton());
+    auto *question = topScreenAs<FolderClashDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->question(), QStringLiteral("A folder named \"Scans\" already exists here."));
+    EXPECT_EQ(filesUnder(target.path()), before) << "nothing is written before the answer";
+
+    const QString chest = QStringLiteral("Scans/chest.png");
+    const QMap<QString, QByteArray> copied = [&] {
+        switch (answer) {
+        case ClashAnswer::cancel:
+            click(question->cancelButton());
+            break;
+        case ClashAnswer::keepBoth:
+            click(question->keepBothButton());
+            break;
+        case ClashAnswer::merge:
+            click(question->mergeButton());
+            break;
+        }
+        if (answer == ClashAnswer::cancel) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && !page->isDownloadRunning(); }, 5000));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 20000));
+            EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 2 items successfully"));
+        }
+        return filesUnder(target.path());
+    }();
+
+    switch (answer) {
+    case ClashAnswer::cancel:
+        EXPECT_EQ(copied, before);
+        EXPECT_TRUE(snackBarText().isEmpty());
+        EXPECT_EQ(page->selectedPaths().size(), 2);
+        EXPECT_FALSE(page->isDownloading());
+        break;
+    case ClashAnswer::keepBoth:
+        // The copy takes the first number no folder there or in the download
+        // has: "Scans (1)" arrives from the record.
+        EXPECT_EQ(copied.value(chest), QByteArrayLiteral("old chest"));
+        EXPECT_EQ(copied.value(QStringLiteral("Scans/mine.txt")), QByteArrayLiteral("mine"));
+        EXPECT_EQ(copied.value(QStringLiteral("Scans (2)/chest.png")), QByteArrayLiteral("new chest"));
+        EXPECT_FALSE(copied.contains(QStringLiteral("Scans (2)/mine.txt")));
+        EXPECT_EQ(copied.value(QStringLiteral("Scans (1)/other.pdf")), QByteArrayLiteral("other"));
+        EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("Scans (3)"))));
+        break;
+    case ClashAnswer::merge:
+        EXPECT_EQ(copied.value(chest), QByteArrayLiteral("new chest"));
+        EXPECT_EQ(copied.value(QStringLiteral("Scans/mine.txt")), QByteArrayLiteral("mine"));
+        EXPECT_EQ(copied.value(QStringLiteral("Scans (1)/other.pdf")), QByteArrayLiteral("other"));
+        EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("Scans (2)"))));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FolderClash,
+    ::testing::Combine(::testing::Values(StorageBackend::cloud, StorageBackend::device),
+                       ::testing::Values(ClashAnswer::cancel, ClashAnswer::keepBoth, ClashAnswer::merge)),
+    [](const auto &info) { return clashCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/folders_screen_catalog.h"
 
+#include "framework/app_scope.h"
 #include "framework/navigator.h"
 #include "framework/page_route.h"
 #include "platform/preferences.h"
@@ -7,6 +8,7 @@
 #include "support/home_services.h"
 #include "support/run_task.h"
 #include "view/details/create_folder.h"
+#include "view/details/delete_folder.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/folder_list_model.h"
 #include "view/details/folder_list_view.h"
@@ -27,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -205,6 +208,27 @@ void openDeleteFolder(QWidget *screen)
         question->deleteButton()->click();
 }
 
+// The delete dialog with its Delete button focused from the keyboard.
+void focusDeleteButton(QWidget *screen)
+{
+    openDeleteFolder(screen);
+    QCoreApplication::processEvents();
+    if (auto *dialog = screen->findChild<DeleteFolder *>())
+        dialog->actionButton()->setFocus(Qt::TabFocusReason);
+}
+
+// Letters is downloaded into a folder that already holds a Letters.
+void askAboutAClash(QWidget *screen)
+{
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
+    static QTemporaryDir target;
+    QDir(target.path()).mkpath(QStringLiteral("Letters"));
+    if (auto *dialogs = dynamic_cast<FakeFileDialogs *>(&AppScope::current()->get<FileDialogs>()))
+        dialogs->answer({target.path()});
+    page->_toggleSelection(page->list()->folderModel()->folderAt(rowOf(page, QStringLiteral("Letters"))).path);
+    (void)page->_downloadSelected();
+}
+
 void showSnackBars(QWidget *screen)
 {
     DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
@@ -236,5 +260,7 @@ QList<ScreenShot> folderScreens()
     shots.append({QStringLiteral("edit-folder"), foldersWindow, seededFoldersPage, openEdit, 900});
     shots.append({QStringLiteral("delete-folder-question"), foldersWindow, seededFoldersPage, openFolderDeleteQuestion, 900});
     shots.append({QStringLiteral("delete-folder"), foldersWindow, seededFoldersPage, openDeleteFolder, 900});
+    shots.append({QStringLiteral("delete-folder-focused"), foldersWindow, seededFoldersPage, focusDeleteButton, 900});
+    shots.append({QStringLiteral("folders-download-clash"), foldersWindow, seededFoldersPage, askAboutAClash, 900});
     return shots;
 }

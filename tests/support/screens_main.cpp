@@ -1,5 +1,7 @@
 // vandro-screens: renders every screen and shared element offscreen into
 // PNG files, for comparing them with the sizes and colours they should have.
+// Usage: vandro-screens [folder [part of a name]]; with a part, only the
+// shots whose names hold it.
 #include "support/screen_catalog.h"
 
 #include "framework/app_theme.h"
@@ -22,10 +24,13 @@ int main(int argc, char **argv)
     AppTheme::apply(application);
 
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens");
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(folder);
 
     int failures = 0;
     for (const ScreenShot &shot : screenCatalog()) {
+        if (!shot.name.contains(only))
+            continue;
         QWidget window;
         window.resize(shot.size);
         auto *layout = new QVBoxLayout(&window);

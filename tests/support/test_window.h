@@ -33,6 +33,15 @@ struct TestWindow {
     // widget under the pointer receives it.
     void click(QPoint pos) { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, pos); }
 
+    // Whether a click at the centre of `widget` reaches it: not while a
+    // sibling still covers it, as before a layout has caught up with a
+    // widget that grew.
+    bool isUncovered(QWidget *widget) const
+    {
+        QWidget *under = window.childAt(widget->mapTo(&window, widget->rect().center()));
+        return under && (under == widget || widget->isAncestorOf(under));
+    }
+
     QWidget window;
     Navigator *navigator = nullptr;
     OverlayHost *overlay = nullptr;

@@ -54,7 +54,7 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
 {
     const KitStyle &kit = KitStyle::files();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 24, 32, 24);
+    column->setContentsMargins(contentMargins);
     column->setSpacing(0);
 
     m_header = new FolderPageHeader(kit, QStringLiteral("Files in Folder"),

@@ -7,6 +7,7 @@
 #include "view/details/row_selection.h"
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -36,6 +37,9 @@ public:
     enum class Content { placeholders, rows, empty };
 
     static constexpr int fadeInMs = 400;
+    // The free space around the content; the wide right margin is the
+    // record pages' own.
+    static constexpr QMargins contentMargins{32, 24, 320, 24};
     static constexpr int placeholderRows = 8;
     static constexpr qreal veilOpacity = 0.7;
 

@@ -2,16 +2,19 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/local_folder_names.h"
 #include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "platform/file_dialogs.h"
+#include "utils/path_text.h"
 #include "view/details/confirmed_delete.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/details_logging.h"
 #include "view/details/download_progress_card.h"
+#include "view/details/folder_clash_dialog.h"
 #include "view/details/folder_empty_state.h"
 #include "view/details/folder_list_model.h"
 #include "view/details/folder_list_view.h"
@@ -45,7 +48,7 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
     , m_model(new FolderListModel(this))
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 28, 32, 0);
+    column->setContentsMargins(contentMargins);
     column->setSpacing(0);
 
     m_header = new FolderPageHeader(KitStyle::folders(), QStringLiteral("Patient Folder"),
@@ -287,6 +290,39 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
     co_await reload();
 }
 
+QCoro::Task<std::optional<QStringList>> DesktopPatientsDetailsFolder::settleClashes(QStringList paths, QString target)
+{
+    const QPointer<DesktopPatientsDetailsFolder> self(this);
+    // A numbered copy never takes the name another selected folder arrives
+    // under.
+    QStringList taken;
+    for (const QString &path : paths)
+        taken.append(pathText::lastSegment(path));
+    QStringList localNames;
+    for (const QString &path : paths) {
+        const QString name = pathText::lastSegment(path);
+        if (!LocalFolderNames::holdsFolder(target, name)) {
+            localNames.append(name);
+            continue;
+        }
+        Navigator *navigator = Navigator::of(this);
+        if (!navigator)
+            co_return std::nullopt;
+        auto *route = new DialogRoute(new FolderClashDialog(name), DialogRoute::ScrimTap::Closes);
+        const QVariant answer = co_await navigator->push(route);
+        if (!self || !answer.isValid())
+            co_return std::nullopt;
+        if (answer.toInt() == int(FolderClashDialog::Answer::merge)) {
+            localNames.append(name);
+            continue;
+        }
+        const QString copy = LocalFolderNames::nextFree(target, name, taken);
+        taken.append(copy);
+        localNames.append(copy);
+    }
+    co_return localNames;
+}
+
 QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
 {
     // One download at a time; none without a selection.
@@ -315,14 +351,21 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
     }
 
     const QStringList paths = m_selection.paths().paths();
+    const std::optional<QStringList> localNames = co_await settleClashes(paths, *target);
+    if (!self)
+        co_return;
+    if (!localNames || !m_drive) {
+        m_downloadRunning = false;
+        co_return;
+    }
     m_isDownloading = true;
     m_downloadProgress = 0;
     showSelection();
     QString failure;
     int done = 0;
-    for (const QString &path : paths) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         try {
-            co_await m_drive->downloadFolder(path, *target);
+            co_await m_drive->downloadFolder(paths[i], *target, localNames->at(i));
         } catch (...) {
             failure = ::failureText(std::current_exception());
         }

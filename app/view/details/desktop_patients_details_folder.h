@@ -5,8 +5,11 @@
 #include "view/details/row_selection.h"
 
 #include <QCoroTask>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class DeferredRefresh;
 class DownloadProgressCard;
@@ -23,7 +26,8 @@ class QStackedWidget;
 // Page 11 of the main view: the sub-folders of the open record's folder
 // (DriveProvider's fileId) as a table of rows, with New Folder, Edit and
 // Delete on each row, a selection with a bulk Download into a folder the
-// user chooses, Go Back to the home page, and a tap on a row that opens the
+// user chooses (asking first about each folder of the same name already
+// there), Go Back to the home page, and a tap on a row that opens the
 // folder's files (page 12). It lists the folders when it is first shown and
 // after every dialog it opens, and redraws on every change of DriveProvider.
 class DesktopPatientsDetailsFolder : public QWidget {
@@ -32,6 +36,9 @@ public:
     enum class Content { placeholders, rows, empty };
 
     static constexpr int fadeInMs = 400;
+    // The free space around the content; the wide right margin is the
+    // record pages' own.
+    static constexpr QMargins contentMargins{32, 28, 320, 0};
 
     explicit DesktopPatientsDetailsFolder(QWidget *parent = nullptr);
     ~DesktopPatientsDetailsFolder() override;
@@ -39,6 +46,9 @@ public:
     const OrderedPathSet &selectedPaths() const { return m_selection.paths(); }
     bool isSelectionMode() const { return m_selection.isSelectionMode(); }
     bool isDownloading() const { return m_isDownloading; }
+    // From the press of Download until its action has ended, questions
+    // included.
+    bool isDownloadRunning() const { return m_downloadRunning; }
     qreal downloadProgress() const { return m_downloadProgress; }
     Content content() const;
     // The folders the page lists now (DriveProvider's listing).
@@ -72,6 +82,10 @@ private:
     // Lists the record's folders; the rows read their metadata again.
     QCoro::Task<> reload();
     QStringList takenNames(const QString &except = QString()) const;
+    // Asks, for each of `paths` whose name a folder in `target` already
+    // has, whether to merge into it or keep both; gives the local name each
+    // folder is downloaded under, or nothing when the user cancelled.
+    QCoro::Task<std::optional<QStringList>> settleClashes(QStringList paths, QString target);
 
     QPointer<DriveProvider> m_drive;
     DeferredRefresh *m_refresh;

@@ -1,5 +1,7 @@
 #include "view/details/kit/table_header_text.h"
 
+#include <QPainter>
+
 TableHeaderText::TableHeaderText(const KitStyle &style, const QString &text, QWidget *parent)
     : QLabel(parent)
 {
@@ -11,4 +13,13 @@ TableHeaderText::TableHeaderText(const KitStyle &style, const QString &text, QWi
     setPalette(palette);
     setTextFormat(Qt::PlainText);
     setText(text.toUpper());
+}
+
+void TableHeaderText::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect box = contentsRect();
+    painter.drawText(box, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
 }

@@ -5,9 +5,13 @@
 #include <QLabel>
 
 // A column title of the kit's tables: the text upper-cased, semi-bold
-// slate with a little letter spacing.
+// slate with a little letter spacing, cut with an ellipsis in a column too
+// narrow for it.
 class TableHeaderText : public QLabel {
     Q_OBJECT
 public:
     TableHeaderText(const KitStyle &style, const QString &text, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -6,9 +6,11 @@
 #include "services/auth/token_store.h"
 #include "support/log_capture.h"
 #include "support/memory_secret_store.h"
+#include "support/timers_due.h"
 #include "view/init_screen/splash.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,9 +112,16 @@ TEST_F(SplashTest, ClosedBeforeTheWaitEndsReplacesNothing)
         return namedScreen("signIn");
     });
     useStore();
-    navigator.push(new PageRoute(new Splash(50ms)));
+    LogCapture log;
+    const QPointer<Splash> splash = new Splash(50ms);
+    navigator.push(new PageRoute(splash));
     navigator.pushReplacement(new PageRoute(namedScreen("other")));
-    QTest::qWait(200); // longer than the splash's wait
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 10000));
+    // Its last line (the doctor id) comes just before its wait begins; gone
+    // before that line, it never waits. Past the wait it would have replaced
+    // the top screen.
+    if (log.lines().contains(QStringLiteral("default: null")))
+        runTimersDueWithin(50ms);
     EXPECT_EQ(made, 0);
     EXPECT_EQ(topScreenName(), QStringLiteral("other"));
 }

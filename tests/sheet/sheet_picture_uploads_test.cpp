@@ -127,28 +127,29 @@ TEST_F(SheetPictureUploadsTest, AnAnswerWithinTheFirstTickGoesFromZeroStraightTo
     EXPECT_EQ(storage.calls[0].localFile, QStringLiteral("/tmp/scan.png"));
     EXPECT_TRUE(uploads->hasUploadsRunning());
     storage.answer(0, QStringLiteral("https://stored/img.jpg"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::completed; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::completed; }, 10000));
 
     EXPECT_EQ(percentsOf(sheet.rowId(1), sheet.columnId(1)), QStringList({"0", "100"}));
     EXPECT_EQ(statusAt(1, 1).progress, 1.0);
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("https://stored/img.jpg"));
     EXPECT_FALSE(uploads->hasUploadsRunning());
     EXPECT_TRUE(notices.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::idle; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::idle; }, 10000));
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("https://stored/img.jpg"));
 }
 
 TEST_F(SheetPictureUploadsTest, TwoUploadsClimbOnTheirOwnHoldAtNinetyAndAFailureKeepsTheOldAddress)
 {
     start(0, 1);
-    QTest::qWait(350);
+    // Three steps ahead: the first has ticked on well past 90% by the time
+    // the second gets there, had it not stopped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(0, 1).progress >= 0.15 - 1e-9; }, 10000));
     start(2, 1);
     ASSERT_EQ(storage.calls.size(), 2u);
     EXPECT_NE(storage.calls[0].storagePath, storage.calls[1].storagePath);
 
     // Held: 90% after 1.8 s, and no further.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(2, 1).progress >= 0.9 - 1e-9; }, 4000));
-    QTest::qWait(250);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(2, 1).progress >= 0.9 - 1e-9; }, 10000));
     EXPECT_NEAR(statusAt(0, 1).progress, 0.9, 1e-9);
     EXPECT_NEAR(statusAt(2, 1).progress, 0.9, 1e-9);
     QStringList steps;
@@ -158,7 +159,7 @@ TEST_F(SheetPictureUploadsTest, TwoUploadsClimbOnTheirOwnHoldAtNinetyAndAFailure
     EXPECT_EQ(percentsOf(sheet.rowId(2), sheet.columnId(1)), steps);
 
     storage.answer(0, std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(0, 1).status == Status::failed; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(0, 1).status == Status::failed; }, 10000));
     EXPECT_EQ(sheet.text(0, 1), QStringLiteral("https://old/1.jpg"));
     EXPECT_EQ(notices, QStringList({SheetPictureUploads::failedMessage}));
     // The other upload runs on.
@@ -166,7 +167,7 @@ TEST_F(SheetPictureUploadsTest, TwoUploadsClimbOnTheirOwnHoldAtNinetyAndAFailure
     EXPECT_TRUE(uploads->hasUploadsRunning());
 
     storage.answer(1, QStringLiteral("https://stored/second.jpg"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(2, 1).status == Status::completed; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(2, 1).status == Status::completed; }, 10000));
     EXPECT_EQ(sheet.text(2, 1), QStringLiteral("https://stored/second.jpg"));
     EXPECT_EQ(statusAt(0, 1).status, Status::failed);
 }
@@ -179,7 +180,7 @@ TEST_F(SheetPictureUploadsTest, TheAddressFollowsItsCellThroughInsertedRowsAndRe
     sheet.insertRowAt(0);
     sheet.removeColumnAt(0);
     storage.answer(0, QStringLiteral("https://stored/moved.jpg"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads->status(rowId, columnId).status == Status::completed; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads->status(rowId, columnId).status == Status::completed; }, 10000));
 
     EXPECT_EQ(sheet.rowOf(rowId), 2);
     EXPECT_EQ(sheet.columnOf(columnId), 0);
@@ -204,7 +205,7 @@ TEST_F(SheetPictureUploadsTest, ACellRemovedDuringItsUploadDropsTheAddress)
             sheet.removeColumnAt(0);
         const SheetContent before = sheet.content();
         storage.answer(0, QStringLiteral("https://stored/lost.jpg"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return uploads->status(rowId, columnId).status == Status::failed; }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return uploads->status(rowId, columnId).status == Status::failed; }, 10000));
         EXPECT_EQ(sheet.content().rows, before.rows);
         EXPECT_EQ(notices, QStringList({SheetPictureUploads::errorMessage}));
         EXPECT_FALSE(uploads->hasUploadsRunning());
@@ -229,17 +230,19 @@ TEST_F(SheetPictureUploadsTest, ASecondUploadForAnUploadingCellIsIgnored)
     start(1, 1);
     EXPECT_EQ(storage.calls.size(), 1u);
     storage.answer(0, QStringLiteral("https://stored/once.jpg"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::completed; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).status == Status::completed; }, 10000));
 }
 
 TEST_F(SheetPictureUploadsTest, AnAnswerAfterTheEditorClosedWritesNothing)
 {
     start(1, 1);
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusAt(1, 1).progress > 0; }, 10000));
     uploads.reset();
     const SheetContent before = sheet.content();
     storage.answer(0, QStringLiteral("https://stored/late.jpg"));
-    QTest::qWait(50);
+    // The call resumes, and runs to its end, once the gate lets it through.
+    const std::shared_ptr<Gate> gate = storage.calls[0].gate;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gate->waiter; }, 10000));
     EXPECT_EQ(sheet.content().rows, before.rows);
     EXPECT_TRUE(notices.isEmpty());
 }

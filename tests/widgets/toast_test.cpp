@@ -19,8 +19,12 @@ QList<Toast *> toastsOf(const OverlayHost *layer)
 
 class ToastTest : public ::testing::Test {
 protected:
-    void SetUp() override { Toast::setTimings({40, 400}); }
-    void TearDown() override { Toast::setTimings({}); }
+    void SetUp() override
+    {
+        m_before = Toast::timings();
+        Toast::setTimings({40, 400});
+    }
+    void TearDown() override { Toast::setTimings(m_before); }
 
     Toast *onlyToast() const
     {
@@ -29,6 +33,22 @@ protected:
     }
 
     TestWindow w;
+
+private:
+    Toast::Timings m_before;
+};
+
+// Notes where a widget stood as it was hidden.
+class PlaceWhenHidden : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            place = static_cast<QWidget *>(watched)->geometry();
+        return false;
+    }
+
+    QRect place;
 };
 
 struct MsgCase {
@@ -88,8 +108,11 @@ TEST_F(ToastTest, SlidesUpToTheBottomCentreAndGoesAfterItsLifetime)
     const QRect resting((1000 - 300) / 2, 700 - 16 - 60, 300, 60);
     EXPECT_EQ(toast->restingGeometry(), resting);
     EXPECT_GT(toast->y(), resting.y()) << "it starts below its place";
-    QTRY_COMPARE(toast->geometry(), resting);
+    // Its slide has ended long before its lifetime does.
+    PlaceWhenHidden watcher;
+    toast->installEventFilter(&watcher);
     QTRY_VERIFY(!toast);
+    EXPECT_EQ(watcher.place, resting);
 }
 
 TEST_F(ToastTest, ATapRemovesItAtOnce)

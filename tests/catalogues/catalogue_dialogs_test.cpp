@@ -1,8 +1,10 @@
 #include "catalogues/catalogues_fixture.h"
+#include "support/log_capture.h"
 #include "support/qstring_printer.h"
 
 #include "framework/dialog_route.h"
 #include "framework/route.h"
+#include "utils/colors.h"
 #include "view/category/add_category_field_pop_up.h"
 #include "view/category/delete_category_field_pop_up.h"
 #include "view/category/delete_category_pop_up.h"
@@ -50,7 +52,7 @@ protected:
         return dialog;
     }
 
-    bool waitClosed() { return QTest::qWaitFor([this] { return *closed; }, 5000); }
+    bool waitClosed() { return QTest::qWaitFor([this] { return *closed; }, workTimeoutMs); }
 
     Seeded seeded;
     std::shared_ptr<bool> closed;
@@ -64,7 +66,6 @@ struct NameCase {
     QString emptyOnConfirm;
     // The body sent for `title`.
     std::function<Json(const Seeded &, std::int64_t doctor, const std::string &title)> body;
-    bool sendsBlanks;
 };
 
 void PrintTo(const NameCase &c, std::ostream *out)
@@ -79,9 +80,10 @@ TEST_P(NameDialogs, AnEmptyNameIsRefusedBeforeSending)
     const NameCase &c = GetParam();
     CatalogueNameDialog *dialog = show(c.make(seeded));
     dialog->nameField()->clear();
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     EXPECT_EQ(dialog->shownMessage(), c.emptyOnConfirm);
-    QTest::qWait(50);
+    // A send would have begun at the press.
+    EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(restCalls(c.call), 0);
     EXPECT_FALSE(*closed);
 }
@@ -92,37 +94,37 @@ TEST_P(NameDialogs, ARefusalBlocksPressesUntilTheNameChanges)
     CatalogueNameDialog *dialog = show(c.make(seeded));
     dialog->nameField()->setText(QStringLiteral("Taken"));
     refuseNext(c.call, "Name already exists");
-    dialog->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return restCalls(c.call) == 1 && !dialog->isBusy(); }, 5000));
+    dialog->actionButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restCalls(c.call) == 1 && !dialog->isBusy(); }, workTimeoutMs));
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Name already exists"));
-    dialog->confirmButton()->click();
-    QTest::qWait(50);
+    dialog->actionButton()->click();
+    EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(restCalls(c.call), 1);
 
     dialog->nameField()->setText(QStringLiteral("Fresh"));
     EXPECT_EQ(dialog->shownMessage(), QString());
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(bodies(c.call).back(), c.body(seeded, doctorId, "Fresh"));
 }
 
-// A second press while the request runs sends nothing.
+// A second press while the request runs sends nothing. A name of blanks
+// only is not empty: it is sent.
 TEST_P(NameDialogs, ADoublePressSendsOnce)
 {
     const NameCase &c = GetParam();
     CatalogueNameDialog *dialog = show(c.make(seeded));
-    const std::string name = c.sendsBlanks ? "  " : " Renal ";
+    const std::string name = "  ";
     dialog->nameField()->setText(QString::fromStdString(name));
     holdAll(c.call);
-    dialog->confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, 5000));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, workTimeoutMs));
+    dialog->actionButton()->click();
     EXPECT_TRUE(dialog->isBusy());
     rest.clearFaults();
     rest.releaseHeld();
     // Whatever the server makes of the name (it may refuse blanks).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.inFlight() == 0 && (*closed || !dialog->isBusy()); }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.inFlight() == 0 && (*closed || !dialog->isBusy()); }, workTimeoutMs));
     ASSERT_EQ(bodies(c.call).size(), 1u);
     // Sent as typed, outer blanks included.
     EXPECT_EQ(bodies(c.call).at(0), c.body(seeded, doctorId, name));
@@ -135,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("Please enter category title"),
                  [](const Seeded &, std::int64_t doctor, const std::string &title) {
                      return Json{{"doctor_id", doctor}, {"title", title}};
-                 },
-                 true},
+                 }},
         NameCase{"renameCategory",
                  [](const Seeded &s) {
                      CategoryData category;
@@ -147,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "edit-category/", QStringLiteral("Please enter category title"),
                  [](const Seeded &s, std::int64_t, const std::string &title) {
                      return Json{{"category_id", s.category}, {"title", title}};
-                 },
-                 true},
+                 }},
         NameCase{"renameField",
                  [](const Seeded &s) {
                      CategoryField field;
@@ -159,14 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "edit-category-field/", QStringLiteral("Please enter field title"),
                  [](const Seeded &s, std::int64_t, const std::string &title) {
                      return Json{{"category_field_id", s.field}, {"title", title}};
-                 },
-                 true},
+                 }},
         NameCase{"addDisease", [](const Seeded &) { return new DesktopAddDiseases; }, "add-disease/",
                  QStringLiteral("Please enter Disease Name"),
                  [](const Seeded &, std::int64_t doctor, const std::string &title) {
                      return Json{{"doctor_id", doctor}, {"title", title}};
-                 },
-                 false}),
+                 }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, TheNameDialogsStartAsTheyShould)
@@ -176,7 +174,7 @@ TEST_F(DialogTest, TheNameDialogsStartAsTheyShould)
     category.title = QStringLiteral("Lab results");
     auto *rename = show(new DesktopAddCategory(category));
     EXPECT_EQ(rename->titleText()->text(), QStringLiteral("Update Category"));
-    EXPECT_EQ(rename->confirmButton()->text(), QStringLiteral("Update"));
+    EXPECT_EQ(rename->actionButton()->text(), QStringLiteral("Update"));
     EXPECT_EQ(rename->nameField()->text(), QString());
     rename->nameField()->setText(QStringLiteral("x"));
     rename->nameField()->clear();
@@ -192,6 +190,57 @@ TEST_F(DialogTest, TheNameDialogsStartAsTheyShould)
     EXPECT_EQ(fieldDialog->nameField()->text(), QStringLiteral("Blood group"));
     fieldDialog->nameField()->clear();
     EXPECT_EQ(fieldDialog->shownMessage(), QStringLiteral("Please enter Field Name"));
+}
+
+// The field dialog without a field: the checks of a rename, but no call
+// creates a field, so a name that passes them is not sent and the line says
+// why until the name changes.
+TEST_F(DialogTest, TheFieldDialogsAddModeChecksTheNameAndSendsNothing)
+{
+    LogCapture log;
+    auto *add = show(new AddCategoryFieldPopUp);
+    EXPECT_EQ(add->titleText()->text(), QStringLiteral("Add Category Field"));
+    EXPECT_EQ(add->actionButton()->text(), QStringLiteral("Add"));
+    EXPECT_EQ(add->nameField()->text(), QString());
+    EXPECT_TRUE(add->actionButton()->isEnabled());
+    add->actionButton()->click();
+    EXPECT_EQ(add->shownMessage(), QStringLiteral("Please enter field title"));
+    add->nameField()->setText(QStringLiteral("  "));
+    EXPECT_EQ(add->shownMessage(), QString());
+
+    const QString refusal = QStringLiteral("Fields cannot be added: the server offers no call for it.");
+    add->actionButton()->click();
+    EXPECT_EQ(add->shownMessage(), refusal);
+    EXPECT_FALSE(add->isBusy());
+    add->actionButton()->click();
+    EXPECT_EQ(add->shownMessage(), refusal);
+    add->nameField()->setText(QStringLiteral("Allergies"));
+    EXPECT_EQ(add->shownMessage(), QString());
+    add->actionButton()->click();
+    EXPECT_EQ(add->shownMessage(), refusal);
+    // Nothing was started: no request, no busy state, still open.
+    EXPECT_FALSE(add->isBusy());
+    EXPECT_FALSE(*closed);
+    EXPECT_EQ(rest.requestCount(), 0u);
+    EXPECT_TRUE(log.linesContaining(QStringLiteral("Hit")).isEmpty());
+}
+
+// The disease dialog writes its one line when it sends, in either mode.
+TEST_F(DialogTest, TheDiseaseDialogLogsItsSend)
+{
+    LogCapture log;
+    auto *add = show(new DesktopAddDiseases);
+    add->nameField()->setText(QStringLiteral("Flu"));
+    add->actionButton()->click();
+    ASSERT_TRUE(waitClosed());
+    Disease asthma;
+    asthma.id = seeded.disease;
+    asthma.title = QStringLiteral("Asthma");
+    auto *edit = show(new DesktopAddDiseases(asthma));
+    edit->actionButton()->click();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Hit")),
+              QStringList(2, QStringLiteral("vandro.catalogue: Hit Update Disease API")));
 }
 
 struct DeleteCase {
@@ -219,15 +268,15 @@ TEST_P(DeleteDialogs, ARefusalShowsErrorAndADoublePressDeletesOnce)
     CatalogueDeleteDialog *dialog = show(c.make(seeded));
     EXPECT_EQ(dialog->titleText()->text(), QStringLiteral("Are you sure ?"));
     refuseNext(c.call, "Not allowed");
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return restCalls(c.call) == 1 && !dialog->isBusy(); }, 5000));
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Error: Error")});
     EXPECT_FALSE(*closed);
 
     holdAll(c.call);
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, 5000));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     rest.clearFaults();
     rest.releaseHeld();
     ASSERT_TRUE(waitClosed());
@@ -261,11 +310,11 @@ TEST_F(DialogTest, TheConfirmButtonIsNavyInANarrowWindowWhereAsked)
     auto *category = show(new DesktopAddCategory);
     auto *remove = show(new DeleteCategoryPopUp(seeded.category, QStringLiteral("Lab results")));
     const QColor navy(0x04, 0x12, 0x27);
-    EXPECT_EQ(fieldDialog->confirmColor(), QColor(Qt::black));
+    EXPECT_EQ(fieldDialog->actionColor(), AppColors::black);
     window.window.resize(800, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fieldDialog->confirmColor() == navy; }, 5000));
-    EXPECT_EQ(remove->confirmColor(), navy);
-    EXPECT_EQ(category->confirmColor(), QColor(Qt::black));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fieldDialog->actionColor() == navy; }, workTimeoutMs));
+    EXPECT_EQ(remove->actionColor(), navy);
+    EXPECT_EQ(category->actionColor(), AppColors::black);
 }
 
 } // namespace

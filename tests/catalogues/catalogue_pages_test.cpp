@@ -2,6 +2,8 @@
 #include "support/qstring_printer.h"
 
 #include "controller/drive_provider.h"
+#include "model/request/list_diseases_request.h"
+#include "support/run_task.h"
 #include "view/category/add_category_field_pop_up.h"
 #include "view/category/catalogue_failure_view.h"
 #include "view/category/delete_category_field_pop_up.h"
@@ -15,6 +17,7 @@
 #include "view/manage_diseases/desktop_manage_diseases.h"
 #include "view/manage_diseases/disease_empty_state.h"
 #include "view/manage_diseases/disease_hero.h"
+#include "view/manage_diseases/disease_row_delegate.h"
 #include "view/manage_diseases/disease_table_header.h"
 #include "widgets/action_button.h"
 #include "widgets/no_page_found.h"
@@ -24,6 +27,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -137,6 +141,30 @@ TEST_F(DiseasePage, RowsOpenTheirDialogsAndADiseaseWithoutIdCannotBeDeleted)
     EXPECT_EQ(dialog->questionText()->text(), QStringLiteral("Delete flu B"));
 }
 
+// The row under the pointer runs to its hovered look, the one it left runs
+// back, and leaving the list brings every row back to rest.
+TEST_F(DiseasePage, TheRowUnderThePointerFadesInAndBack)
+{
+    auto *page = showWith(diseaseRows);
+    auto *rows = static_cast<DiseaseRowDelegate *>(page->rowDelegate());
+    QListView *view = page->listView();
+    const auto moveTo = [view](int row) {
+        const QPointF at = view->visualRect(view->model()->index(row, 0)).center();
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &move);
+    };
+    moveTo(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->hoverProgress(1) == 1.0; }, workTimeoutMs));
+    EXPECT_EQ(rows->hoverProgress(0), 0.0);
+    moveTo(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->hoverProgress(0) == 1.0 && rows->hoverProgress(1) == 0.0; },
+                                workTimeoutMs));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->hoverProgress(0) == 0.0; }, workTimeoutMs));
+}
+
 // A load that fails says so instead of spinning, and Retry loads again.
 TEST_F(DiseasePage, AFailedLoadOffersRetry)
 {
@@ -169,7 +197,11 @@ TEST_F(DiseasePage, OnlyTheNewestAnswerApplies)
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->content() == Content::list; }, 10000));
     rest.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([this] { return rest.inFlight() == 0 && rest.heldCount() == 0; }, 10000));
-    QTest::qWait(50);
+    // The stale answer went out before this call did, and the page's client
+    // takes its answers in as they come: once this one is in, so is that one.
+    ListDiseasesRequest later;
+    later.doctor_id = doctorId;
+    (void)runTask(repository->listDiseasesAPI(later));
     EXPECT_EQ(shownTitles(page), QStringList{"Fresh"});
 }
 
@@ -286,7 +318,7 @@ TEST_F(FieldsPage, DialogsReloadTheFieldsButNotThePatients)
     clickRow(page, 0, RowPart::remove);
     auto *remove = topDialog<DeleteCategoryFieldPopUp>();
     ASSERT_NE(remove, nullptr);
-    remove->confirmButton()->click();
+    remove->actionButton()->click();
     ASSERT_TRUE(waitForCalls("list-category-field/", 3));
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->content() == Content::empty; }, 10000));
     EXPECT_EQ(page->emptyState()->titleText()->text(), QStringLiteral("Opps, No Fields Found"));
@@ -294,11 +326,26 @@ TEST_F(FieldsPage, DialogsReloadTheFieldsButNotThePatients)
     EXPECT_EQ(bodies("list-category-field/").at(0), (Json{{"category_id", page->category().id.value()}}));
 }
 
-TEST_F(FieldsPage, BackLeadsToTheCategoriesAndAddingAFieldIsNotOffered)
+// "Add Filed" opens the field dialog's add mode, which the server cannot
+// serve: it sends nothing, and its closing reloads the fields.
+TEST_F(FieldsPage, AddFiledOpensTheAddModeAndBackLeadsToTheCategories)
 {
     auto *page = showFields();
-    EXPECT_FALSE(page->addFieldButton()->isEnabled());
-    EXPECT_FALSE(page->addFieldButton()->toolTip().isEmpty());
+    ASSERT_TRUE(page->addFieldButton()->isEnabled());
+    page->addFieldButton()->click();
+    auto *add = topDialog<AddCategoryFieldPopUp>();
+    ASSERT_NE(add, nullptr);
+    EXPECT_FALSE(add->isEditing());
+    add->nameField()->setText(QStringLiteral("Allergies"));
+    add->actionButton()->click();
+    EXPECT_EQ(add->shownMessage(), QStringLiteral("Fields cannot be added: the server offers no call for it."));
+    EXPECT_FALSE(add->isBusy());
+    add->cancelButton()->click();
+    ASSERT_TRUE(waitForCalls("list-category-field/", 2));
+    EXPECT_EQ(restCalls("edit-category-field/"), 0);
+    EXPECT_EQ(rest.categoryFields(page->category().id.value()).size(), 1u);
+
+    ASSERT_TRUE(waitLoaded(page));
     page->backButton()->click();
     EXPECT_EQ(drive->currentPage(), 5);
 }

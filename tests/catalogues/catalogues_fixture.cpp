@@ -63,12 +63,12 @@ void CataloguesTest::holdAll(const std::string &call)
 
 bool CataloguesTest::waitForCalls(const std::string &call, int count)
 {
-    return QTest::qWaitFor([&] { return restCalls(call) >= count; }, 10000);
+    return QTest::qWaitFor([&] { return restCalls(call) >= count; }, workTimeoutMs);
 }
 
 bool CataloguesTest::waitLoaded(CatalogueListPage *page)
 {
-    return QTest::qWaitFor([page] { return page->content() != CatalogueListPage::Content::loading; }, 10000);
+    return QTest::qWaitFor([page] { return page->content() != CatalogueListPage::Content::loading; }, workTimeoutMs);
 }
 
 QWidget *CataloguesTest::topScreen() const

@@ -2,6 +2,7 @@
 
 #include "support/home_services.h"
 #include "support/test_window.h"
+#include "support/wait_bounds.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include "catalogues/catalogues_fixture.h"
 #include "catalogues/workbook_reader.h"
+#include "support/log_capture.h"
 #include "support/qstring_printer.h"
 
 #include "services/export/category_export_rows.h"
@@ -235,11 +236,13 @@ TEST_F(ImportData, APressSavesTheWorkbookOnceAndSaysSo)
     EXPECT_EQ(page->downloadsDirectory(), downloads());
 
     QSignalSpy finished(page, &DesktopManageFields::exportFinished);
+    LogCapture log;
     page->importButton()->click();
     EXPECT_TRUE(page->isExporting());
     page->importButton()->click();
+    // An export says so as it starts, before it waits for the workbook.
+    EXPECT_EQ(log.linesContaining(QStringLiteral("DOWNLOADING")).size(), 1);
     ASSERT_TRUE(finished.wait(20000));
-    QTest::qWait(50);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Successful: File saved in Downloads")});
     EXPECT_EQ(filesIn(downloads()), QStringList{QStringLiteral("Lab results.xlsx")});
@@ -261,15 +264,18 @@ TEST_F(ImportData, APressThatCannotExportSaysWhy)
     heldFailure.status = 500;
     heldFailure.body = R"({"message":"down"})";
     rest.addFault(heldFailure);
+    LogCapture log;
     auto *page = showFields("Empty");
     ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, 10000));
     page->importButton()->click();
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Error: Patients are still loading")});
 
-    // A press after the failure says so and loads again.
+    // A press after the failure says so and loads again. The page logs the
+    // failure as it takes it in.
     rest.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.inFlight() == 0; }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !log.linesContaining(QStringLiteral("Loading the category's patients failed:")).isEmpty(); },
+        10000));
     page->importButton()->click();
     EXPECT_TRUE(toastTexts().contains(
         QStringLiteral("Error: The patients of this category could not be loaded. Please try again.")));

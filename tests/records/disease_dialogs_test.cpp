@@ -36,32 +36,39 @@ protected:
         return dialog;
     }
 
-    bool waitClosed() { return QTest::qWaitFor([this] { return *closed; }, 5000); }
+    bool waitClosed() { return QTest::qWaitFor([this] { return *closed; }, workTimeoutMs); }
 
     QWidget *page = nullptr;
     std::shared_ptr<bool> closed;
 };
 
-TEST_F(DiseaseDialogs, TheMessageFollowsTheNameAndAnEmptyOrBlankNameIsNotSent)
+// Only an empty name is refused: one of blanks only is sent as typed.
+TEST_F(DiseaseDialogs, TheMessageFollowsTheNameAndOnlyAnEmptyNameIsNotSent)
 {
     auto *dialog = show(new DesktopAddDiseases);
     EXPECT_EQ(dialog->titleText()->text(), QStringLiteral("Add Diseases"));
-    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Add"));
+    EXPECT_EQ(dialog->actionButton()->text(), QStringLiteral("Add"));
     EXPECT_EQ(dialog->nameField()->placeholderText(), QStringLiteral("Enter Diseases Name"));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Please enter Disease Name"));
     QTest::keyClick(dialog->nameField(), Qt::Key_A);
     EXPECT_EQ(dialog->shownMessage(), QString());
     QTest::keyClick(dialog->nameField(), Qt::Key_Backspace);
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Please enter Disease Name"));
 
-    dialog->nameField()->setText(QStringLiteral("   "));
-    dialog->confirmButton()->click();
-    EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Please enter Disease Name"));
     // Enter does not submit.
     dialog->nameField()->setText(QStringLiteral("Flu"));
     QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(rest.requestCount(), 0u);
+
+    // Sent, whatever the server makes of it.
+    dialog->nameField()->setText(QStringLiteral("   "));
+    dialog->actionButton()->click();
+    EXPECT_EQ(dialog->shownMessage(), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restCalls("add-disease/") == 1 && !dialog->isBusy(); }, workTimeoutMs));
+    ASSERT_EQ(bodies("add-disease/").size(), 1u);
+    EXPECT_EQ(bodies("add-disease/").at(0), (Json{{"doctor_id", doctorId}, {"title", "   "}}));
 }
 
 TEST_F(DiseaseDialogs, ANameIsSentAsTypedOnceAndTheDialogClosesAfterItsPause)
@@ -69,9 +76,9 @@ TEST_F(DiseaseDialogs, ANameIsSentAsTypedOnceAndTheDialogClosesAfterItsPause)
     auto *dialog = show(new DesktopAddDiseases);
     dialog->nameField()->setText(QStringLiteral("  Flu "));
     holdAll("add-disease/");
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, 5000));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     EXPECT_TRUE(dialog->isBusy());
     rest.clearFaults();
     rest.releaseHeld();
@@ -86,15 +93,15 @@ TEST_F(DiseaseDialogs, ARefusalBlocksPressesUntilTheNameChanges)
     auto *dialog = show(new DesktopAddDiseases);
     dialog->nameField()->setText(QStringLiteral("Flu"));
     refuseNext("add-disease/", "Disease already exists");
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Disease already exists"));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     EXPECT_EQ(restCalls("add-disease/"), 1);
 
     dialog->nameField()->setText(QStringLiteral("Flu B"));
     EXPECT_EQ(dialog->shownMessage(), QString());
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(restCalls("add-disease/"), 2);
 }
@@ -105,11 +112,11 @@ TEST_F(DiseaseDialogs, AFailureIsReportedAndCanBeRetried)
     auto *dialog = show(new DesktopAddDiseases);
     dialog->nameField()->setText(QStringLiteral("Flu"));
     failNext("add-disease/", 500);
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("The server answered with an error. Please try again later."));
     EXPECT_FALSE(dialog->loadingWidget()->isVisible());
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(restCalls("add-disease/"), 2);
 }
@@ -121,9 +128,9 @@ TEST_F(DiseaseDialogs, AnEditSendsTheIdAndTheTitle)
     asthma.title = QStringLiteral("Asthma");
     auto *dialog = show(new DesktopAddDiseases(asthma));
     EXPECT_EQ(dialog->titleText()->text(), QStringLiteral("Update Diseases"));
-    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Update"));
+    EXPECT_EQ(dialog->actionButton()->text(), QStringLiteral("Update"));
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Asthma"));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(bodies("edit-disease/").at(0), (Json{{"disease_id", *asthma.id}, {"title", "Asthma"}}));
 }
@@ -135,7 +142,7 @@ TEST_F(DiseaseDialogs, CancelDuringThePauseClosesOnce)
     auto *dialog = show(new DesktopAddDiseases);
     const QPointer<DesktopAddDiseases> guard(dialog);
     dialog->nameField()->setText(QStringLiteral("Flu"));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rest.records(doctorId).empty() && !rest.diseases(doctorId).empty(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rest.inFlight() == 0; }, 5000));
     dialog->cancelButton()->click();
@@ -151,15 +158,15 @@ TEST_F(DiseaseDialogs, ARefusedDeleteStaysOpenWithTheErrorToast)
     EXPECT_EQ(dialog->titleText()->text(), QStringLiteral("Are you sure ?"));
     EXPECT_EQ(dialog->questionText()->text(), QStringLiteral("Delete Asthma"));
     refuseNext("delete-disease/");
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 5000));
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Error: Error")});
     EXPECT_FALSE(*closed);
 
     holdAll("delete-disease/");
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, 5000));
-    dialog->confirmButton()->click();
+    dialog->actionButton()->click();
     rest.clearFaults();
     rest.releaseHeld();
     ASSERT_TRUE(waitClosed());

@@ -201,7 +201,7 @@ QList<ScreenShot> catalogueScreens()
                             [] { return new DesktopAddCategory; }));
     shots.append(dialogShot(QStringLiteral("add-category-message"), 5, categories, categoryAnswer(),
                             [] { return new DesktopAddCategory; },
-                            [](QWidget *dialog) { static_cast<DesktopAddCategory *>(dialog)->confirmButton()->click(); }));
+                            [](QWidget *dialog) { static_cast<DesktopAddCategory *>(dialog)->actionButton()->click(); }));
     shots.append(dialogShot(QStringLiteral("update-category"), 5, categories, categoryAnswer(),
                             [] { return new DesktopAddCategory(labResults()); }));
     shots.append(dialogShot(QStringLiteral("delete-category"), 5, categories, categoryAnswer(),
@@ -215,5 +215,11 @@ QList<ScreenShot> catalogueScreens()
     shots.append(dialogShot(QStringLiteral("update-category-field"), 51, fields, fieldAnswer(), bloodGroup));
     shots.append(dialogShot(QStringLiteral("update-category-field-narrow"), 51, fields, fieldAnswer(), bloodGroup, {},
                             cataloguesNarrow));
+    shots.append(dialogShot(QStringLiteral("add-category-field-refused"), 51, fields, fieldAnswer(),
+                            [] { return new AddCategoryFieldPopUp; }, [](QWidget *dialog) {
+                                auto *add = static_cast<AddCategoryFieldPopUp *>(dialog);
+                                add->nameField()->setText(QStringLiteral("Allergies"));
+                                add->actionButton()->click();
+                            }));
     return shots;
 }

@@ -143,7 +143,7 @@ void addRecordScreens(QList<ScreenShot> &shots)
 
     shots.append(catalogueShot(QStringLiteral("add-disease"), [] { return new DesktopAddDiseases; }));
     shots.append(catalogueShot(QStringLiteral("add-disease-message"), [] { return new DesktopAddDiseases; },
-                               [](QWidget *dialog) { static_cast<DesktopAddDiseases *>(dialog)->confirmButton()->click(); }));
+                               [](QWidget *dialog) { static_cast<DesktopAddDiseases *>(dialog)->actionButton()->click(); }));
     shots.append(catalogueShot(QStringLiteral("update-disease"), [] {
         Disease asthma;
         asthma.id = 9;

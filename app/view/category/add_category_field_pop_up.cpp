@@ -5,11 +5,11 @@
 
 namespace {
 
-CatalogueNameDialog::Texts fieldTexts()
+CatalogueNameDialog::Texts fieldTexts(bool editing)
 {
     CatalogueNameDialog::Texts texts;
-    texts.title = QStringLiteral("Update Category Field");
-    texts.confirm = QStringLiteral("Update");
+    texts.title = editing ? QStringLiteral("Update Category Field") : QStringLiteral("Add Category Field");
+    texts.confirm = editing ? QStringLiteral("Update") : QStringLiteral("Add");
     texts.hint = QStringLiteral("Enter Field Name");
     texts.emptyWhileTyping = QStringLiteral("Please enter Field Name");
     texts.emptyOnConfirm = QStringLiteral("Please enter field title");
@@ -19,11 +19,18 @@ CatalogueNameDialog::Texts fieldTexts()
 
 } // namespace
 
-AddCategoryFieldPopUp::AddCategoryFieldPopUp(CategoryField data, QWidget *parent)
-    : CatalogueNameDialog(fieldTexts(), data.title.value_or(QString()), false, 0, parent)
+AddCategoryFieldPopUp::AddCategoryFieldPopUp(std::optional<CategoryField> data, QWidget *parent)
+    : CatalogueNameDialog(fieldTexts(data.has_value()), data ? data->title.value_or(QString()) : QString(), 0, parent)
     , m_data(std::move(data))
 {
-    useNavyWhenNarrow();
+    setNavyWhenNarrow(true);
+}
+
+std::optional<QString> AddCategoryFieldPopUp::sendRefusal() const
+{
+    if (isEditing())
+        return std::nullopt;
+    return QStringLiteral("Fields cannot be added: the server offers no call for it.");
 }
 
 QCoro::Task<Meta> AddCategoryFieldPopUp::send(QString name)
@@ -33,8 +40,9 @@ QCoro::Task<Meta> AddCategoryFieldPopUp::send(QString name)
 
 QCoro::Task<Meta> AddCategoryFieldPopUp::editCategoryFieldMethod(QString name)
 {
+    // Only a rename reaches the server (sendRefusal).
     EditCategoryFieldRequestBody request;
-    request.category_field_id = m_data.id;
+    request.category_field_id = m_data->id;
     request.title = std::move(name);
     const NullResponseBody response = co_await scopedService<NetworkRepository>().editCategoryFieldAPI(request);
     co_return response.meta;

@@ -7,7 +7,7 @@ DeleteCategoryFieldPopUp::DeleteCategoryFieldPopUp(qint64 id, const QString &tit
     : CatalogueDeleteDialog(title, QStringLiteral("The field could not be deleted."), parent)
     , m_id(id)
 {
-    useNavyWhenNarrow();
+    setNavyWhenNarrow(true);
 }
 
 QCoro::Task<Meta> DeleteCategoryFieldPopUp::send()

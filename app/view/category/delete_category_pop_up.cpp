@@ -7,7 +7,7 @@ DeleteCategoryPopUp::DeleteCategoryPopUp(qint64 id, const QString &title, QWidge
     : CatalogueDeleteDialog(title, QStringLiteral("The category could not be deleted."), parent)
     , m_id(id)
 {
-    useNavyWhenNarrow();
+    setNavyWhenNarrow(true);
 }
 
 QCoro::Task<Meta> DeleteCategoryPopUp::send()

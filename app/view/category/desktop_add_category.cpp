@@ -21,7 +21,7 @@ CatalogueNameDialog::Texts textsFor(bool editing)
 } // namespace
 
 DesktopAddCategory::DesktopAddCategory(std::optional<CategoryData> category, QWidget *parent)
-    : CatalogueNameDialog(textsFor(category.has_value()), QString(), false, 10, parent)
+    : CatalogueNameDialog(textsFor(category.has_value()), QString(), 10, parent)
     , m_category(std::move(category))
 {
 }

@@ -23,7 +23,6 @@
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,12 +65,8 @@ DesktopManageFields::DesktopManageFields(CategoryData category, QWidget *parent)
     m_import = new UploadButton(QStringLiteral("Import Data"), CatalogueStyle::icon(QStringLiteral("download")),
                                 [this] { (void)importIntoExcel(); }, this);
     toolbar->addWidget(m_import, 0, Qt::AlignVCenter);
-    m_addField = new UploadButton(QStringLiteral("Add Filed"), CatalogueStyle::icon(QStringLiteral("add")), [] {}, this);
-    m_addField->setEnabled(false);
-    m_addField->setToolTip(QStringLiteral("Fields cannot be added here: the server offers no way to create one."));
-    auto *faded = new QGraphicsOpacityEffect(m_addField);
-    faded->setOpacity(0.45);
-    m_addField->setGraphicsEffect(faded);
+    m_addField = new UploadButton(QStringLiteral("Add Filed"), CatalogueStyle::icon(QStringLiteral("add")),
+                                  [this] { addCategoryFieldDialog(); }, this);
     toolbar->addWidget(m_addField, 0, Qt::AlignVCenter);
     column->addLayout(toolbar);
     column->addSpacing(30);
@@ -225,7 +220,7 @@ void DesktopManageFields::deleteEntry(int entry)
     deleteCategoryFieldDialog(m_fields.at(entry));
 }
 
-void DesktopManageFields::addCategoryFieldDialog(const CategoryField &data)
+void DesktopManageFields::addCategoryFieldDialog(const std::optional<CategoryField> &data)
 {
     (void)openDialog(new AddCategoryFieldPopUp(data));
 }

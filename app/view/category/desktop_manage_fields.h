@@ -19,8 +19,7 @@ class UploadButton;
 // (dialogs reload the fields only), and "Import Data" writes the workbook.
 // A press while an export runs does nothing; a press that cannot export
 // yet (patients still loading or not loaded, none at all, no Downloads
-// folder) says why. The server has no call that creates a field, so "Add
-// Filed" stays disabled.
+// folder) says why. "Add Filed" opens the field dialog in its add mode.
 class DesktopManageFields : public CatalogueListPage {
     Q_OBJECT
 public:
@@ -54,7 +53,8 @@ protected:
 private:
     enum class PatientsLoad { running, loaded, failed };
 
-    void addCategoryFieldDialog(const CategoryField &data);
+    // Without `data`: the dialog's add mode.
+    void addCategoryFieldDialog(const std::optional<CategoryField> &data = std::nullopt);
     void deleteCategoryFieldDialog(const CategoryField &field);
     // Why an export cannot start now; empty when it can.
     QString exportBlocker() const;

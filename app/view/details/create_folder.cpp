@@ -52,8 +52,7 @@ QLabel *messageLabel()
 } // namespace
 
 CreateFolder::CreateFolder(QString title, FolderType folderType, QString path, QString name, QWidget *parent)
-    : FolderDialogFrame(title, folderType == FolderType::Create ? QStringLiteral("Create") : QStringLiteral("Update"),
-                        parent)
+    : DialogFrame(title, folderType == FolderType::Create ? QStringLiteral("Create") : QStringLiteral("Update"), parent)
     , m_path(std::move(path))
     , m_name(std::move(name))
     , m_folderType(folderType)
@@ -161,7 +160,7 @@ void CreateFolder::_defocus()
 void CreateFolder::mousePressEvent(QMouseEvent *event)
 {
     _defocus();
-    FolderDialogFrame::mousePressEvent(event);
+    DialogFrame::mousePressEvent(event);
 }
 
 std::optional<QString> CreateFolder::refusalOf(const QString &name) const

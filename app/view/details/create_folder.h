@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/storage/folder_type.h"
-#include "view/details/folder_dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -21,7 +21,7 @@ class QPushButton;
 // A name that is not one plain folder name, or that another folder of the
 // record already has, is refused under the field before anything is stored.
 // Presses while it works do nothing.
-class CreateFolder : public FolderDialogFrame {
+class CreateFolder : public DialogFrame {
     Q_OBJECT
 public:
     static inline const QDate firstDate{2015, 8, 1};

@@ -16,7 +16,7 @@ QColor DeleteEntryDialog::bodyColour()
 }
 
 DeleteEntryDialog::DeleteEntryDialog(const QString &title, QString name, QWidget *parent)
-    : FolderDialogFrame(title, QStringLiteral("Delete"), parent)
+    : DialogFrame(title, QStringLiteral("Delete"), parent)
     , m_name(std::move(name))
 {
     setBoxSizes(QSize(341, 180), QSize(341, 180));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "view/details/folder_dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCoroTask>
 
 // The frame of the dialogs that delete one named file or folder: the body
 // "Delete <name>" in a 341 x 180 box, Cancel that closes without a result,
 // and the Delete button that runs the subclass's deletion.
-class DeleteEntryDialog : public FolderDialogFrame {
+class DeleteEntryDialog : public DialogFrame {
     Q_OBJECT
 public:
     DeleteEntryDialog(const QString &title, QString name, QWidget *parent = nullptr);

@@ -3,14 +3,12 @@
 #include "view/details/delete_entry_dialog.h"
 
 // The dialog that deletes one sub-folder with everything in it: "Delete
-// <name>", Cancel and Delete. It closes with true 400 ms after the deletion
-// has ended and without a result on Cancel. A failed deletion says so and
-// leaves the dialog open; presses while a deletion runs do nothing.
+// <name>", Cancel and Delete. It closes with true closeDelayMs after the
+// deletion has ended and without a result on Cancel. A failed deletion says
+// so and leaves the dialog open; presses while a deletion runs do nothing.
 class DeleteFolder : public DeleteEntryDialog {
     Q_OBJECT
 public:
-    static constexpr int closeDelayMs = 400;
-
     DeleteFolder(QString title, QString path, QString name, QWidget *parent = nullptr);
 
     bool isDeleting() const { return m_deleting; }

@@ -19,6 +19,36 @@ namespace {
 constexpr int fieldCardHeight = 48;
 const QColor fieldText{0x3D, 0x5A, 0x80};
 const QColor errorColour{0xE5, 0x39, 0x35};
+constexpr QSize usualBox{341, 231};
+// The body's side margins and the height of all but the message: title bar,
+// body margins, the field and the gap under it, the footer.
+constexpr int bodyMargins = 60;
+constexpr int heightBesideMessage = 46 + 16 + fieldCardHeight + 6 + 12 + 55;
+constexpr int gapAboveFooter = 12;
+
+// The height of `text` wrapped at `width`.
+int wrappedHeight(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+}
+
+// The narrowest width up to `available` at which `text` takes no more lines
+// than at `available`: its lines come out even and no word stands alone on
+// the last one.
+int balancedWidth(const QFontMetrics &metrics, const QString &text, int available)
+{
+    const int lines = wrappedHeight(metrics, text, available);
+    int low = 1;
+    int high = available;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (wrappedHeight(metrics, text, middle) <= lines)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high;
+}
 
 // The white card the field lies on, slightly raised.
 QWidget *fieldCard(QLineEdit *field)
@@ -38,11 +68,11 @@ QWidget *fieldCard(QLineEdit *field)
 } // namespace
 
 UpdateFileName::UpdateFileName(QString title, QString path, QString name, QWidget *parent)
-    : FolderDialogFrame(title, QStringLiteral("Update"), parent)
+    : DialogFrame(title, QStringLiteral("Update"), parent)
     , m_path(std::move(path))
     , m_name(std::move(name))
 {
-    setBoxSizes(QSize(341, 231), QSize(341, 231));
+    setBoxSizes(usualBox, usualBox);
     setCancelColour(QColor(0x8C, 0x8C, 0x8C));
 
     m_nameField = new QLineEdit(FileRenameName::prefill(m_name));
@@ -58,8 +88,11 @@ UpdateFileName::UpdateFileName(QString title, QString path, QString name, QWidge
     m_nameMessage = new QLabel;
     m_nameMessage->setTextFormat(Qt::PlainText);
     m_nameMessage->setWordWrap(true);
-    m_nameMessage->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(errorColour.name()));
+    QFont messageFont = m_nameMessage->font();
+    messageFont.setPixelSize(13);
+    messageFont.setWeight(QFont::DemiBold);
+    m_nameMessage->setFont(messageFont);
+    m_nameMessage->setStyleSheet(QStringLiteral("color: %1;").arg(errorColour.name()));
     body()->addSpacing(6);
     body()->addWidget(m_nameMessage);
     body()->addStretch();
@@ -80,7 +113,16 @@ void UpdateFileName::onNameEdited()
 
 void UpdateFileName::showError()
 {
-    m_nameMessage->setText(m_nameError.value_or(QString()));
+    const QString text = m_nameError.value_or(QString());
+    m_nameMessage->setText(text);
+    // Even lines, and a box that grows rather than let the last one run
+    // into the footer.
+    const QFontMetrics metrics(m_nameMessage->font());
+    const int width = text.isEmpty() ? usualBox.width() - bodyMargins
+                                     : balancedWidth(metrics, text, usualBox.width() - bodyMargins);
+    m_nameMessage->setMaximumWidth(width);
+    const int height = qMax(usualBox.height(), heightBesideMessage + wrappedHeight(metrics, text, width) + gapAboveFooter);
+    setBoxSizes(QSize(usualBox.width(), height), QSize(usualBox.width(), height));
 }
 
 void UpdateFileName::setLoading(bool loading)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/details/folder_dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include <QCoroTask>
 
@@ -14,7 +14,7 @@ class QLineEdit;
 // unusable name is refused under the field, live; the unchanged name closes
 // the dialog without touching the file. Update does nothing while a rename
 // runs; a failed rename keeps the dialog open with the typed text.
-class UpdateFileName : public FolderDialogFrame {
+class UpdateFileName : public DialogFrame {
     Q_OBJECT
 public:
     UpdateFileName(QString title, QString path, QString name, QWidget *parent = nullptr);

@@ -11,11 +11,9 @@
 
 #include <stdexcept>
 
-CatalogueNameDialog::CatalogueNameDialog(const Texts &texts, const QString &name, bool refuseBlank, int messageGap,
-                                         QWidget *parent)
+CatalogueNameDialog::CatalogueNameDialog(const Texts &texts, const QString &name, int messageGap, QWidget *parent)
     : CatalogueDialogFrame(texts.title, texts.confirm, nameDialogHeight, parent)
     , m_texts(texts)
-    , m_refuseBlank(refuseBlank)
 {
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(texts.hint);
@@ -64,8 +62,7 @@ void CatalogueNameDialog::submit()
     // One request at a time, and none once the name is saved.
     if (isBusy() || m_accepted)
         return;
-    const QString text = m_name->text();
-    if (text.isEmpty() || (m_refuseBlank && text.trimmed().isEmpty())) {
+    if (m_name->text().isEmpty()) {
         m_validation = m_texts.emptyOnConfirm;
         showMessage();
         return;
@@ -73,7 +70,13 @@ void CatalogueNameDialog::submit()
     // A refused name has to be changed first.
     if (m_validation || m_serverMessage)
         return;
-    qCDebug(lcCatalogue).noquote() << "Hit" << m_texts.title << "API";
+    if (const std::optional<QString> refusal = sendRefusal()) {
+        m_failure = *refusal;
+        showMessage();
+        return;
+    }
+    if (!m_texts.sendLog.isEmpty())
+        qCDebug(lcCatalogue).noquote() << m_texts.sendLog;
     m_failure.clear();
     showMessage();
     (void)sendName();

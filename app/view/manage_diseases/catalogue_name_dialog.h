@@ -13,10 +13,11 @@ class QLineEdit;
 
 // The catalogue dialogs that send one name: a name field with a red message
 // line under it. The line shows the validation message, else the server's
-// message of the last refusal, else what failed. A refusal blocks further
-// presses until the name changes; a press while a request runs, or once the
-// name is saved, does nothing; a request that fails says so and may be sent
-// again. Success closes the dialog after its pause.
+// message of the last refusal, else what failed. The name is sent as typed;
+// only an empty one is refused. A refusal blocks further presses until the
+// name changes; a press while a request runs, or once the name is saved,
+// does nothing; a request that fails says so and may be sent again. Success
+// closes the dialog after its pause.
 class CatalogueNameDialog : public CatalogueDialogFrame {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
         QString emptyOnConfirm;
         // What the line says when a request fails without a usable answer.
         QString failure;
+        // The developer log's line when a name is sent; none when empty.
+        QString sendLog;
     };
 
     QLineEdit *nameField() const { return m_name; }
@@ -39,11 +42,12 @@ public:
 protected:
     static constexpr int nameDialogHeight = 231;
 
-    // `refuseBlank`: a name of blanks only counts as empty. `messageGap`:
-    // the space between the field and the message line.
-    CatalogueNameDialog(const Texts &texts, const QString &name, bool refuseBlank, int messageGap,
-                        QWidget *parent = nullptr);
+    // `messageGap`: the space between the field and the message line.
+    CatalogueNameDialog(const Texts &texts, const QString &name, int messageGap, QWidget *parent = nullptr);
 
+    // Why a name that passes the checks is not sent; none when it is. The
+    // line shows it until the name changes.
+    virtual std::optional<QString> sendRefusal() const { return std::nullopt; }
     // Sends the name as typed; gives the answer's meta.
     virtual QCoro::Task<Meta> send(QString name) = 0;
 
@@ -56,7 +60,6 @@ private:
     void showMessage();
 
     Texts m_texts;
-    bool m_refuseBlank;
     QLineEdit *m_name;
     QLabel *m_messageLine;
     std::optional<QString> m_validation;

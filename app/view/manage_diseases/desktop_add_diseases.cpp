@@ -15,14 +15,15 @@ CatalogueNameDialog::Texts textsFor(bool editing)
     texts.emptyWhileTyping = QStringLiteral("Please enter Disease Name");
     texts.emptyOnConfirm = texts.emptyWhileTyping;
     texts.failure = QStringLiteral("The disease could not be saved. Please try again.");
+    texts.sendLog = QStringLiteral("Hit Update Disease API");
     return texts;
 }
 
 } // namespace
 
 DesktopAddDiseases::DesktopAddDiseases(std::optional<Disease> disease, QWidget *parent)
-    : CatalogueNameDialog(textsFor(disease.has_value()), disease ? disease->title.value_or(QString()) : QString(),
-                          true, 10, parent)
+    : CatalogueNameDialog(textsFor(disease.has_value()), disease ? disease->title.value_or(QString()) : QString(), 10,
+                          parent)
     , m_disease(std::move(disease))
 {
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Adds a disease to the doctor's library, or renames the one it is given.
-// The name goes to the server as typed; a name of blanks only is refused.
+// The name goes to the server as typed, blanks and all.
 class DesktopAddDiseases : public CatalogueNameDialog {
     Q_OBJECT
 public:

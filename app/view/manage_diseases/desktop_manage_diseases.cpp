@@ -76,6 +76,7 @@ DesktopManageDiseases::DesktopManageDiseases(QWidget *parent)
     cardColumn->addLayout(bodyRow, 1);
     column->addWidget(card, 1);
     listView()->setSpacing(4);
+    static_cast<DiseaseRowDelegate *>(rowDelegate())->followHover(listView());
 
     m_empty = new DiseaseEmptyState;
     connect(m_empty, &DiseaseEmptyState::clearSearchRequested, searchField(), &QLineEdit::clear);

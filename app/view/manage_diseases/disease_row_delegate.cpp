@@ -2,9 +2,12 @@
 
 #include "view/category/catalogue_list_model.h"
 #include "view/category/catalogue_style.h"
+#include "view/home/card_shadow.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +17,28 @@ constexpr int sidePadding = 20;
 constexpr int shares[] = {4, 2, 2, 2};
 constexpr int avatarSize = 40;
 constexpr int buttonGap = 8;
+constexpr qreal cardRadius = 14;
+
+// The card's shadow at rest and under the pointer: blur, opacity, offset.
+struct ShadowLook {
+    qreal blur;
+    qreal opacity;
+    qreal offsetY;
+};
+constexpr ShadowLook restShadow{6, 0.04, 2};
+constexpr ShadowLook hoverShadow{10, 0.10, 4};
+
+qreal between(qreal from, qreal to, qreal progress)
+{
+    return from + (to - from) * progress;
+}
+
+QColor blend(const QColor &from, const QColor &to, qreal progress)
+{
+    return QColor::fromRgbF(float(between(from.redF(), to.redF(), progress)),
+                            float(between(from.greenF(), to.greenF(), progress)),
+                            float(between(from.blueF(), to.blueF(), progress)));
+}
 
 void drawButton(QPainter *painter, const QRect &box, const QString &icon, bool destructive, bool enabled)
 {
@@ -66,11 +91,15 @@ void DiseaseRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row(option.rect.left(), option.rect.top(), option.rect.width(), rowHeight);
-    const bool hovered = isHovered(option);
+    const qreal hover = hoverProgress(index.row());
+    const QRectF box = QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5);
+    CardShadow::paint(*painter, box, cardRadius, qRound(between(restShadow.blur, hoverShadow.blur, hover)),
+                      between(restShadow.opacity, hoverShadow.opacity, hover),
+                      between(restShadow.offsetY, hoverShadow.offsetY, hover));
     QPainterPath card;
-    card.addRoundedRect(QRectF(row).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter->fillPath(card, hovered ? CatalogueStyle::rowHovered : QColor(Qt::white));
-    painter->setPen(QPen(hovered ? CatalogueStyle::lineHovered : CatalogueStyle::line, 1));
+    card.addRoundedRect(box, cardRadius, cardRadius);
+    painter->fillPath(card, blend(Qt::white, CatalogueStyle::rowHovered, hover));
+    painter->setPen(QPen(blend(CatalogueStyle::line, CatalogueStyle::lineHovered, hover), 1));
     painter->drawPath(card);
 
     const QList<QRect> column = columns(row);
@@ -102,6 +131,97 @@ void DiseaseRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     drawButton(painter, actionRect(option.rect, Action::edit), QStringLiteral("edit"), false, true);
     drawButton(painter, actionRect(option.rect, Action::remove), QStringLiteral("delete"), true, isDeletable(index));
     painter->restore();
+}
+
+void DiseaseRowDelegate::followHover(QAbstractItemView *view)
+{
+    m_view = view;
+    view->viewport()->installEventFilter(this);
+    // The rows are new after a reload: no fade belongs to them.
+    connect(view->model(), &QAbstractItemModel::modelReset, this, &DiseaseRowDelegate::dropFades);
+}
+
+qreal DiseaseRowDelegate::hoverProgress(int row) const
+{
+    const QVariantAnimation *fade = m_fades.value(row);
+    return fade ? fade->currentValue().toReal() : 0.0;
+}
+
+bool DiseaseRowDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_view || watched != m_view->viewport())
+        return CatalogueRowDelegate::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::HoverEnter: {
+        const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event)->position().toPoint()
+                                                             : static_cast<QHoverEvent *>(event)->position().toPoint();
+        hoverRow(m_view->indexAt(at).row());
+        break;
+    }
+    case QEvent::Leave:
+    case QEvent::HoverLeave:
+        hoverRow(-1);
+        break;
+    default:
+        break;
+    }
+    // The view goes on with every event.
+    return false;
+}
+
+void DiseaseRowDelegate::hoverRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    const int left = m_hoveredRow;
+    m_hoveredRow = row;
+    if (left >= 0)
+        runFade(left, false);
+    if (row >= 0)
+        runFade(row, true);
+}
+
+void DiseaseRowDelegate::runFade(int row, bool towardsHover)
+{
+    QVariantAnimation *fade = m_fades.value(row);
+    const qreal from = fade ? fade->currentValue().toReal() : 0.0;
+    if (!fade) {
+        fade = new QVariantAnimation(this);
+        fade->setDuration(hoverMs);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        connect(fade, &QVariantAnimation::valueChanged, this, &DiseaseRowDelegate::repaintRows);
+        // A row back at rest needs no fade.
+        connect(fade, &QVariantAnimation::finished, this, [this, row, fade] {
+            if (fade->endValue().toReal() == 0.0 && m_fades.value(row) == fade) {
+                m_fades.remove(row);
+                fade->deleteLater();
+            }
+            repaintRows();
+        });
+        m_fades.insert(row, fade);
+    }
+    fade->stop();
+    // Midway, the change runs on from where it stands.
+    fade->setStartValue(from);
+    fade->setEndValue(towardsHover ? 1.0 : 0.0);
+    fade->start();
+}
+
+void DiseaseRowDelegate::dropFades()
+{
+    qDeleteAll(m_fades);
+    m_fades.clear();
+    m_hoveredRow = -1;
+    repaintRows();
+}
+
+void DiseaseRowDelegate::repaintRows()
+{
+    // A shadow reaches beyond its row: the whole viewport is drawn again.
+    if (m_view)
+        m_view->viewport()->update();
 }
 
 QSize DiseaseRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -47,7 +47,7 @@ DiseaseTableHeader::DiseaseTableHeader(QWidget *parent)
     titleStyle.size = 17;
     titleStyle.weight = 700;
     titleStyle.color = CatalogueStyle::ink;
-    row->addWidget(new TextMontserrat(QStringLiteral("Disease library"), titleStyle, this));
+    row->addWidget(new TextMontserrat(QStringLiteral("Disease library"), titleStyle, this), 0, Qt::AlignVCenter);
     auto *chip = new Chip(this);
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(12, 4, 12, 4);
@@ -57,7 +57,8 @@ DiseaseTableHeader::DiseaseTableHeader(QWidget *parent)
     chipStyle.color = CatalogueStyle::navy;
     m_chip = new TextMontserrat(QStringLiteral("0 items"), chipStyle, chip);
     chipRow->addWidget(m_chip);
-    row->addWidget(chip);
+    // A pill around its count, not the band's height.
+    row->addWidget(chip, 0, Qt::AlignVCenter);
     row->addStretch();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, labelsHeight);

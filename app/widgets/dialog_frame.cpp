@@ -1,4 +1,4 @@
-#include "view/details/folder_dialog_frame.h"
+#include "widgets/dialog_frame.h"
 
 #include "framework/responsive_watcher.h"
 #include "utils/colors.h"
@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr qreal cornerRadius = 12;
-const QColor narrowActionFill{0x04, 0x12, 0x27};
+const QColor navy{0x04, 0x12, 0x27};
 
 // The bands of the dialog under its rounded corners; its children stay
 // transparent.
@@ -29,11 +28,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        shape.addRoundedRect(QRectF(rect()), DialogFrame::cornerRadius, DialogFrame::cornerRadius);
         p.setClipPath(shape);
         p.fillRect(rect(), Qt::white);
-        p.fillRect(QRect(0, 0, width(), FolderDialogFrame::titleBarHeight), AppColors::brightGray);
-        p.fillRect(QRect(0, height() - FolderDialogFrame::footerHeight, width(), FolderDialogFrame::footerHeight),
+        p.fillRect(QRect(0, 0, width(), DialogFrame::titleBarHeight), AppColors::brightGray);
+        p.fillRect(QRect(0, height() - DialogFrame::footerHeight, width(), DialogFrame::footerHeight),
                    AppColors::brightGray);
     }
 };
@@ -43,7 +42,7 @@ QString actionStyle(const QColor &fill)
 {
     return QStringLiteral("QPushButton { background: %1; color: white; font-size: 12px; border: none; "
                           "border-radius: 4px; } QPushButton:disabled { background: %2; }")
-        .arg(fill.name(), withOpacity(narrowActionFill, 0.6).name(QColor::HexArgb));
+        .arg(fill.name(), withOpacity(navy, 0.6).name(QColor::HexArgb));
 }
 
 QString cancelStyle(const QColor &colour)
@@ -55,9 +54,8 @@ QString cancelStyle(const QColor &colour)
 
 } // namespace
 
-FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &actionLabel, QWidget *parent)
+DialogFrame::DialogFrame(const QString &title, const QString &actionLabel, QWidget *parent)
     : QWidget(parent)
-    , m_title(title)
 {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -65,8 +63,10 @@ FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &action
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_content = new FrameContent;
-    m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // The scroll area fills its widget's background, square corners and
+    // all: the content paints its own rounded box.
+    m_content->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
@@ -75,14 +75,13 @@ FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &action
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *titleText = new TextMontserrat(
-        title, TextMontserrat::Style{.size = 16, .color = AppColors::richBlack, .weight = 500,
-                                     .overflow = TextOverflow::Ellipsis, .lineLimit = 1});
+    m_title = new TextMontserrat(title, TextMontserrat::Style{.size = 16, .color = AppColors::richBlack, .weight = 500,
+                                                              .overflow = TextOverflow::Ellipsis, .lineLimit = 1});
     auto *titleBar = new QWidget;
     titleBar->setFixedHeight(titleBarHeight);
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(30, 0, 30, 0);
-    titleRow->addWidget(titleText, 1, Qt::AlignVCenter);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addWidget(titleBar);
 
     m_body = new QVBoxLayout;
@@ -113,41 +112,51 @@ FolderDialogFrame::FolderDialogFrame(const QString &title, const QString &action
     m_loading->hide();
 
     m_responsive = new ResponsiveWatcher(this);
-    connect(m_responsive, &ResponsiveWatcher::narrowChanged, this, &FolderDialogFrame::applyWidth);
-    applyWidth();
+    connect(m_responsive, &ResponsiveWatcher::narrowChanged, this, &DialogFrame::applyWindowWidth);
+    applyWindowWidth();
 }
 
-void FolderDialogFrame::setBoxSizes(QSize wide, QSize narrow)
+void DialogFrame::setBoxSizes(QSize wide, QSize narrow)
 {
     m_wide = wide;
     m_narrow = narrow;
-    applyWidth();
+    applyWindowWidth();
 }
 
-QSize FolderDialogFrame::boxSize() const
+QSize DialogFrame::boxSize() const
 {
     return m_responsive->isNarrow() ? m_narrow : m_wide;
 }
 
-void FolderDialogFrame::setCancelColour(const QColor &colour)
+QString DialogFrame::title() const
+{
+    return m_title->text();
+}
+
+void DialogFrame::setCancelColour(const QColor &colour)
 {
     m_cancel->setStyleSheet(cancelStyle(colour));
 }
 
-QString FolderDialogFrame::title() const
+void DialogFrame::setNavyWhenNarrow(bool navyWhenNarrow)
 {
-    return m_title;
+    m_navyWhenNarrow = navyWhenNarrow;
+    applyWindowWidth();
 }
 
-void FolderDialogFrame::applyWidth()
+QColor DialogFrame::actionColor() const
 {
-    const bool narrow = m_responsive->isNarrow();
+    return m_navyWhenNarrow && m_responsive->isNarrow() ? navy : AppColors::black;
+}
+
+void DialogFrame::applyWindowWidth()
+{
     m_content->setFixedSize(boxSize());
-    m_action->setStyleSheet(actionStyle(narrow ? narrowActionFill : AppColors::black));
+    m_action->setStyleSheet(actionStyle(actionColor()));
     updateGeometry();
 }
 
-void FolderDialogFrame::setBusy(bool busy)
+void DialogFrame::setBusy(bool busy)
 {
     m_busy = busy;
     m_loading->setVisible(busy);
@@ -155,12 +164,12 @@ void FolderDialogFrame::setBusy(bool busy)
         m_loading->raise();
 }
 
-QSize FolderDialogFrame::sizeHint() const
+QSize DialogFrame::sizeHint() const
 {
     return boxSize();
 }
 
-void FolderDialogFrame::paintEvent(QPaintEvent *)
+void DialogFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -169,7 +178,7 @@ void FolderDialogFrame::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
 }
 
-void FolderDialogFrame::resizeEvent(QResizeEvent *event)
+void DialogFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_loading->setGeometry(rect());

@@ -108,7 +108,10 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Dis
     auto *panelLayout = new QVBoxLayout(m_panel);
     // Inside the 2 px border, clear of the rounded corners.
     panelLayout->setContentsMargins(2, 6, 2, 6);
-    panelLayout->addWidget(scroll);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(scroll, 1);
+    // Under the scrolled rows, so it is in view however long the list is.
+    panelLayout->addWidget(buildCreateRow());
 
     applySearch(search);
 }
@@ -196,8 +199,13 @@ QWidget *DropDownListLayer::buildContent(const QString &search)
         m_rows.append(row);
         column->addWidget(row);
     }
+    column->addStretch();
+    return content;
+}
 
-    auto *create = new ListRow(withOpacity(EmphasisAnimation::ink(), 0.05), false, content);
+QAbstractButton *DropDownListLayer::buildCreateRow()
+{
+    auto *create = new ListRow(withOpacity(EmphasisAnimation::ink(), 0.05), false, m_panel);
     create->setFixedHeight(rowHeight);
     auto *createLayout = new QHBoxLayout(create);
     createLayout->setContentsMargins(16, 0, 16, 0);
@@ -210,9 +218,7 @@ QWidget *DropDownListLayer::buildContent(const QString &search)
     createLayout->addWidget(rowText(QStringLiteral("Create new Disease"), create), 1);
     connect(create, &QAbstractButton::clicked, this, &DropDownListLayer::createRequested);
     m_create = create;
-    column->addWidget(create);
-    column->addStretch();
-    return content;
+    return create;
 }
 
 void DropDownListLayer::applySearch(const QString &search)

@@ -11,8 +11,9 @@ class QLineEdit;
 
 // The open list of the disease drop-down: a transparent layer over the whole
 // window with the list panel at a fixed place. The panel holds the search
-// field, one row per matching disease and the "Create new Disease" row; a
-// tap beside the panel reports outsideTapped().
+// field and one row per matching disease, which scroll, and under them the
+// "Create new Disease" row, always in view; a tap beside the panel reports
+// outsideTapped().
 class DropDownListLayer : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,7 @@ protected:
 
 private:
     QWidget *buildContent(const QString &search);
+    QAbstractButton *buildCreateRow();
     void applySearch(const QString &search);
 
     QList<Disease> m_diseases;

@@ -1,5 +1,7 @@
 #include "records/records_fixture.h"
 
+#include "support/log_capture.h"
+
 #include "framework/page_route.h"
 #include "model/record/record_dates.h"
 #include "view/add/date_box.h"
@@ -35,7 +37,7 @@ protected:
     {
         RecordDialogHost::show(page, new Dialog(std::move(record)), std::nullopt, [this] { ++closings; });
         Dialog *dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = topDialog<Dialog>()) != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = topDialog<Dialog>()) != nullptr; }, workTimeoutMs));
         return dialog;
     }
 
@@ -43,18 +45,19 @@ protected:
     {
         dialog->dateBox()->click();
         DatePickerDialog *picker = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; },
+                                    workTimeoutMs));
         EXPECT_EQ(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
         EXPECT_EQ(picker->calendar()->maximumDate(), QDate(2101, 1, 1));
         picker->calendar()->setSelectedDate(date);
         picker->okButton()->click();
         const QString text = RecordDates::registrationText(date);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->dateBox()->dateText() == text; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->dateBox()->dateText() == text; }, workTimeoutMs));
     }
 
     bool waitClosed()
     {
-        return QTest::qWaitFor([this] { return topScreen() == page; }, 5000);
+        return QTest::qWaitFor([this] { return topScreen() == page; }, workTimeoutMs);
     }
 
     ListPatientsResponseDatum storedEvent(const QString &date)
@@ -106,7 +109,7 @@ TEST_F(FolderRecordDialogs, AnEventIsCreatedWithItsDateAndAnEmptyDescription)
     EXPECT_TRUE(dialog->isLoading());
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastTexts().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastTexts().isEmpty(); }, workTimeoutMs));
     // The toast comes while the dialog is still open.
     EXPECT_EQ(topDialog<DesktopAddPersonalPhotos>(), dialog);
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("Event Added: Event added successfully")});
@@ -116,7 +119,7 @@ TEST_F(FolderRecordDialogs, AnEventIsCreatedWithItsDateAndAnEmptyDescription)
     EXPECT_EQ(added.at("phone_of_patient"), "");
     EXPECT_EQ(added.at("date_of_registration"), "5/3/2024");
     EXPECT_EQ(added.at("useCase"), "personalPhotos");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, workTimeoutMs));
 }
 
 TEST_F(FolderRecordDialogs, ResearchIsDatedTheDayItIsSavedAndKeepsThatDate)
@@ -220,7 +223,8 @@ TEST_P(EventNotSaved, SaysWhyAndStaysOpenForAnotherTry)
     if (!c.editing)
         pickDate(dialog, QDate(2024, 3, 5));
     dialog->saveEvent();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
+    // A rename moves the folder there and back before the dialog hears.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, workTimeoutMs));
     EXPECT_EQ(dialog->generalMessage(), c.message);
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     EXPECT_TRUE(toastTexts().isEmpty());
@@ -242,10 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, EventNotSaved,
     ::testing::Values(OutcomeCase{"addRefused", false, 200, QStringLiteral("Error adding event")},
                       OutcomeCase{"editRefused", true, 200, QStringLiteral("Error updating event")},
-                      OutcomeCase{"addFailed", false, 500,
-                                  QStringLiteral("The server answered with an error. Please try again later.")},
-                      OutcomeCase{"editFailed", true, 503,
-                                  QStringLiteral("The server answered with an error. Please try again later.")}),
+                      OutcomeCase{"addFailed", false, 500, QStringLiteral("An error occurred")},
+                      OutcomeCase{"editFailed", true, 503, QStringLiteral("An error occurred")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Closed while the request runs: the record is saved, but nothing is shown.
@@ -257,21 +259,60 @@ TEST_F(FolderRecordDialogs, ClosedDuringTheSaveShowsNothingWhenItEnds)
     dialog->nameField()->setText(QStringLiteral("Sleep study"));
     holdAll("add-patient/");
     dialog->saveResearch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, workTimeoutMs));
     dialog->closeButton()->click();
     ASSERT_TRUE(waitClosed());
     EXPECT_EQ(closings, 0) << "the page hears of it once the save has ended";
 
     rest.clearFaults();
     rest.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, workTimeoutMs));
     EXPECT_EQ(rest.records(doctorId).size(), 1u);
     EXPECT_TRUE(toastTexts().isEmpty());
     // Gone with its route, so its own close 400 ms after the acceptance
     // cannot run.
-    QTRY_VERIFY(guard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), workTimeoutMs);
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(topScreen(), page);
+}
+
+// Closed while the request runs, then the save fails: nothing is shown, but
+// the console still says why.
+TEST_F(FolderRecordDialogs, AFailureAfterTheDialogClosedIsStillLogged)
+{
+    LogCapture log;
+    auto *dialog = openDialog<DesktopAddResearch>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameField()->setText(QStringLiteral("Sleep study"));
+    FakeFault heldFailure;
+    heldFailure.pathPattern = ".*/add-patient/";
+    heldFailure.hold = true;
+    heldFailure.status = 500;
+    rest.addFault(heldFailure);
+    dialog->saveResearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rest.heldCount() == 1; }, workTimeoutMs));
+    dialog->closeButton()->click();
+    ASSERT_TRUE(waitClosed());
+
+    rest.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, workTimeoutMs));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Error saving research: ")).size(), 1);
+    EXPECT_TRUE(rest.records(doctorId).empty());
+    EXPECT_TRUE(toastTexts().isEmpty());
+}
+
+// The picker opens on today when the stored date text names no day it
+// offers: picking today then replaces that text.
+TEST_F(FolderRecordDialogs, PickingTodayReplacesAStoredDateThePickerCannotShow)
+{
+    auto *dialog = openDialog<DesktopAddPersonalPhotos>(storedEvent(QStringLiteral("2024-03-05")));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->selectedDate(), QDate::currentDate());
+    pickDate(dialog, QDate::currentDate());
+    dialog->saveEvent();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(bodies("edit-patient/").at(0).at("date_of_registration"),
+              RecordDates::registrationText(QDate::currentDate()).toStdString());
 }
 
 } // namespace

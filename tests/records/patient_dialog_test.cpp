@@ -20,6 +20,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,8 +46,9 @@ protected:
         RecordDialogHost::show(page, new DesktopAddPatients(std::move(record)), DesktopAddPatients::boxSize,
                                [this] { ++closings; });
         DesktopAddPatients *dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = topDialog<DesktopAddPatients>()) != nullptr; }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return restCalls("list-disease/") > loads && rest.inFlight() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = topDialog<DesktopAddPatients>()) != nullptr; }, workTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return restCalls("list-disease/") > loads && rest.inFlight() == 0; },
+                                    workTimeoutMs));
         QCoreApplication::processEvents();
         return dialog;
     }
@@ -58,7 +60,7 @@ protected:
 
     void chooseDisease(DesktopAddPatients *dialog, int row)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return drive->diseaseList().size() > row; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drive->diseaseList().size() > row; }, workTimeoutMs));
         dialog->diseasePicker()->openList();
         DropDownListLayer *layer = dialog->diseasePicker()->listLayer();
         ASSERT_NE(layer, nullptr);
@@ -69,11 +71,12 @@ protected:
     {
         box->click();
         DatePickerDialog *picker = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; },
+                                    workTimeoutMs));
         picker->calendar()->setSelectedDate(date);
         picker->okButton()->click();
         const QString text = RecordDates::registrationText(date);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == text; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == text; }, workTimeoutMs));
     }
 
     static void chooseSex(DesktopAddPatients *dialog, int index)
@@ -95,7 +98,35 @@ protected:
 
     bool waitClosed()
     {
-        return QTest::qWaitFor([this] { return topScreen() == page; }, 5000);
+        return QTest::qWaitFor([this] { return topScreen() == page; }, workTimeoutMs);
+    }
+
+    // A patient the server holds, registered on `date`.
+    ListPatientsResponseDatum storedPatient(const QString &name, const QString &date)
+    {
+        Disease asthma;
+        asthma.id = rest.addDisease(doctorId, "Asthma");
+        asthma.title = QStringLiteral("Asthma");
+        ListPatientsResponseDatum record;
+        record.name_of_patient = name;
+        record.phone_of_patient = QStringLiteral("0151234567");
+        record.disease = asthma;
+        record.date_of_registration = date;
+        record.age = 35;
+        record.sex = QStringLiteral("Female");
+        record.folder_id = folderOf(name);
+        record.id = addRecord({{"name_of_patient", name.toStdString()}, {"phone_of_patient", "0151234567"},
+                               {"disease", *asthma.id}, {"date_of_registration", date.toStdString()}, {"age", 35},
+                               {"sex", "Female"}, {"folder_id", record.folder_id->toStdString()}});
+        return record;
+    }
+
+    // Submits and waits for the save's end, closed or not.
+    void submitAndWait(DesktopAddPatients *dialog)
+    {
+        const QPointer<DesktopAddPatients> guard(dialog);
+        dialog->submitButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard || !guard->isLoading(); }, workTimeoutMs));
     }
 
     QWidget *page = nullptr;
@@ -171,8 +202,7 @@ TEST_F(PatientDialog, ARefusalSaysErrorAndAnotherPressSendsAgain)
     ASSERT_NE(dialog, nullptr);
     fillIn(dialog, QStringLiteral("Anna"));
     refuseNext("add-patient/");
-    dialog->submitButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
+    submitAndWait(dialog);
     EXPECT_EQ(dialog->message(Field::general), QStringLiteral("Error"));
     EXPECT_EQ(topDialog<DesktopAddPatients>(), dialog);
     EXPECT_TRUE(toastTexts().isEmpty());
@@ -183,17 +213,28 @@ TEST_F(PatientDialog, ARefusalSaysErrorAndAnotherPressSendsAgain)
     EXPECT_EQ(rest.records(doctorId).size(), 1u);
 }
 
-// A failure before the server answers ends the busy state with a message.
-TEST_F(PatientDialog, AFailedCreateSaysSoInsteadOfSpinning)
+// A failed create or edit ends the busy state with "Error"; what failed
+// goes to the developer log.
+TEST_F(PatientDialog, AFailedSaveSaysErrorAndLogsWhy)
 {
+    LogCapture log;
     rest.addDisease(doctorId, "Asthma");
     DesktopAddPatients *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     fillIn(dialog, QStringLiteral("Anna"));
     failNext("add-patient/", 500);
-    dialog->submitButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, 5000));
-    EXPECT_EQ(dialog->message(Field::general), QStringLiteral("The server answered with an error. Please try again later."));
+    submitAndWait(dialog);
+    EXPECT_EQ(dialog->message(Field::general), QStringLiteral("Error"));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("addPatientsMethod error:")).size(), 1);
+    window.click(QPoint(5, 5));
+    ASSERT_TRUE(waitClosed());
+
+    DesktopAddPatients *edit = openDialog(storedPatient(QStringLiteral("Ben"), QStringLiteral("5/3/2024")));
+    ASSERT_NE(edit, nullptr);
+    failNext("edit-patient/", 503);
+    submitAndWait(edit);
+    EXPECT_EQ(edit->message(Field::general), QStringLiteral("Error"));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("editPatientsMethod error:")).size(), 1);
 }
 
 // Accepted, then the folder data fails: the dialog closes with the error,
@@ -245,6 +286,64 @@ TEST_F(PatientDialog, AnEditShowsTheRecordAsStored)
         EXPECT_EQ(dialog->message(field), std::nullopt);
 }
 
+// The picker opens on today, whatever date the record holds: picking today
+// replaces the stored date.
+TEST_F(PatientDialog, PickingTodayReplacesAnotherStoredDate)
+{
+    DesktopAddPatients *dialog = openDialog(storedPatient(QStringLiteral("Anna"), QStringLiteral("5/3/2024")));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->dateText(), QStringLiteral("5/3/2024"));
+    pickDate(dialog->dateBox(), QDate::currentDate());
+    dialog->submitButton()->click();
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(bodies("edit-patient/").at(0).at("date_of_registration"),
+              RecordDates::registrationText(QDate::currentDate()).toStdString());
+}
+
+// Only a new patient makes a folder from its name: an edit keeps the folder,
+// so a name that could not name one (stored so by another client) is saved.
+TEST_F(PatientDialog, OnlyANewPatientsNameMustNameAFolder)
+{
+    const ListPatientsResponseDatum stored = storedPatient(QStringLiteral("Anna"), QStringLiteral("5/3/2024"));
+    DesktopAddPatients *edit = openDialog(stored);
+    ASSERT_NE(edit, nullptr);
+    type(edit->nameField(), QStringLiteral("Anna/Ben"));
+    edit->submitButton()->click();
+    EXPECT_EQ(edit->message(Field::name), std::nullopt);
+    ASSERT_TRUE(waitClosed());
+    const Json edited = bodies("edit-patient/").at(0);
+    EXPECT_EQ(edited.at("name_of_patient"), "Anna/Ben");
+    EXPECT_EQ(edited.at("folder_id"), stored.folder_id->toStdString());
+
+    DesktopAddPatients *create = openDialog();
+    ASSERT_NE(create, nullptr);
+    fillIn(create, QStringLiteral("Anna\\Ben"));
+    create->submitButton()->click();
+    EXPECT_TRUE(create->message(Field::name).has_value());
+    EXPECT_FALSE(create->isLoading());
+    EXPECT_EQ(restCalls("add-patient/"), 0);
+}
+
+// However long the disease list, "Create new Disease" stands in view when
+// the list opens; the diseases scroll above it.
+TEST_F(PatientDialog, CreateNewDiseaseIsInViewAboveALongList)
+{
+    for (int i = 1; i <= 12; ++i)
+        rest.addDisease(doctorId, "Disease " + std::to_string(i));
+    DesktopAddPatients *dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drive->diseaseList().size() == 12; }, workTimeoutMs));
+    dialog->diseasePicker()->openList();
+    DropDownListLayer *layer = dialog->diseasePicker()->listLayer();
+    ASSERT_NE(layer, nullptr);
+    QAbstractButton *create = layer->createRow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isVisible() && create->height() > 0; }, workTimeoutMs));
+    EXPECT_EQ(create->visibleRegion().boundingRect(), create->rect());
+    EXPECT_TRUE(layer->rows().last()->visibleRegion().isEmpty()) << "the list is longer than the panel";
+    create->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<DesktopAddDiseases *>(topScreen()) != nullptr; }, workTimeoutMs));
+}
+
 // The patient dialog and the home page load the same shared list; loads
 // that overlap never show a disease twice, and a failed one keeps the list.
 TEST_F(PatientDialog, OverlappingDiseaseLoadsKeepOneCopyAndAFailedLoadKeepsTheList)
@@ -283,7 +382,7 @@ TEST_F(PatientDialog, CreateNewDiseaseReloadsThePickerWithoutChoosingIt)
     ASSERT_EQ(qobject_cast<DesktopAddDiseases *>(topScreen()), add);
 
     add->nameField()->setText(QStringLiteral("Migraine"));
-    add->confirmButton()->click();
+    add->actionButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return topDialog<DesktopAddPatients>() == dialog; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return drive->diseaseList().size() == 1; }, 5000));
     EXPECT_EQ(drive->diseaseList().first().title, QStringLiteral("Migraine"));

@@ -141,7 +141,7 @@ void RecordsWindowTest::click(QWidget *widget)
 
 bool RecordsWindowTest::waitForCalls(const std::string &call, int count)
 {
-    return QTest::qWaitFor([&] { return restCalls(call) >= count; }, 10000);
+    return QTest::qWaitFor([&] { return restCalls(call) >= count; }, workTimeoutMs);
 }
 
 QStringList RecordsWindowTest::toastTexts() const

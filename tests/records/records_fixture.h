@@ -4,6 +4,7 @@
 #include "support/home_services.h"
 #include "support/run_task.h"
 #include "support/test_window.h"
+#include "support/wait_bounds.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -104,8 +104,10 @@ TEST_F(DropDownTest, TheSearchKeepsTitlesContainingItInAnyCaseAndTheCreateRowLas
     QTest::keyClicks(layer->searchField(), QStringLiteral("DIA"));
     EXPECT_EQ(layer->shownTitles(), QStringList({"Diabetes", "Cardiac disease"}));
     EXPECT_FALSE(layer->createRow()->isHidden());
-    const auto *column = layer->createRow()->parentWidget()->layout();
-    EXPECT_EQ(column->indexOf(layer->createRow()), column->count() - 2) << "last, before the closing stretch";
+    // Last in the panel, under the scrolled rows.
+    ASSERT_EQ(layer->createRow()->parentWidget(), layer->panel());
+    const auto *column = layer->panel()->layout();
+    EXPECT_EQ(column->indexOf(layer->createRow()), column->count() - 1);
 }
 
 TEST_F(DropDownTest, TheSearchTextSurvivesClosingAndReopening)

@@ -1,5 +1,6 @@
 #include "view/add/date_box.h"
 
+#include "model/record/record_dates.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QIcon>
@@ -23,6 +24,11 @@ DateBox::DateBox(const QString &hint, bool withCalendarIcon, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(boxHeight);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool DateBox::shows(const QDate &date) const
+{
+    return text() == RecordDates::registrationText(date);
 }
 
 void DateBox::setDateText(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDate>
 
 // The box that shows a record's date text, or its hint in grey while the
 // text is empty; a click opens the date picker. Its outline is red while
@@ -14,6 +15,8 @@ public:
 
     QString dateText() const { return text(); }
     void setDateText(const QString &text);
+    // Whether the box shows `date` in the record's date form.
+    bool shows(const QDate &date) const;
     void setFlagged(bool flagged);
     bool isFlagged() const { return m_flagged; }
     bool showsHint() const { return text().isEmpty(); }

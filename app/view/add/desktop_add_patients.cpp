@@ -319,9 +319,9 @@ QCoro::Task<> DesktopAddPatients::_selectDate()
 {
     const QPointer<DesktopAddPatients> self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, m_selectedDate, firstDate(), lastDate());
-    // The picker opens on today: choosing today for an empty date is a
-    // choice too, not "the same date".
-    if (!self || !picked || (*picked == m_selectedDate && !dateText().isEmpty()))
+    // The picker may open on today while the box holds a stored date: only
+    // the day the box already shows is "the same date".
+    if (!self || !picked || m_date->shows(*picked))
         co_return;
     m_selectedDate = *picked;
     m_date->setDateText(RecordDates::registrationText(*picked));
@@ -361,8 +361,10 @@ QCoro::Task<> DesktopAddPatients::changeAvatar()
 
 bool DesktopAddPatients::_validateForm()
 {
-    const RecordName name(m_name->text());
-    setMessage(Field::name, PatientChecks::nameOnSubmit(m_name->text(), name.problem()));
+    // Only a new patient makes a folder from the name; an edit keeps the
+    // record's folder, so a name stored by another client can be saved.
+    const QString folderProblem = isEditing() ? QString() : RecordName(m_name->text()).problem();
+    setMessage(Field::name, PatientChecks::nameOnSubmit(m_name->text(), folderProblem));
     setMessage(Field::phone, PatientChecks::phoneOnSubmit(m_phone->text()));
     setMessage(Field::age, PatientChecks::ageOnSubmit(m_age->text()));
     setMessage(Field::date, PatientChecks::dateOnSubmit(dateText()));

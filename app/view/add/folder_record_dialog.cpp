@@ -1,10 +1,8 @@
 #include "view/add/folder_record_dialog.h"
 
-#include "controller/drive_logging.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "utils/colors.h"
-#include "utils/failure_sentence.h"
 #include "view/add/date_box.h"
 #include "view/add/date_picker_dialog.h"
 #include "view/add/form_message.h"
@@ -191,9 +189,9 @@ QCoro::Task<> FolderRecordDialog::_selectDate()
 {
     const QPointer<FolderRecordDialog> self(this);
     const std::optional<QDate> picked = co_await DatePickerDialog::pick(this, m_selectedDate, firstDate(), lastDate());
-    // The picker opens on today: choosing today for an empty date is a
-    // choice too, not "the same date".
-    if (!self || !picked || (*picked == m_selectedDate && !m_date->dateText().isEmpty()))
+    // The picker may open on today while the box holds a stored date: only
+    // the day the box already shows is "the same date".
+    if (!self || !picked || m_date->shows(*picked))
         co_return;
     m_selectedDate = *picked;
     m_date->setDateText(RecordDates::registrationText(*picked));
@@ -254,7 +252,8 @@ void FolderRecordDialog::save()
     auto *saving = new RecordSave;
     connect(saving, &RecordSave::ended, this, &FolderRecordDialog::onSaveEnded);
     emit saveStarted(saving);
-    saving->run(m_record ? RecordSaves::editFolderRecord(*m_record, form()) : RecordSaves::createFolderRecord(form()));
+    saving->run(m_record ? RecordSaves::editFolderRecord(*m_record, form()) : RecordSaves::createFolderRecord(form()),
+                m_kind.consoleLine);
 }
 
 void FolderRecordDialog::onSaveEnded(const RecordSaveResult &result)
@@ -275,8 +274,6 @@ void FolderRecordDialog::onSaveEnded(const RecordSaveResult &result)
         setNameMessage(result.message);
         return;
     }
-    if (result.outcome == Outcome::failed)
-        qInfo().noquote() << m_kind.consoleLine + failureText(result.failure);
     m_generalMessage->setMessage(
         result.problemText(isEditing() ? m_kind.editRefused : m_kind.addRefused, generalFailure));
 }

@@ -14,14 +14,16 @@ public:
     RecordSave();
 
     // Awaits `steps` (started by the caller after connecting to ended()).
-    void run(QCoro::Task<RecordSaveResult> steps);
+    // A failure goes to the console after `failureLine`, when one is given,
+    // also once the dialog has closed.
+    void run(QCoro::Task<RecordSaveResult> steps, QString failureLine = QString());
     bool isRunning() const { return m_running; }
 
 signals:
     void ended(const RecordSaveResult &result);
 
 private:
-    QCoro::Task<> awaitSteps(QCoro::Task<RecordSaveResult> steps);
+    QCoro::Task<> awaitSteps(QCoro::Task<RecordSaveResult> steps, QString failureLine);
 
     bool m_running = false;
 };

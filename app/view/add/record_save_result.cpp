@@ -1,7 +1,5 @@
 #include "view/add/record_save_result.h"
 
-#include "utils/failure_sentence.h"
-
 RecordSaveResult RecordSaveResult::accepted(const QString &warning)
 {
     RecordSaveResult result;
@@ -35,8 +33,8 @@ RecordSaveResult RecordSaveResult::failed(std::exception_ptr failure, const QStr
     return result;
 }
 
-QString RecordSaveResult::problemText(const QString &refusedText, const QString &fallback) const
+QString RecordSaveResult::problemText(const QString &refusedText, const QString &failedText) const
 {
-    const QString text = outcome == Outcome::refused ? refusedText : failureSentence(failure, fallback);
+    const QString text = outcome == Outcome::refused ? refusedText : failedText;
     return message.isEmpty() ? text : text + QLatin1Char('\n') + message;
 }

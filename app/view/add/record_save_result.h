@@ -33,8 +33,7 @@ struct RecordSaveResult {
     static RecordSaveResult failed(std::exception_ptr failure, const QString &message = QString());
 
     // What a dialog says under its fields after a refusal or a failure:
-    // `refusedText`, or the failure's sentence (`fallback` when it has
-    // none), then on a line of its own what a moved folder means for the
-    // record.
-    QString problemText(const QString &refusedText, const QString &fallback) const;
+    // `refusedText` or `failedText` (what failed goes to the log), then on a
+    // line of its own what a moved folder means for the record.
+    QString problemText(const QString &refusedText, const QString &failedText) const;
 };

@@ -1,5 +1,7 @@
 #include "framework/app_theme.h"
 
+#include "framework/app_style.h"
+
 #include "utils/logging.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ void AppTheme::apply(QApplication &app)
     QFont font(QStringLiteral("Satoshi"));
     app.setFont(font);
 
+    // Before the palette: a new style brings its own.
+    app.setStyle(new AppStyle);
     QPalette palette = app.palette();
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);

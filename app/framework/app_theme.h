@@ -4,12 +4,12 @@
 
 class QApplication;
 
-// The application's look: its typefaces, the white page background and the
-// en_US locale.
+// The application's look: its typefaces, its style (scroll bars and focus
+// rings, AppStyle), the white page background and the en_US locale.
 class AppTheme {
 public:
-    // Loads the bundled typefaces, then sets the default font, palette and
-    // locale of `app`.
+    // Loads the bundled typefaces, then sets the default font, style,
+    // palette and locale of `app`.
     static void apply(QApplication &app);
 
     // Registers every .ttf and .otf file under `folder`; returns how many

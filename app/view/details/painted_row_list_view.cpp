@@ -22,11 +22,7 @@ PaintedRowListView::PaintedRowListView(QAbstractItemModel *model, QWidget *paren
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"
-                                 "QScrollBar:vertical { width: 8px; background: transparent; margin: 6px 0; }"
-                                 "QScrollBar::handle:vertical { background: #CBD5E1; border-radius: 4px; min-height: 32px; }"
-                                 "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                 "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(longPressMs);

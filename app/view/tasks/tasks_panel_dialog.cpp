@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,12 +24,6 @@
 namespace {
 constexpr int padding = 24;
 constexpr qreal cornerRadius = 20;
-
-const QString scrollBarStyle = QStringLiteral(
-    "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-    "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.2); border-radius: 3px; min-height: 24px; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
 } // namespace
 
 TasksPanelDialog::TasksPanelDialog(QWidget *parent)
@@ -181,7 +174,6 @@ QWidget *TasksPanelDialog::_buildTasksList()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->verticalScrollBar()->setStyleSheet(scrollBarStyle);
     m_rowsPage = new QWidget;
     m_rowsLayout = new QVBoxLayout(m_rowsPage);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -91,13 +92,18 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     storage->content()->addWidget(buttonArea);
 
     // Four 200 px tiles and their gaps fill the card's row all but 9 px a
-    // side; the fifth wraps.
+    // side, so five take two rows: the shortcuts, then the two that end the
+    // session, none of them alone.
     auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")), 9);
-    auto *tileArea = new QWidget;
-    auto *tiles = new FlowLayout(14, 14, tileArea);
-    for (QuickActionTile *tile : {m_home, m_diseases, m_categories, m_logoutTile, m_deleteTile})
-        tiles->addWidget(tile);
-    quick->content()->addWidget(tileArea);
+    auto *tiles = new QGridLayout;
+    tiles->setSpacing(14);
+    tiles->addWidget(m_home, 0, 0);
+    tiles->addWidget(m_diseases, 0, 1);
+    tiles->addWidget(m_categories, 0, 2);
+    tiles->addWidget(m_logoutTile, 1, 0);
+    tiles->addWidget(m_deleteTile, 1, 1);
+    tiles->setColumnStretch(3, 1);
+    quick->content()->addLayout(tiles);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

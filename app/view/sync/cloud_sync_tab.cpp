@@ -92,9 +92,10 @@ CloudSyncTab::CloudSyncTab(QWidget *parent)
     optionRows->addWidget(separator());
     optionRows->addWidget(m_merge);
     layout->addWidget(options);
-    layout->addSpacing(32);
+    // 32 px above the button's box; its shadow's room parts it from the
+    // last-sync line.
+    layout->addSpacing(32 - StartSyncButton::shadowReach());
     layout->addWidget(m_syncButton, 0, Qt::AlignHCenter);
-    layout->addSpacing(12);
     layout->addWidget(m_lastSyncLine);
     layout->addStretch(1);
 

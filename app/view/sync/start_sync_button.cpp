@@ -12,7 +12,7 @@
 namespace {
 constexpr int buttonWidth = 280;
 constexpr int buttonHeight = 56;
-constexpr int shadowBlur = 16;
+constexpr int shadowBlur = 12;
 constexpr qreal shadowOffset = 6;
 constexpr qreal buttonRadius = 14;
 constexpr int buttonSymbolSize = 22;
@@ -41,9 +41,14 @@ void StartSyncButton::setReady(bool ready)
     m_ready->setOn(ready, isVisible());
 }
 
+int StartSyncButton::shadowReach()
+{
+    return CardShadow::reach(shadowBlur, shadowOffset);
+}
+
 QSize StartSyncButton::sizeHint() const
 {
-    const int reach = CardShadow::reach(shadowBlur, shadowOffset);
+    const int reach = shadowReach();
     return QSize(buttonWidth + 2 * reach, buttonHeight + 2 * reach);
 }
 
@@ -52,7 +57,7 @@ void StartSyncButton::paintEvent(QPaintEvent *)
     const qreal p = m_ready->progress();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int reach = CardShadow::reach(shadowBlur, shadowOffset);
+    const int reach = shadowReach();
     const QRectF box = QRectF(rect()).adjusted(reach, reach, -reach, -reach);
     if (p > 0)
         CardShadow::paint(painter, box, buttonRadius, shadowBlur, 0.25 * p, shadowOffset);

@@ -18,6 +18,9 @@ public:
     void setReady(bool ready);
 
     QSize sizeHint() const override;
+    // The room the shadow takes on every side of the button's box; a tab
+    // counts it into the gaps around the button.
+    static int shadowReach();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

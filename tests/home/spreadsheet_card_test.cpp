@@ -36,9 +36,12 @@ TEST_F(HomeTest, ASpreadsheetCardOpensTheEditor)
     EXPECT_EQ(editor->model().columnCount(), 2);
     EXPECT_EQ(editor->model().column(1).name, QStringLiteral("Weight"));
 
+    // A reload begins at once, or from what the return posted; it is counted
+    // once it has ended.
     Route::of(editor)->leave();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == home; }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == home; }, 10000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home->isReloading(); }, 10000));
     EXPECT_EQ(restCalls("list-patient/"), 1);
 }
 

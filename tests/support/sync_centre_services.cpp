@@ -2,21 +2,18 @@
 
 #include "platform/file_dialogs.h"
 
-#include <QCoroTimer>
-#include <QTimer>
+#include <QCoroFuture>
+#include <QFuture>
+
+#include <chrono>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<QStringList> answerAfter(std::chrono::milliseconds delay, QStringList addresses)
+QCoro::Task<QStringList> answerWhen(QFuture<void> release, QStringList addresses)
 {
-    if (delay > 0ms) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(delay);
-        co_await timer;
-    }
+    co_await release;
     co_return addresses;
 }
 
@@ -32,7 +29,13 @@ SyncCentreServices::SyncCentreServices()
     setup.now = [this] { return now; };
     setup.discover = [this] {
         ++discoveries;
-        return answerAfter(discoveryDelay, discovered);
+        auto release = std::make_shared<QPromise<void>>();
+        release->start();
+        if (holdDiscovery)
+            m_heldDiscoveries.push_back(release);
+        else
+            release->finish();
+        return answerWhen(release->future(), discovered);
     };
     SyncCentreSetup *shared = &setup;
     scope.provideUnowned<SyncCentreSetup>([shared] { return shared; });
@@ -42,8 +45,16 @@ SyncCentreServices::SyncCentreServices()
 
 SyncCentreServices::~SyncCentreServices()
 {
+    releaseDiscovery();
     phone.stop();
     closeConnections();
+}
+
+void SyncCentreServices::releaseDiscovery()
+{
+    for (const auto &release : m_heldDiscoveries)
+        release->finish();
+    m_heldDiscoveries.clear();
 }
 
 QString SyncCentreServices::folder(const QString &name) const

@@ -120,6 +120,24 @@ TEST_F(WifiTab, ConnectingShowsThePhoneAndSelectsEveryPatient)
     EXPECT_FALSE(tab->syncButton()->isEnabled());
 }
 
+TEST_F(WifiTab, TheHiddenFoldersSectionLeavesNoGap)
+{
+    phone.setPatients(R"({"patients":[{"name":"Case 1"}]})");
+    WifiSyncTab *tab = openTab();
+    const auto gapBelowConnection = [tab](QWidget *next) {
+        // Every pending layout first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget *card = tab->connectionCard();
+        return next->mapTo(tab, QPoint()).y() - card->mapTo(tab, QPoint(0, card->height())).y();
+    };
+    connectPhone(1);
+    ASSERT_TRUE(tab->foldersCard()->isVisible());
+    const int toFolders = gapBelowConnection(tab->foldersCard());
+    press(tab->connectionCard()->disconnectButton());
+    ASSERT_FALSE(tab->foldersCard()->isVisible());
+    EXPECT_EQ(gapBelowConnection(tab->destinationCard()), toFolders);
+}
+
 TEST_F(WifiTab, AFailedConnectionOrListKeepsTheEarlierPatients)
 {
     phone.setPatients(R"({"patients":[{"name":"Case 1"}]})");
@@ -156,7 +174,7 @@ TEST_F(WifiTab, DiscoveryRunsOnceBehindItsLayerAndItsChipsConnect)
     other.setPatients(R"({"patients":[{"name":"Other phone's patient"}]})");
     other.start();
     discovered = {phone.hostText(), other.hostText()};
-    discoveryDelay = std::chrono::milliseconds(300);
+    holdDiscovery = true;
     WifiSyncTab *tab = openTab();
     ConnectionCard *card = tab->connectionCard();
 
@@ -165,7 +183,10 @@ TEST_F(WifiTab, DiscoveryRunsOnceBehindItsLayerAndItsChipsConnect)
     EXPECT_TRUE(tab->overlay()->isActive());
     EXPECT_EQ(tab->overlay()->text(), QStringLiteral("Scanning network..."));
     EXPECT_EQ(card->discoverButton()->text(), QStringLiteral("Scanning..."));
+    // A second press while the search provably still runs.
     press(card->discoverButton());
+    holdDiscovery = false;
+    releaseDiscovery();
     ASSERT_TRUE(QTest::qWaitFor([tab] { return !tab->isScanning(); }, 5000));
     settle();
     EXPECT_EQ(discoveries, 1);
@@ -292,9 +313,12 @@ TEST_P(WifiTabDeletion, AsksNamingHowManyFilesThePhoneDeletes)
         EXPECT_EQ(confirms(), 0u);
         EXPECT_EQ(phone.files().size(), 3u);
         EXPECT_TRUE(tab->lastSync().isEmpty());
+        EXPECT_EQ(phone.requestsTo("GET", "/api/tree").size(), 1u);
         return;
     }
     waitForWifiSync();
+    // The count asked about and the files synced come from one tree.
+    EXPECT_EQ(phone.requestsTo("GET", "/api/tree").size(), 1u);
     EXPECT_TRUE(QFile::exists(destination + QStringLiteral("/Case 1-7/a.jpg")));
     EXPECT_TRUE(QFile::exists(destination + QStringLiteral("/Case 2-8/b.jpg")));
     EXPECT_EQ(confirms(), 2u);

@@ -67,7 +67,6 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
     folders.selectAll = [this] { selectAll(); };
     folders.clear = [this] { clearSelection(); };
     m_folders = new FoldersCard(folders);
-    m_foldersTitle = new SectionTitle(QStringLiteral("Select Folders"), SyncStyle::icon(QStringLiteral("folder")));
     m_destinationCard = new FolderSelector;
     m_deleteOption = new OptionTile(QIcon(), QStringLiteral("Delete files from mobile after sync"),
                                     QStringLiteral("Free up space after successful transfer"), [this](bool on) {
@@ -84,14 +83,21 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
         SyncStyle::icon(QStringLiteral("wifi")), QStringLiteral("WiFi Direct Sync"),
         QStringLiteral("Transfer files directly from your mobile device over local network. Both devices must be on the "
                        "same WiFi or use mobile hotspot.")));
+    // A section is one block with the gap above it, so a hidden one leaves
+    // no gap behind.
     const auto section = [layout](QWidget *title, QWidget *card) {
-        layout->addSpacing(28);
-        layout->addWidget(title);
-        layout->addSpacing(12);
-        layout->addWidget(card);
+        auto *block = new QWidget;
+        auto *rows = new QVBoxLayout(block);
+        rows->setContentsMargins(0, 28, 0, 0);
+        rows->setSpacing(12);
+        rows->addWidget(title);
+        rows->addWidget(card);
+        layout->addWidget(block);
+        return block;
     };
     section(new SectionTitle(QStringLiteral("Connection"), SyncStyle::icon(QStringLiteral("wifi"))), m_connection);
-    section(m_foldersTitle, m_folders);
+    m_foldersSection = section(
+        new SectionTitle(QStringLiteral("Select Folders"), SyncStyle::icon(QStringLiteral("folder"))), m_folders);
     section(new SectionTitle(QStringLiteral("Destination"), SyncStyle::icon(QStringLiteral("save"))), m_destinationCard);
     auto *options = new RoundedPanel;
     auto *optionRows = new QVBoxLayout(options);
@@ -173,8 +179,7 @@ void WifiSyncTab::refresh()
     m_connection->setStatus(m_status);
     m_connection->setScanning(m_scanning);
     m_connection->setDiscovered(m_discovered);
-    m_foldersTitle->setVisible(connected);
-    m_folders->setVisible(connected);
+    m_foldersSection->setVisible(connected);
     m_folders->setPatients(m_patients, m_selected);
     m_destinationCard->setFolder(m_destination);
     m_deleteOption->setValue(m_deleteAfterSync);
@@ -292,26 +297,37 @@ void WifiSyncTab::startSync()
     QCoro::Task<> syncing = _startSync();
 }
 
-QCoro::Task<bool> WifiSyncTab::confirmDeletion(std::shared_ptr<WifiSyncClient> client, QStringList names)
+QCoro::Task<bool> WifiSyncTab::approveDeletion(QPointer<WifiSyncTab> self, int fileCount)
 {
-    const QPointer<QWidget> context(this);
-    const QJsonObject tree = co_await client->getTree();
-    QList<QJsonObject> files;
-    WifiSyncClient::_collectFiles(tree, files, names);
-    // Nothing would be deleted.
-    if (files.isEmpty())
-        co_return true;
-    if (!context)
+    if (!self)
         co_return false;
+    // With no file nothing would be deleted.
+    bool approved = fileCount == 0;
+    if (!approved) {
+        approved = co_await self->confirmDeletion(fileCount);
+        if (!self)
+            co_return false;
+    }
+    self->m_deletionDeclined = !approved;
+    if (approved) {
+        self->m_starting = false;
+        self->m_syncing = true;
+        self->refresh();
+    }
+    co_return approved;
+}
+
+QCoro::Task<bool> WifiSyncTab::confirmDeletion(int fileCount)
+{
     ConfirmDialog::Content question;
     question.icon = SyncStyle::icon(QStringLiteral("delete"));
     question.title = QStringLiteral("Delete files from the phone?");
     question.message = QStringLiteral("The phone will delete %1 once each has been copied completely. Files that do not "
                                       "arrive complete stay on the phone.")
-                           .arg(filesText(files.size()));
+                           .arg(filesText(fileCount));
     question.confirmText = QStringLiteral("Sync and Delete");
     question.destructive = true;
-    co_return co_await ConfirmDialog::ask(context, question);
+    co_return co_await ConfirmDialog::ask(this, question);
 }
 
 QCoro::Task<> WifiSyncTab::_startSync()
@@ -323,49 +339,34 @@ QCoro::Task<> WifiSyncTab::_startSync()
     const bool deleteAfterSync = m_deleteAfterSync;
     const QString destination = m_destination;
     const QStringList names = m_selected;
-    const std::optional<QString> peer = client->baseUrl();
 
+    // With deletion on, the sync counts its files from its own tree and the
+    // doctor agrees to that number before anything is fetched.
+    WifiSyncClient::DeletionApproval approve;
+    m_deletionDeclined = false;
     if (deleteAfterSync) {
         m_starting = true;
-        refresh();
-        bool confirmed = false;
-        QString failure;
-        try {
-            confirmed = co_await confirmDeletion(client, names);
-        } catch (...) {
-            failure = failureText(std::current_exception());
-        }
-        if (!self)
-            co_return;
-        m_starting = false;
-        refresh();
-        if (!failure.isEmpty()) {
-            SnackBar::show(this, QStringLiteral("Sync failed: %1").arg(failure), SnackBar::Kind::failure, snackBarMs);
-            co_return;
-        }
-        if (!confirmed)
-            co_return;
-        // What was confirmed was this phone's files.
-        if (!client->isConnected() || client->baseUrl() != peer) {
-            SnackBar::show(this, QStringLiteral("Sync failed: the connection to the phone changed; start the sync again"),
-                           SnackBar::Kind::failure, snackBarMs);
-            co_return;
-        }
+        approve = [self](int fileCount) { return approveDeletion(self, fileCount); };
+    } else {
+        m_syncing = true;
     }
-
-    m_syncing = true;
     refresh();
     const RunningSyncs::Entry running([client] { client->disconnect(); });
     SyncResult result;
     try {
-        result = co_await client->syncToLocal(deleteAfterSync, destination, names);
+        result = co_await client->syncToLocal(deleteAfterSync, destination, names, approve);
     } catch (...) {
         result.success = false;
         result.error = failureText(std::current_exception());
     }
     if (!self)
         co_return;
+    m_starting = false;
     m_syncing = false;
+    if (m_deletionDeclined) {
+        refresh();
+        co_return;
+    }
     if (result.success)
         m_lastSync = SyncCentreSetup::current().lastSyncText();
     refresh();

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,6 @@ class FoldersCard;
 class LastSyncLine;
 class OptionTile;
 class ProgressCard;
-class SectionTitle;
 class StartSyncButton;
 class WifiSyncClient;
 
@@ -80,10 +80,12 @@ private:
     QCoro::Task<> _connect(QString host);
     QCoro::Task<> discover();
     QCoro::Task<> _startSync();
-    // True when the doctor agrees that the phone deletes the files the sync
-    // would copy; asks only when there are any. Throws when the phone's
-    // tree cannot be read.
-    QCoro::Task<bool> confirmDeletion(std::shared_ptr<WifiSyncClient> client, QStringList names);
+    // The sync's question before it fetches anything with deletion on:
+    // true when there is nothing to delete or the doctor agrees; the sync
+    // then shows as running.
+    static QCoro::Task<bool> approveDeletion(QPointer<WifiSyncTab> self, int fileCount);
+    // Asks whether the phone may delete the sync's `fileCount` files.
+    QCoro::Task<bool> confirmDeletion(int fileCount);
     void showOutcome(const SyncResult &result);
 
     std::shared_ptr<WifiSyncClient> m_client;
@@ -92,7 +94,8 @@ private:
     QString m_status = QStringLiteral("Not connected");
     bool m_scanning = false;
     bool m_syncing = false;
-    bool m_starting = false;
+    bool m_starting = false;          // waiting for the doctor's answer on deletion
+    bool m_deletionDeclined = false;  // the doctor said no: the sync ended unseen
     bool m_deleteAfterSync = false;
     QStringList m_discovered;
     QList<WifiPatient> m_patients;
@@ -104,7 +107,8 @@ private:
     quint64 m_connectAttempt = 0;
 
     ConnectionCard *m_connection;
-    SectionTitle *m_foldersTitle;
+    // "Select Folders" and the folders card.
+    QWidget *m_foldersSection;
     FoldersCard *m_folders;
     FolderSelector *m_destinationCard;
     OptionTile *m_deleteOption;

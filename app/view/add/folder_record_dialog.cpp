@@ -258,6 +258,10 @@ void FolderRecordDialog::save()
 
 void FolderRecordDialog::onSaveEnded(const RecordSaveResult &result)
 {
+    // Closed during the save, the dialog may live on until its deletion
+    // comes round: it shows nothing more (a failure is logged all the same).
+    if (!isOpen())
+        return;
     using Outcome = RecordSaveResult::Outcome;
     if (result.outcome == Outcome::accepted) {
         m_accepted = true;

@@ -49,7 +49,6 @@ TEST(Secrets, NoTokenOrQueryInErrorTextsOrLogLines)
         storage.start();
         storage.putObject("42/a.pdf", "abc");
         FirebaseStorageClient client(QUrl(storage.origin()), QStringLiteral("b"), &credentials);
-        client.setUploadChunkSize(FirebaseStorageClient::chunkGranularity);
         const QString local = dir.filePath(QStringLiteral("up"));
         {
             QFile file(local);

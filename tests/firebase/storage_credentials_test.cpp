@@ -28,7 +28,6 @@ const std::vector<CredentialCase> operations = {
     {"UploadFile",
      [](auto &c, const QString &d) {
          writeFile(d + "/up", QByteArray(600 * 1024, 'u'));
-         c.setUploadChunkSize(FirebaseStorageClient::chunkGranularity);
          return discardResult(c.uploadFile(existing, d + "/up", QString(), StorageCustomMetadata()));
      }},
     {"DownloadBytes", [](auto &c, auto) { return discardResult(c.downloadBytes(existing, 100)); }},

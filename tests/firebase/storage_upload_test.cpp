@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QTest>
 
 namespace {
 
@@ -77,13 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(StorageTest, UploadFileSendsResumableChunksFromDisk)
+TEST_F(StorageTest, UploadFileStreamsTheWholeFileInOneRequest)
 {
-    const qint64 chunk = 4 * FirebaseStorageClient::chunkGranularity; // 1 MiB
-    const QByteArray content = randomBytes(5 * chunk + 1000);
+    const QByteArray content = randomBytes(5 * 1024 * 1024 + 1000);
     const QString local = tempPath(QStringLiteral("big.bin"));
     writeFile(local, content);
-    client->setUploadChunkSize(chunk);
     const StorageCustomMetadata metadata{{"originalName", "big.bin"}, {"uploadedAt", "2024-03-05T14:07:09.120"}};
     std::vector<std::pair<qint64, qint64>> progress;
     auto record = [&](qint64 done, qint64 total) { progress.emplace_back(done, total); };
@@ -101,40 +100,106 @@ TEST_F(StorageTest, UploadFileSendsResumableChunksFromDisk)
     EXPECT_EQ(server.openUploads(), 0u);
 
     const auto posts = requestsOf("POST");
-    ASSERT_EQ(posts.size(), 7u); // start and six chunks
+    ASSERT_EQ(posts.size(), 2u); // the start and the file
     EXPECT_EQ(posts[0].header("X-Goog-Upload-Protocol"), "resumable");
     EXPECT_EQ(posts[0].header("X-Goog-Upload-Command"), "start");
     EXPECT_EQ(posts[0].header("X-Goog-Upload-Header-Content-Length"), std::to_string(content.size()));
-    for (size_t i = 1; i < posts.size(); ++i) {
-        const bool last = i + 1 == posts.size();
-        EXPECT_EQ(posts[i].header("X-Goog-Upload-Command"), last ? "upload, finalize" : "upload");
-        EXPECT_EQ(posts[i].header("X-Goog-Upload-Offset"), std::to_string((i - 1) * chunk));
-        EXPECT_EQ(posts[i].bodySize, last ? 1000u : size_t(chunk));
-    }
-    ASSERT_EQ(progress.size(), 6u);
-    EXPECT_EQ(progress.back(), std::make_pair(qint64(content.size()), qint64(content.size())));
+    EXPECT_EQ(posts[1].header("X-Goog-Upload-Command"), "upload, finalize");
+    EXPECT_EQ(posts[1].header("X-Goog-Upload-Offset"), "0");
+    EXPECT_EQ(posts[1].bodySize, size_t(content.size()));
+    EXPECT_EQ(progress, (std::vector<std::pair<qint64, qint64>>{{content.size(), content.size()}}));
 }
 
-// The connection drops before a later chunk is answered: the network layer
-// sends that chunk again, read from the slice's start once more.
-TEST_F(StorageTest, AChunkSentAgainAfterADroppedConnectionIsTheSameSlice)
+// Connections that break while the file goes out: each time the store is
+// asked what it has, and the upload goes on from there.
+struct BreakCase {
+    const char *name;
+    std::vector<FakeFault> faults;       // on the POSTs: 1 the start, then uploads and queries in turn
+    std::vector<std::string> offsets;   // of the uploads, in order
+};
+
+void PrintTo(const BreakCase &c, std::ostream *out)
 {
-    const qint64 chunk = FirebaseStorageClient::chunkGranularity;
-    const QByteArray content = randomBytes(4 * chunk + 1000);
+    *out << c.name;
+}
+
+class UploadBreaks : public StorageTableTest<BreakCase> {};
+
+constexpr size_t breakFileSize = 3 * 1024 * 1024 + 1000;
+
+TEST_P(UploadBreaks, GoOnFromWhatTheStoreTook)
+{
+    const BreakCase &c = GetParam();
+    const QByteArray content = randomBytes(qsizetype(breakFileSize));
     const QString local = tempPath(QStringLiteral("big.bin"));
     writeFile(local, content);
-    client->setUploadChunkSize(chunk);
-    // The start, then chunks: the third chunk's first try gets no answer.
-    server.addFault({.method = "POST", .nth = 4, .drop = true});
+    for (const FakeFault &fault : c.faults)
+        server.addFault(fault);
 
-    runTask(client->uploadFile(QStringLiteral("42/A/big.bin"), local, QStringLiteral("application/x-test"),
-                               StorageCustomMetadata()));
+    const StorageObjectMetadata stored = runTask(client->uploadFile(
+        QStringLiteral("42/A/big.bin"), local, QStringLiteral("application/x-test"), StorageCustomMetadata()));
 
     const auto object = server.object("42/A/big.bin");
     ASSERT_TRUE(object);
     EXPECT_TRUE(object->bytes == content.toStdString());
-    // The start, five chunks and the third one's second try.
+    EXPECT_EQ(stored.md5Hash, QCryptographicHash::hash(content, QCryptographicHash::Md5).toBase64());
+    std::vector<std::string> offsets;
+    for (const RecordedRequest &post : requestsOf("POST")) {
+        const std::string command = post.header("X-Goog-Upload-Command");
+        if (command == "upload, finalize")
+            offsets.push_back(post.header("X-Goog-Upload-Offset"));
+        else
+            EXPECT_TRUE(command == "start" || command == "query") << command;
+    }
+    EXPECT_EQ(offsets, c.offsets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, UploadBreaks,
+    ::testing::Values(
+        BreakCase{"before_any_byte_was_taken", {FakeFault{.method = "POST", .nth = 2, .drop = true}}, {"0", "0"}},
+        BreakCase{"after_a_part_was_taken",
+                  {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = 1048583}},
+                  {"0", "1048583"}},
+        BreakCase{"twice_further_on",
+                  {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = 1000},
+                   FakeFault{.method = "POST", .nth = 4, .dropAfterBodyBytes = 2000000}},
+                  {"0", "1000", "2001000"}},
+        BreakCase{"after_the_whole_file_arrived",
+                  {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize}},
+                  {"0"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, UploadFileFailsAfterThreeBreaksInARowWithNothingMoreTaken)
+{
+    const QString local = tempPath(QStringLiteral("f.bin"));
+    writeFile(local, randomBytes(600 * 1024));
+    // POST 1 is the start; then each upload (2, 4, 6) breaks before
+    // anything arrives and is followed by a query (3, 5, 7).
+    for (const int nth : {2, 4, 6})
+        server.addFault(FakeFault{.method = "POST", .nth = nth, .drop = true});
+
+    const HttpError failure = awaitFailure<HttpError>(
+        client->uploadFile(QStringLiteral("42/A/f.bin"), local, QString(), StorageCustomMetadata()));
+
+    EXPECT_EQ(failure.status(), 0);
+    EXPECT_FALSE(server.contains("42/A/f.bin"));
     EXPECT_EQ(requestsOf("POST").size(), 7u);
+}
+
+TEST_F(StorageTest, UploadFileFailsWithTheBreakWhenTheStoreCannotSayWhatItTook)
+{
+    const QString local = tempPath(QStringLiteral("f.bin"));
+    writeFile(local, randomBytes(600 * 1024));
+    server.addFault(FakeFault{.method = "POST", .nth = 2, .drop = true});
+    server.addFault(FakeFault{.method = "POST", .nth = 3, .status = 503, .body = "{}"});
+
+    const HttpError failure = awaitFailure<HttpError>(
+        client->uploadFile(QStringLiteral("42/A/f.bin"), local, QString(), StorageCustomMetadata()));
+
+    EXPECT_EQ(failure.status(), 0);
+    EXPECT_FALSE(server.contains("42/A/f.bin"));
+    EXPECT_EQ(requestsOf("POST").size(), 3u);
 }
 
 TEST_F(StorageTest, UploadFileOfZeroBytesFinalisesAtOnce)
@@ -151,13 +216,11 @@ TEST_F(StorageTest, UploadFileOfZeroBytesFinalisesAtOnce)
     EXPECT_EQ(posts[1].header("X-Goog-Upload-Command"), "upload, finalize");
 }
 
-TEST_F(StorageTest, UploadFileFailsWhenAChunkIsRefused)
+TEST_F(StorageTest, UploadFileFailsWhenTheUploadIsRefused)
 {
-    const qint64 chunk = FirebaseStorageClient::chunkGranularity;
     const QString local = tempPath(QStringLiteral("f.bin"));
-    writeFile(local, randomBytes(3 * chunk));
-    client->setUploadChunkSize(chunk);
-    server.addFault(FakeFault{.method = "POST", .nth = 3, .status = 503,
+    writeFile(local, randomBytes(600 * 1024));
+    server.addFault(FakeFault{.method = "POST", .nth = 2, .status = 503,
                               .body = R"({"error":{"code":503,"message":"Service Unavailable"}})"});
 
     const HttpError failure = awaitFailure<HttpError>(
@@ -165,22 +228,22 @@ TEST_F(StorageTest, UploadFileFailsWhenAChunkIsRefused)
 
     EXPECT_EQ(failure.status(), 503);
     EXPECT_FALSE(server.contains("42/A/f.bin"));
-    EXPECT_EQ(requestsOf("POST").size(), 3u);
+    EXPECT_EQ(requestsOf("POST").size(), 2u);
 }
 
 TEST_F(StorageTest, UploadFileFailsWhenTheFileShrinksMeanwhile)
 {
-    const qint64 chunk = FirebaseStorageClient::chunkGranularity;
     const QString local = tempPath(QStringLiteral("f.bin"));
-    writeFile(local, randomBytes(3 * chunk));
-    client->setUploadChunkSize(chunk);
-    auto shrink = [&](qint64 done, qint64) {
-        if (done == chunk)
-            QFile::resize(local, chunk + 10);
-    };
+    writeFile(local, randomBytes(600 * 1024));
+    // The start waits until the file has shrunk, after its size was taken.
+    server.addFault(FakeFault{.method = "POST", .nth = 1, .hold = true});
+    QCoro::Task<StorageObjectMetadata> upload =
+        client->uploadFile(QStringLiteral("42/A/f.bin"), local, QString(), StorageCustomMetadata());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }));
+    ASSERT_TRUE(QFile::resize(local, 1000));
+    server.releaseHeld();
 
-    const AppException failure = awaitFailure<AppException>(
-        client->uploadFile(QStringLiteral("42/A/f.bin"), local, QString(), StorageCustomMetadata(), shrink));
+    const AppException failure = awaitFailure<AppException>(std::move(upload));
 
     EXPECT_NE(failure.message().indexOf(QLatin1String("shorter than expected")), -1);
     EXPECT_FALSE(server.contains("42/A/f.bin"));
@@ -192,14 +255,6 @@ TEST_F(StorageTest, UploadFileOfAMissingFileSendsNothing)
         QStringLiteral("42/A/x"), tempPath(QStringLiteral("missing")), QString(), StorageCustomMetadata()));
     EXPECT_NE(failure.message().indexOf(QLatin1String("Cannot read")), -1);
     EXPECT_EQ(server.requestCount(), 0u);
-}
-
-TEST_F(StorageTest, ChunkSizeIsAMultipleOfTheGranularity)
-{
-    client->setUploadChunkSize(1);
-    EXPECT_EQ(client->uploadChunkSize(), FirebaseStorageClient::chunkGranularity);
-    client->setUploadChunkSize(FirebaseStorageClient::chunkGranularity * 3 + 1);
-    EXPECT_EQ(client->uploadChunkSize(), FirebaseStorageClient::chunkGranularity * 4);
 }
 
 // A server that hands out an upload address on another host: the

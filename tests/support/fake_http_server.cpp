@@ -1,5 +1,6 @@
 #include "support/fake_http_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -42,6 +43,12 @@ FakeHttpServer::FakeHttpServer(int port)
     // never uses (the client retries a request on a dropped connection).
     m_server.set_keep_alive_max_count(1);
     m_server.set_keep_alive_timeout(1);
+    // Called once an answer's last byte is written.
+    m_server.set_logger([this](const httplib::Request &request, const httplib::Response &) {
+        std::lock_guard lock(m_answeredMutex);
+        if (m_answered)
+            m_answered(request);
+    });
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)
         throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
@@ -90,12 +97,17 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
         const Applied applied = applyFaults(request, response);
         size_t received = 0;
         if (!applied.answered) {
-            // Count what the handler reads so the record shows the body's size.
+            // Count what the handler reads so the record shows the body's size;
+            // a body that breaks off ends where the fault says.
             httplib::ContentReader counting(
                 [&](httplib::ContentReceiver receiver) {
                     return reader([&](const char *data, size_t length) {
-                        received += length;
-                        return receiver(data, length);
+                        const size_t taken = applied.dropAfterBodyBytes
+                            ? std::min(length, *applied.dropAfterBodyBytes - received)
+                            : length;
+                        received += taken;
+                        const bool passed = taken == 0 || receiver(data, taken);
+                        return passed && taken == length;
                     });
                 },
                 [&](httplib::MultipartContentHeader header, httplib::ContentReceiver receiver) {
@@ -120,7 +132,7 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
                 reader(discard);
         }
         record(request, received);
-        if (applied.dropped)
+        if (applied.dropped || applied.dropAfterBodyBytes)
             dropConnection(request);
         if (applied.cutAfterBytes)
             cutBody(response, *applied.cutAfterBytes, applied.framing);
@@ -191,6 +203,12 @@ void FakeHttpServer::clearRequests()
 {
     std::lock_guard lock(m_recordMutex);
     m_requests.clear();
+}
+
+void FakeHttpServer::setAnsweredHook(std::function<void(const httplib::Request &request)> hook)
+{
+    std::lock_guard lock(m_answeredMutex);
+    m_answered = std::move(hook);
 }
 
 void FakeHttpServer::addFault(FakeFault fault)
@@ -267,6 +285,8 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
             applied.cutAfterBytes = fault.cutAfterBytes;
             applied.framing = fault.framing;
         }
+        if (fault.dropAfterBodyBytes)
+            applied.dropAfterBodyBytes = fault.dropAfterBodyBytes;
     }
     return applied;
 }

@@ -46,6 +46,9 @@ struct FakeFault {
     // cannot tell the cut from the end).
     enum class Framing { announced, chunked, untilClose };
     Framing framing = Framing::announced;
+    // Streamed bodies only: the handler gets the first K bytes of the body,
+    // then the connection closes without an answer (it broke mid-upload).
+    std::optional<size_t> dropAfterBodyBytes{};
 };
 
 // The kit every fake server of the local stack is built on: an HTTP/1.1
@@ -87,6 +90,10 @@ public:
     size_t requestCount() const;
     void clearRequests();
 
+    // Runs on a server thread each time the last byte of an answer has been
+    // written (benches time from there); may be set at any time.
+    void setAnsweredHook(std::function<void(const httplib::Request &request)> hook);
+
     void addFault(FakeFault fault);
     void clearFaults();
     void releaseHeld();
@@ -106,6 +113,7 @@ private:
     struct Applied {
         bool answered = false; // by the fault, or not at all (dropped)
         bool dropped = false;
+        std::optional<size_t> dropAfterBodyBytes;
         std::optional<size_t> cutAfterBytes;
         FakeFault::Framing framing = FakeFault::Framing::announced;
     };
@@ -134,6 +142,9 @@ private:
     std::vector<ScriptedFault> m_faults;
     bool m_released = false;
     int m_held = 0;
+
+    std::mutex m_answeredMutex;
+    std::function<void(const httplib::Request &)> m_answered;
 
     mutable std::recursive_mutex m_dataMutex;
     std::atomic<int> m_inFlight{0};

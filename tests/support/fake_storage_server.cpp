@@ -591,10 +591,17 @@ void FakeStorageServer::handleResumableStart(const httplib::Request &request, ht
 void FakeStorageServer::handleResumableChunk(const httplib::Request &request, httplib::Response &response,
                                              const httplib::ContentReader &reader)
 {
-    const auto found = m_uploads.find(request.get_param_value("upload_id"));
+    const std::string id = request.get_param_value("upload_id");
+    const auto found = m_uploads.find(id);
     if (found == m_uploads.end()) {
         readAll(reader);
-        return error(response, 404, "Not Found.");
+        // A finished upload still tells what it made.
+        const auto finished = m_finishedUploads.find(id);
+        const auto made = finished == m_finishedUploads.end() ? m_objects.end() : m_objects.find(finished->second);
+        if (made == m_objects.end() || !hasWord(commaList(request.get_header_value("X-Goog-Upload-Command")), "query"))
+            return error(response, 404, "Not Found.");
+        response.set_header("X-Goog-Upload-Status", "final");
+        return setJson(response, resource(made->first, made->second).dump());
     }
     Upload &upload = found->second;
     const std::vector<std::string> command = commaList(request.get_header_value("X-Goog-Upload-Command"));
@@ -656,6 +663,7 @@ void FakeStorageServer::handleResumableChunk(const httplib::Request &request, ht
     object.metadata = std::move(upload.metadata);
     const std::string name = upload.name;
     m_uploads.erase(found);
+    m_finishedUploads[id] = name;
     store(name, std::move(object));
     response.set_header("X-Goog-Upload-Status", "final");
     setJson(response, resource(name, m_objects.at(name)).dump());

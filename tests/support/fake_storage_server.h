@@ -107,6 +107,8 @@ private:
     std::function<bool(const std::string &)> m_tokenValidator;
     std::map<std::string, Object> m_objects;
     std::map<std::string, Upload> m_uploads;
+    // Finalised resumable uploads by id, with the object each made.
+    std::map<std::string, std::string> m_finishedUploads;
     bool m_discardUploads = false;
     // Issued page tokens and the entry each page starts at.
     std::map<std::string, std::string> m_pageTokens;

@@ -30,6 +30,9 @@ namespace {
 constexpr qint64 readBufferSize = 1024 * 1024;
 // How much of an error answer is kept for the error's body.
 constexpr qsizetype errorBodyLimit = 64 * 1024;
+// An upload whose connection breaks this many times in a row without the
+// store taking anything more fails with the last break.
+constexpr int maxBreaksWithoutProgress = 3;
 
 QString encoded(const QString &text)
 {
@@ -342,12 +345,6 @@ FirebaseStorageClient::FirebaseStorageClient(const QUrl &origin, const QString &
 
 FirebaseStorageClient::~FirebaseStorageClient() = default;
 
-void FirebaseStorageClient::setUploadChunkSize(qint64 bytes)
-{
-    const qint64 chunks = qMax<qint64>(1, (bytes + chunkGranularity - 1) / chunkGranularity);
-    m_chunkSize = chunks * chunkGranularity;
-}
-
 void FirebaseStorageClient::setRequestsInFlight(int requests)
 {
     m_requestsInFlight = qMax(1, requests);
@@ -510,27 +507,58 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
     if (!uploadUrl.isValid() || !m_transport->isSameOrigin(uploadUrl))
         throw AppException(QStringLiteral("The storage server gave an unexpected upload address for %1").arg(path));
 
+    // The rest of the file goes in one request, read from disk while it is
+    // sent. A connection that breaks before the answer is resumed from what
+    // the store says it has taken.
     qint64 offset = 0;
+    int breaksWithoutProgress = 0;
     for (;;) {
-        const qint64 length = qMin(m_chunkSize, total - offset);
-        const bool last = offset + length == total;
         QNetworkRequest request = co_await authorised(uploadUrl);
-        request.setRawHeader("X-Goog-Upload-Command", last ? "upload, finalize" : "upload");
+        request.setRawHeader("X-Goog-Upload-Command", "upload, finalize");
         request.setRawHeader("X-Goog-Upload-Offset", QByteArray::number(offset));
         request.setRawHeader("Content-Type", "application/octet-stream");
-        const FirebaseTransport::Reply reply
-            = co_await m_transport->sendFileSlice(request, "POST", localFilePath, offset, length);
-        offset += length;
-        if (progress)
-            progress(offset, total);
-        const QByteArray status = reply.header("X-Goog-Upload-Status");
-        if (last) {
+        std::exception_ptr broken;
+        try {
+            const FirebaseTransport::Reply reply
+                = co_await m_transport->sendFileSlice(request, "POST", localFilePath, offset, total - offset);
+            const QByteArray status = reply.header("X-Goog-Upload-Status");
             if (!status.isEmpty() && status != "final")
                 throw AppException(QStringLiteral("The upload of %1 was not completed").arg(path));
+            if (progress)
+                progress(total, total);
             co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, uploadUrl));
+        } catch (const HttpError &failure) {
+            if (failure.status() != 0)
+                throw;
+            broken = std::current_exception();
         }
-        if (status != "active")
-            throw AppException(QStringLiteral("The upload of %1 ended early").arg(path));
+        QNetworkRequest query = co_await authorised(uploadUrl);
+        query.setRawHeader("X-Goog-Upload-Command", "query");
+        std::optional<FirebaseTransport::Reply> queried;
+        try {
+            queried = co_await m_transport->send(query, "POST", QByteArray());
+        } catch (const std::exception &) {
+            // The store cannot say: the break stands as the failure.
+        }
+        if (!queried)
+            std::rethrow_exception(broken);
+        const QByteArray state = queried->header("X-Goog-Upload-Status");
+        // Every byte arrived and the object was made before the answer was lost.
+        if (state == "final") {
+            if (progress)
+                progress(total, total);
+            co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(*queried, uploadUrl));
+        }
+        bool known = false;
+        const qint64 received = queried->header("X-Goog-Upload-Size-Received").toLongLong(&known);
+        if (state != "active" || !known || received < offset || received > total)
+            std::rethrow_exception(broken);
+        breaksWithoutProgress = received > offset ? 0 : breaksWithoutProgress + 1;
+        if (breaksWithoutProgress >= maxBreaksWithoutProgress)
+            std::rethrow_exception(broken);
+        offset = received;
+        if (progress)
+            progress(offset, total);
     }
 }
 

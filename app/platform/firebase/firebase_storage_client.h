@@ -30,11 +30,10 @@ class TransferCancelToken;
 class FirebaseStorageClient {
 public:
     using Progress = std::function<void(qint64 done, qint64 total)>;
-    // Resumable chunks are multiples of this.
-    static constexpr qint64 chunkGranularity = 256 * 1024;
     // How many requests a tree copy, move, delete or listing keeps under way
-    // at once: enough to hide the round trips of a distant store.
-    static constexpr int defaultRequestsInFlight = 8;
+    // at once: enough to hide the round trips of a distant store, which
+    // takes this many from one client without slowing down.
+    static constexpr int defaultRequestsInFlight = 16;
 
     // `origin` is https, or http on a loopback host (AppException otherwise).
     // `credentials` may be null (requests then go without a credential);
@@ -47,9 +46,6 @@ public:
     FirebaseStorageClient &operator=(const FirebaseStorageClient &) = delete;
 
     const QString &bucket() const { return m_bucket; }
-    // Size of resumable upload chunks, rounded up to chunkGranularity.
-    void setUploadChunkSize(qint64 bytes);
-    qint64 uploadChunkSize() const { return m_chunkSize; }
     // At least 1.
     void setRequestsInFlight(int requests);
     int requestsInFlight() const { return m_requestsInFlight; }
@@ -67,8 +63,11 @@ public:
     // content type leaves it to the store.
     QCoro::Task<StorageObjectMetadata> uploadBytes(QString path, QByteArray data, QString contentType,
                                                    StorageCustomMetadata metadata);
-    // Writes a local file in resumable chunks, each read from disk while it
-    // is sent.
+    // Writes a local file through a resumable upload: the whole file in one
+    // request, read from disk while it is sent. A connection that breaks
+    // before the answer is taken up again from what the store has received;
+    // three breaks in a row without any more received fail the upload.
+    // `progress` hears of the bytes the store has taken after each request.
     QCoro::Task<StorageObjectMetadata> uploadFile(QString path, QString localFilePath, QString contentType,
                                                   StorageCustomMetadata metadata, Progress progress = Progress());
     // Streams the object to a temporary file beside `destinationFilePath`
@@ -100,6 +99,5 @@ private:
     QString m_bucket;
     FirebaseCredentials *m_credentials;
     FirebaseAppCheck *m_appCheck;
-    qint64 m_chunkSize = 256 * chunkGranularity;
     int m_requestsInFlight = defaultRequestsInFlight;
 };

@@ -126,11 +126,7 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::sendFileSlice(QNetworkR
         FileSliceDevice body(localFilePath, offset, length);
         if (!body.open(QIODevice::ReadOnly))
             throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
-        CurlTransfer::Exchange answer = CurlTransfer::send(request, verb, noProxy, body);
-        // A connection the server closed before answering is tried once more,
-        // as Qt does with a request it could send again.
-        if (answer.status == 0 && answer.transportError == QNetworkReply::RemoteHostClosedError && body.reset())
-            answer = CurlTransfer::send(request, verb, noProxy, body);
+        const CurlTransfer::Exchange answer = CurlTransfer::send(request, verb, noProxy, body);
         const QString method = QString::fromLatin1(verb);
         if (answer.transportError != QNetworkReply::NoError) {
             qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "failed:" << int(answer.transportError);

@@ -73,9 +73,9 @@ private:
     QCoro::Task<Reply> finish(ReplyPtr reply, QByteArray verb, QPointer<TransferCancelToken> cancel = nullptr);
 
     // Qt 6.4 opens at most six HTTP/1.1 connections to a host per manager;
-    // with two, every request a tree copy keeps in flight is on the wire.
-    // (HTTP/2 carries them all on one connection of either.)
-    static constexpr size_t managerCount = 2;
+    // with three, every request a tree copy keeps in flight (sixteen) is on
+    // the wire. (HTTP/2 carries them all on one connection of any.)
+    static constexpr size_t managerCount = 3;
 
     QUrl m_origin;
     std::array<QNetworkAccessManager, managerCount> m_networks;

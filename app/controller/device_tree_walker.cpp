@@ -16,6 +16,22 @@ QString cannotRead(const fs::path &folder, const std::error_code &error)
     return QStringLiteral("Cannot read %1: %2").arg(DeviceTreeWalker::text(folder), QString::fromStdString(error.message()));
 }
 
+// Whether the entry is a folder, a regular file or neither (`none`). The
+// entry's tests read the type the listing gave, so most entries cost no call
+// to the file system; only followed links and file systems whose listings
+// carry no types are asked.
+fs::file_type typeOf(const fs::directory_entry &entry, bool follow)
+{
+    std::error_code error;
+    if (!follow && (entry.is_symlink(error) || error))
+        return fs::file_type::none;
+    if (entry.is_directory(error))
+        return fs::file_type::directory;
+    if (!error && entry.is_regular_file(error))
+        return fs::file_type::regular;
+    return fs::file_type::none;
+}
+
 } // namespace
 
 DeviceTreeWalker::DeviceTreeWalker(Links links)
@@ -83,12 +99,11 @@ bool DeviceTreeWalker::walkFolder(const fs::path &root, const fs::path &relative
             return false;
         }
         const fs::path child = relative / entries->path().filename();
-        std::error_code typeError;
-        const fs::file_status status = follow ? entries->status(typeError) : entries->symlink_status(typeError);
-        if (fs::is_directory(status)) {
+        const fs::file_type type = typeOf(*entries, follow);
+        if (type == fs::file_type::directory) {
             if (!walkFolder(root, child, visit, failure))
                 return false;
-        } else if (fs::is_regular_file(status)) {
+        } else if (type == fs::file_type::regular) {
             if (!visit({root / child, child, false}))
                 return false;
         }

@@ -50,13 +50,6 @@ private:
     int m_fd;
 };
 
-// A hidden name for a copy in `folder`, made anew for every attempt.
-fs::path hiddenName(const fs::path &folder)
-{
-    const quint64 tag = QRandomGenerator::global()->generate64();
-    return folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
-}
-
 // Whether a file without a name can be given one: through its entry under
 // /proc/self/fd, which needs no privilege.
 bool canNameUnnamedFiles()
@@ -71,19 +64,31 @@ bool canNameUnnamedFiles()
 // leaves nothing behind, even when the process dies, and costs the folder
 // one entry like any new file. A file to replace gets a hidden named one,
 // renamed over it, as does a folder whose file system has no unnamed files;
-// that one is removed unless it was renamed into place.
+// that one is removed unless it was renamed into place. In a staging folder
+// (Place::underItsName) the file is made under its own name, which must be
+// free, and removed unless the copy completes.
 class PendingFile {
 public:
-    PendingFile(const fs::path &folder, bool replacing)
-        : m_folder(folder)
+    enum class Place { inFolder, underItsName };
+
+    PendingFile(const fs::path &destination, bool replacing, Place place)
+        : m_folder(destination.parent_path())
     {
+        if (place == Place::underItsName) {
+            m_path = destination;
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_error = m_fd < 0 ? errno : 0;
+            m_inPlace = true;
+            return;
+        }
+        const fs::path &folder = m_folder;
         if (!replacing && canNameUnnamedFiles()) {
             m_fd = ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
             if (m_fd >= 0)
                 return;
         }
         for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            m_path = hiddenName(folder);
+            m_path = LocalFileCopy::hiddenPath(folder);
             m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             m_error = m_fd < 0 ? errno : 0;
             if (m_error != EEXIST)
@@ -108,6 +113,10 @@ public:
     // Then gives the file its name and closes it. False with errno set.
     bool publish(const fs::path &destination)
     {
+        if (m_inPlace) {
+            m_published = true;
+            return true;
+        }
         if (m_path.empty()) {
             if (!linkUnnamed(destination))
                 return false;
@@ -146,7 +155,7 @@ private:
         if (errno != EEXIST)
             return false;
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const fs::path hidden = hiddenName(m_folder);
+            const fs::path hidden = LocalFileCopy::hiddenPath(m_folder);
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 m_path = hidden;
                 // The replaced document gives way only to bytes on the disk.
@@ -163,6 +172,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_published = false;
+    bool m_inPlace = false; // written under the destination's own name
 };
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -246,12 +256,14 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
         throw AppException(failure(QStringLiteral("Cannot open ") + sourceText, error));
     }
 
+    // In a staging folder nothing is there to replace.
     struct stat destinationStat {};
-    const bool replacing = ::stat(destination.c_str(), &destinationStat) == 0;
+    const bool replacing = !watch.inStagingFolder && ::stat(destination.c_str(), &destinationStat) == 0;
     if (replacing && sameFile(sourceStat, destinationStat))
         return;
 
-    PendingFile pending(destination.parent_path(), replacing);
+    PendingFile pending(destination, replacing,
+                        watch.inStagingFolder ? PendingFile::Place::underItsName : PendingFile::Place::inFolder);
     if (pending.error() != 0)
         throw AppException(failure(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
                                    pending.error()));
@@ -291,6 +303,12 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
         const int error = errno;
         throw AppException(failure(QStringLiteral("Cannot replace ") + destinationText, error));
     }
+}
+
+fs::path LocalFileCopy::hiddenPath(const fs::path &folder)
+{
+    const quint64 tag = QRandomGenerator::global()->generate64();
+    return folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
 }
 
 void LocalFileCopy::moveInto(const QString &source, const QString &destination)

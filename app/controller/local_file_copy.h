@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 
 // The one copier of a local file: whole or not at all. The bytes go, in
@@ -35,6 +36,11 @@ public:
         const std::atomic_bool *stop = nullptr; // set: the copy ends with "Copy stopped"
         qint64 chunkSize = LocalFileCopy::chunkSize;
         bool inKernel = true; // false: always through the buffer
+        // The destination lies in a folder this copy made and that takes its
+        // final name only once complete (a folder copy's staging folder):
+        // the file is then written under its own name, which must be free,
+        // and removed again when the copy fails.
+        bool inStagingFolder = false;
     };
 
     // Copies `source` to `destination`, replacing a file there; the
@@ -45,4 +51,7 @@ public:
     // Moves `source` to `destination`, replacing a file there: one rename,
     // or a copy and the source's removal across file systems.
     static void moveInto(const QString &source, const QString &destination);
+    // A hidden name in `folder` for a copy while it is not complete, made
+    // anew for every call.
+    static std::filesystem::path hiddenPath(const std::filesystem::path &folder);
 };

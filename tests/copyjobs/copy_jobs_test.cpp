@@ -256,6 +256,45 @@ INSTANTIATE_TEST_SUITE_P(CopyJobs, FailedCopyTest,
                          ::testing::Values(FailedCopyCase{"FileJob", false}, FailedCopyCase{"FolderJob", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A folder copied where nothing of its name is yet appears there whole or not
+// at all: what a failed copy wrote goes with it.
+TEST_F(Fixture, AFailedCopyOfAFolderToANewPlaceLeavesNothingThere)
+{
+    write("in/a.txt", "a");
+    const QString failing = write("in/sub/b.txt", "b");
+    write("in/sub/c.txt", "c");
+    write("in/z.txt", "z");
+    gate.failFrom(failing, 0, "device error");
+
+    manager.addDownloadTasks(path("out"), {path("in")});
+    ASSERT_TRUE(settle());
+
+    const BackgroundTask task = manager.tasks().first();
+    EXPECT_EQ(task.status, TaskStatus::failed);
+    EXPECT_EQ(task.error.value_or(""), "Cannot read " + failing + ": device error");
+    EXPECT_EQ(treeOf(path("out")), QStringList());
+}
+
+// Something else takes the folder's name while the copy runs: the copy does
+// not mix into it, fails saying so and takes away what it wrote.
+TEST_F(Fixture, AFolderCopyWhoseNameIsTakenMeanwhileFailsAndLeavesTheNewcomerAlone)
+{
+    const QString file = write("in/a.txt", "a");
+    gate.hold(file);
+    manager.addDownloadTasks(path("out"), {path("in")});
+    ASSERT_TRUE(waitForGate(1));
+    write("out/in/other.txt", "someone else's");
+    gate.release(file);
+    ASSERT_TRUE(settle());
+
+    const BackgroundTask task = manager.tasks().first();
+    EXPECT_EQ(task.status, TaskStatus::failed);
+    EXPECT_EQ(task.error.value_or(""),
+              "Cannot copy into " + path("out/in") + ": something of that name was made there meanwhile");
+    EXPECT_EQ(treeOf(path("out")), QStringList({"in/", "in/other.txt"}));
+    EXPECT_EQ(read(path("out/in/other.txt")), "someone else's");
+}
+
 TEST_F(Fixture, ReplacesAnExistingFileKeepingItsPermissionsAndMergesIntoAnExistingFolder)
 {
     write("in/tree/a.txt", "new a");

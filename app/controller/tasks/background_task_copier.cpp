@@ -1,12 +1,16 @@
 #include "controller/tasks/background_task_copier.h"
 
 #include "controller/device_tree_walker.h"
+#include "controller/local_file_copy.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -32,6 +36,71 @@ bool isInside(const fs::path &inner, const fs::path &outer)
     const auto [outerEnd, innerAt] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
     return outerEnd == outer.end() && innerAt != inner.end();
 }
+
+// A new folder's copy while it is not complete: a hidden folder beside it,
+// removed with everything in it unless it took the folder's name.
+class StagingFolder {
+public:
+    explicit StagingFolder(const fs::path &destination)
+        : m_destination(destination)
+    {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_path = LocalFileCopy::hiddenPath(destination.parent_path());
+            if (::mkdir(m_path.c_str(), 0777) == 0) {
+                m_made = true;
+                return;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        m_failure = QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(destination) + QStringLiteral(": ")
+            + QString::fromStdString(std::generic_category().message(errno));
+    }
+    ~StagingFolder()
+    {
+        if (m_made && !m_published) {
+            std::error_code ignored;
+            fs::remove_all(m_path, ignored);
+        }
+    }
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    // Why the folder could not be made; empty when it was.
+    const QString &failure() const { return m_failure; }
+    const fs::path &path() const { return m_path; }
+
+    // Gives the folder its final name, which must still be free; empty on
+    // success, otherwise why not.
+    QString publish()
+    {
+        int result = ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system that cannot refuse to replace: check, then rename.
+            struct stat taken {};
+            if (::lstat(m_destination.c_str(), &taken) == 0)
+                errno = EEXIST;
+            else
+                result = ::rename(m_path.c_str(), m_destination.c_str());
+        }
+        if (result == 0) {
+            m_published = true;
+            return {};
+        }
+        const QString name = DeviceTreeWalker::text(m_destination);
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            return QStringLiteral("Cannot copy into %1: something of that name was made there meanwhile").arg(name);
+        return QStringLiteral("Cannot create folder %1: %2")
+            .arg(name, QString::fromStdString(std::generic_category().message(errno)));
+    }
+
+private:
+    fs::path m_destination;
+    fs::path m_path;
+    QString m_failure;
+    bool m_made = false;
+    bool m_published = false;
+};
 
 QString createFolders(const fs::path &folder)
 {
@@ -92,15 +161,10 @@ QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::pa
     if (isInside(to, from))
         return AppException(QStringLiteral("Cannot copy a folder into itself: ")
                             + DeviceTreeWalker::text(destination)).text();
-    if (QString error = createFolders(destination); !error.isEmpty())
-        return error;
-
     // The whole tree first, so the progress can count files.
     std::vector<DeviceTreeWalker::Entry> entries;
-    qsizetype files = 0;
-    const auto collect = [&entries, &files](const DeviceTreeWalker::Entry &entry) {
+    const auto collect = [&entries](const DeviceTreeWalker::Entry &entry) {
         entries.push_back(entry);
-        files += entry.isFolder ? 0 : 1;
         return true;
     };
     DeviceTreeWalker walker(DeviceTreeWalker::Links::follow);
@@ -109,10 +173,31 @@ QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::pa
     if (QString error = walker.walk(source, collect); !error.isEmpty())
         return error;
 
+    struct stat existing {};
+    if (::lstat(destination.c_str(), &existing) == 0) {
+        if (QString error = createFolders(destination); !error.isEmpty())
+            return error;
+        return copyEntries(entries, destination, false);
+    }
+    if (QString error = createFolders(destination.parent_path()); !error.isEmpty())
+        return error;
+    StagingFolder staging(destination);
+    if (!staging.failure().isEmpty())
+        return staging.failure();
+    if (QString error = copyEntries(entries, staging.path(), true); !error.isEmpty())
+        return error;
+    return staging.publish();
+}
+
+QString BackgroundTaskCopier::copyEntries(const std::vector<DeviceTreeWalker::Entry> &entries, const fs::path &into,
+                                          bool inStagingFolder)
+{
+    const qsizetype files = std::count_if(entries.begin(), entries.end(),
+                                          [](const DeviceTreeWalker::Entry &entry) { return !entry.isFolder; });
     qsizetype copied = 0;
     for (const DeviceTreeWalker::Entry &entry : entries) {
-        const fs::path target = destination / entry.relative;
-        QString error = entry.isFolder ? createFolders(target) : m_fileCopy.copy(entry.path, target, {});
+        const fs::path target = into / entry.relative;
+        QString error = entry.isFolder ? createFolders(target) : m_fileCopy.copy(entry.path, target, {}, inStagingFolder);
         if (!error.isEmpty())
             return error;
         if (!entry.isFolder)

@@ -11,12 +11,14 @@ TaskFileCopy::TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop)
 {
 }
 
-QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, const Progress &progress) const
+QString TaskFileCopy::copy(const fs::path &source, const fs::path &destination, const Progress &progress,
+                          bool inStagingFolder) const
 {
     LocalFileCopy::Watch watch;
     watch.beforeRead = m_hook;
     watch.progress = progress;
     watch.stop = &m_stop;
+    watch.inStagingFolder = inStagingFolder;
     if (m_hook)
         watch.chunkSize = chunkSize;
     try {

@@ -23,9 +23,10 @@ public:
 
     TaskFileCopy(const ChunkHook &hook, const std::atomic_bool &stop);
 
-    // Empty on success, otherwise the failure's text. `progress` may be empty.
+    // Empty on success, otherwise the failure's text. `progress` may be
+    // empty. `inStagingFolder`: as LocalFileCopy::Watch says.
     QString copy(const std::filesystem::path &source, const std::filesystem::path &destination,
-                 const Progress &progress) const;
+                 const Progress &progress, bool inStagingFolder = false) const;
 
 private:
     const ChunkHook &m_hook;

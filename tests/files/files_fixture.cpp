@@ -6,6 +6,7 @@
 #include "view/details/file_list_model.h"
 #include "view/details/file_list_view.h"
 #include "view/details/folder_selection_bar.h"
+#include "support/wait_bounds.h"
 #include "widgets/snack_bar.h"
 #include "widgets/toast.h"
 
@@ -77,7 +78,7 @@ void FilesTest::waitForListing(DesktopPatientsDetailsFiles *page)
                 && page->content() != DesktopPatientsDetailsFiles::Content::placeholders
                 && page->shownFiles() == page->list()->fileModel()->files();
         },
-        10000));
+        workTimeoutMs));
     QCoreApplication::processEvents();
 }
 
@@ -104,6 +105,9 @@ QWidget *FilesTest::topScreen() const
 
 void FilesTest::click(QWidget *widget)
 {
+    // A dialog just pushed, or a bar that just grew, is placed by a layout
+    // that runs later: until then the click would land on what lies there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isUncovered(widget); }, workTimeoutMs));
     window.click(widget->mapTo(&window.window, widget->rect().center()));
 }
 
@@ -112,8 +116,7 @@ void FilesTest::clickBar(DesktopPatientsDetailsFiles *page, QWidget *button)
     FolderSelectionBar *bar = page->selectionBar();
     // The bar reaches its height before the page lays out again: until then
     // the table header still covers its lower part.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return bar->height() == FolderSelectionBar::barHeight && window.isUncovered(button); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() == FolderSelectionBar::barHeight; }, workTimeoutMs));
     click(button);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/page_route.h"
 #include "support/run_task.h"
+#include "support/wait_bounds.h"
 #include "view/details/delete_file.h"
 #include "view/details/desktop_patients_details_files.h"
 #include "view/details/file_list_model.h"
@@ -68,7 +69,7 @@ TEST_F(FilesPage, ShowsEightPlaceholdersAndVeilsOnlyAListingBeingReplaced)
     drive->updatePage(12, folder(), QStringLiteral("Scans"));
     auto *page = new DesktopPatientsDetailsFiles;
     (void)window.navigator->push(new PageRoute(page));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     QTRY_COMPARE(page->content(), Content::placeholders);
     EXPECT_EQ(page->placeholders()->rowCount(), 8);
     EXPECT_FALSE(page->isVeiled()) << "nothing listed yet";
@@ -83,13 +84,13 @@ TEST_F(FilesPage, ShowsEightPlaceholdersAndVeilsOnlyAListingBeingReplaced)
     putFile(QStringLiteral("scan.pdf"));
     storage.addFault(heldListing());
     (void)drive->filesInFolderDesktop(folder());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     storage.clearFaults();
     storage.releaseHeld();
     waitForListing(page);
     storage.addFault(heldListing());
     (void)drive->filesInFolderDesktop(folder());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     QTRY_VERIFY(page->isVeiled());
     EXPECT_EQ(page->content(), Content::placeholders);
     storage.clearFaults();
@@ -166,7 +167,7 @@ TEST_P(FilesOnBackend, UploadsThePickedFilesAndTellsWhichFailed)
     fileDialogs.answer({report, outsidePath(QStringLiteral("gone.pdf")), labs});
 
     click(page->header()->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading() && !fileDialogs.calls().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading() && !fileDialogs.calls().isEmpty(); }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(takeSnackBars(), QStringList{QStringLiteral("Uploaded 2 files; 1 failed: gone.pdf")});
     EXPECT_TRUE(isStored(QStringLiteral("report.pdf")));
@@ -182,7 +183,7 @@ TEST_P(FilesOnBackend, ADownloadIsSavedCancelledOrFailedAndSaysSoAsSuch)
     DesktopPatientsDetailsFiles *page = showPage();
     const bool onCloud = backend == StorageBackend::cloud;
     const auto waitForDownload = [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, workTimeoutMs));
     };
 
     const QString saved = outsidePath(QStringLiteral("saved.pdf"));
@@ -235,7 +236,7 @@ TEST_F(FilesPage, ACutCloudDownloadLeavesNoFile)
     fileDialogs.answer({outsidePath(QStringLiteral("scan.tiff"))});
 
     clickRow(page, 0, Target::download);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, workTimeoutMs));
     EXPECT_FALSE(QFile::exists(outsidePath(QStringLiteral("scan.tiff"))));
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
     const QStringList bars = takeSnackBars();
@@ -254,7 +255,7 @@ TEST_F(FilesPage, ADeviceDownloadRefusesTheStoredFileAsItsDestination)
     fileDialogs.answer({stored});
 
     clickRow(page, 0, Target::download);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading(); }, workTimeoutMs));
     EXPECT_EQ(takeSnackBars(),
               QStringList{QStringLiteral("Download failed: Exception: The file cannot be saved over itself")});
     EXPECT_EQ(contentsOf(stored), QByteArrayLiteral("original"));
@@ -276,7 +277,7 @@ TEST_P(FilesOnBackend, BulkDownloadCountsOnlySavedFilesAndNamesUnlistedOnesUnkno
     fileDialogs.answer({outsidePath(QStringLiteral("late.pdf"))});
 
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, workTimeoutMs));
     QStringList suggested;
     for (const FakeFileDialogs::Call &call : fileDialogs.calls())
         suggested.append(call.text);
@@ -300,7 +301,7 @@ TEST_P(FilesOnBackend, ABulkDownloadStopsAtAFailureAndKeepsTheSelection)
     fileDialogs.answer({outsidePath(QStringLiteral("a.pdf"))});
 
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, workTimeoutMs));
     const QStringList bars = takeSnackBars();
     ASSERT_EQ(bars.size(), 1) << bars.join(" | ").toStdString();
     EXPECT_TRUE(bars.first().startsWith(QStringLiteral("Download failed: ")));
@@ -321,7 +322,7 @@ TEST_P(FilesOnBackend, RenamesAFileThroughTheDialogKeepingItsExtension)
     QTest::keyClicks(dialog->nameField(), QStringLiteral("notes"));
     click(dialog->actionButton());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, workTimeoutMs));
     waitForListing(page);
     EXPECT_TRUE(toastMessages().contains(QStringLiteral("File name updated")));
     EXPECT_TRUE(isStored(QStringLiteral("notes.PDF")));
@@ -348,7 +349,7 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("x"));
     click(dialog->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, workTimeoutMs));
     EXPECT_EQ(writes(), before);
     EXPECT_TRUE(isStored(QStringLiteral("x.pdf")));
 
@@ -378,7 +379,7 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
             return std::any_of(messages.cbegin(), messages.cend(),
                                [](const QString &m) { return m.startsWith(QStringLiteral("Rename failed: ")); });
         },
-        10000));
+        workTimeoutMs));
     EXPECT_EQ(topScreen(), dialog);
     EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("notes"));
     EXPECT_TRUE(dialog->actionButton()->isEnabled());
@@ -389,7 +390,7 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     dialog->nameField()->clear();
     QTest::keyClicks(dialog->nameField(), QStringLiteral("y"));
     click(dialog->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     EXPECT_TRUE(dialog->isLoading());
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
     // A press while the rename runs ends at once and asks nothing.
@@ -397,7 +398,7 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     EXPECT_EQ(storage.heldCount(), 1);
     storage.clearFaults();
     storage.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, workTimeoutMs));
     waitForListing(page);
     EXPECT_TRUE(isStored(QStringLiteral("y.pdf")));
     EXPECT_FALSE(isStored(QStringLiteral("x.pdf")));
@@ -420,7 +421,7 @@ TEST_P(FilesOnBackend, DeletesOneFileAfterBothQuestions)
     click(dialog->actionButton());
 
     // The page tells the outcome once the dialog has gone, then lists again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(takeSnackBars(), QStringList{QStringLiteral("File deleted successfully")});
     EXPECT_FALSE(isStored(QStringLiteral("scan.pdf")));
@@ -437,7 +438,7 @@ TEST_F(FilesPage, AFailingSingleDeleteSaysSo)
     click(topScreenAs<ModernDeleteDialog>()->deleteButton());
     click(topScreenAs<DeleteFile>()->actionButton());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && SnackBar::current(&window.window); }, workTimeoutMs));
     waitForListing(page);
     const QStringList bars = takeSnackBars();
     ASSERT_EQ(bars.size(), 1) << bars.join(" | ").toStdString();
@@ -471,7 +472,7 @@ TEST_P(FilesOnBackend, BulkDeleteGoesPastAFailingFileReportsBothAndReloads)
               QStringLiteral("This will permanently delete 3 selected files. This action cannot be undone."));
     click(question->deleteButton());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isSelectionMode(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isSelectionMode(); }, workTimeoutMs));
     waitForListing(page);
     const QStringList bars = takeSnackBars();
     ASSERT_EQ(bars.size(), 2) << bars.join(" | ").toStdString();

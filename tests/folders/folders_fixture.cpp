@@ -8,6 +8,7 @@
 #include "view/details/folder_list_view.h"
 #include "view/details/folder_selection_bar.h"
 #include "support/run_task.h"
+#include "support/wait_bounds.h"
 #include "widgets/snack_bar.h"
 #include "widgets/toast.h"
 
@@ -65,7 +66,7 @@ void FoldersTest::waitForListing(DesktopPatientsDetailsFolder *page)
             return !drive->isLoading() && page->content() != DesktopPatientsDetailsFolder::Content::placeholders
                 && page->folders() == page->list()->folderModel()->folders();
         },
-        10000));
+        workTimeoutMs));
     QCoreApplication::processEvents();
 }
 
@@ -77,6 +78,9 @@ QWidget *FoldersTest::topScreen() const
 
 void FoldersTest::click(QWidget *widget)
 {
+    // A dialog just pushed, or a bar that just grew, is placed by a layout
+    // that runs later: until then the click would land on what lies there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isUncovered(widget); }, workTimeoutMs));
     window.click(widget->mapTo(&window.window, widget->rect().center()));
 }
 
@@ -85,8 +89,7 @@ void FoldersTest::clickBar(DesktopPatientsDetailsFolder *page, QWidget *button)
     FolderSelectionBar *bar = page->selectionBar();
     // The bar reaches its height before the page lays out again: until then
     // the table header still covers its lower part.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return bar->height() == FolderSelectionBar::barHeight && window.isUncovered(button); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->height() == FolderSelectionBar::barHeight; }, workTimeoutMs));
     click(button);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
 #include "support/run_task.h"
+#include "support/wait_bounds.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/desktop_patients_details_folder.h"
@@ -83,7 +84,7 @@ TEST_F(FoldersPage, ShowsSixPlaceholderRowsWhileTheListingIsHeld)
     drive->updatePage(11, record(), QStringLiteral("Anna"));
     auto *page = new DesktopPatientsDetailsFolder;
     (void)window.navigator->push(new PageRoute(page));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(page->content(), Content::placeholders);
     EXPECT_TRUE(page->placeholders()->isVisible());
@@ -161,7 +162,7 @@ TEST_F(FoldersPage, SelectionFollowsTheRowsTheHeaderBoxAndTheBar)
     const QRect item = list->visualRect(list->model()->index(rowOf(page, "B"), 0));
     const QPoint name = list->viewport()->mapTo(&window.window, ModernFolderCard::geometry(item).name.center().toPoint());
     QTest::mousePress(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == QStringLiteral("1 selected|Select All|partly|B"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == QStringLiteral("1 selected|Select All|partly|B"); }, workTimeoutMs));
     QTest::mouseRelease(window.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, name);
     EXPECT_EQ(state(), QStringLiteral("1 selected|Select All|partly|B"));
     clickBar(page, bar->cancelButton());
@@ -183,13 +184,13 @@ TEST_F(FoldersPage, ListsAgainWhenTheStoreOrTheRecordChangesUnderIt)
     // Stored behind the page's back: only a new listing shows them.
     put(StorageBackend::cloud, folderPath(QStringLiteral("In the cloud/.keep")), QByteArray(1, '\0'));
     useBackend(StorageBackend::cloud);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("In the cloud")}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("In the cloud")}; }, workTimeoutMs));
     waitForListing(page);
 
     const QString other = QString::number(doctorId) + QStringLiteral("/Bob");
     put(StorageBackend::cloud, other + QStringLiteral("/Bob's/.keep"), QByteArray(1, '\0'));
     drive->updatePage(11, other, QStringLiteral("Bob"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("Bob's")}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowNames(page) == QStringList{QStringLiteral("Bob's")}; }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(page->list()->folderModel()->folders().first().path, other + QStringLiteral("/Bob's"));
 }
@@ -214,9 +215,9 @@ TEST_F(FoldersPage, EveryWayOutOfADialogReloadsButNoneShowsASnackBar)
     // A reload the closing set off starts before what it posted is handled;
     // once that reload has ended, a second one would have been counted.
     const auto settle = [&](int listings) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return cloudListings() == listings && !drive->isLoading(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cloudListings() == listings && !drive->isLoading(); }, workTimeoutMs));
         QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading(); }, workTimeoutMs));
         EXPECT_EQ(cloudListings(), listings);
         EXPECT_EQ(snackBarText(), QString());
         EXPECT_EQ(topScreen(), page);
@@ -258,7 +259,7 @@ TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
     ASSERT_NE(create, nullptr);
     QTest::keyClicks(create->nameField(), QStringLiteral("  Scans  "));
     click(create->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder created successfully"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder created successfully"); }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(rowNames(page), QStringList{QStringLiteral("Scans")});
     EXPECT_TRUE(folderExists(backend, QStringLiteral("Scans")));
@@ -269,7 +270,7 @@ TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
     auto *edit = topScreenAs<CreateFolder>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->nameField()->text(), QStringLiteral("Scans"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->selectedColor().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->selectedColor().has_value(); }, workTimeoutMs));
     EXPECT_EQ(*edit->selectedColor(), QStringLiteral("#8f8f8f"));
     FolderColorRow *colours = edit->colorRow();
     window.click(colours->swatches()->mapTo(&window.window, colours->swatchRect(3).center()));
@@ -277,7 +278,7 @@ TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
     edit->nameField()->selectAll();
     QTest::keyClicks(edit->nameField(), QStringLiteral("Reports"));
     click(edit->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page; }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(rowNames(page), QStringList{QStringLiteral("Reports")});
     EXPECT_FALSE(folderExists(backend, QStringLiteral("Scans")));
@@ -293,7 +294,7 @@ TEST_P(FoldersOnBackend, CreatesRecoloursRenamesAndDeletesThroughTheDialogs)
     EXPECT_EQ(remove->title(), QStringLiteral("Reports"));
     EXPECT_EQ(remove->bodyText(), QStringLiteral("Delete Reports"));
     click(remove->actionButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder deleted successfully"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Folder deleted successfully"); }, workTimeoutMs));
     waitForListing(page);
     EXPECT_EQ(page->content(), Content::empty);
     EXPECT_FALSE(folderExists(backend, QStringLiteral("Reports")));
@@ -323,7 +324,7 @@ TEST_P(RefusedNames, AreRefusedUnderTheFieldBeforeAnythingIsStored)
             click(page->header()->actionButton());
         auto *dialog = topScreenAs<CreateFolder>();
         if (rename) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->selectedColor().has_value(); }, workTimeoutMs));
         }
         const size_t storageCalls = storage.requestCount();
         const size_t databaseCalls = database.requestCount();
@@ -372,7 +373,7 @@ TEST_F(FoldersPage, ADownloadThatFailsSaysWhichFolderAndKeepsTheSelection)
     fileDialogs.answer({target.path()});
 
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, workTimeoutMs));
     EXPECT_EQ(SnackBar::current(&window.window)->kind(), SnackBar::Kind::failure);
     EXPECT_EQ(snackBarText(), QStringLiteral("Download failed: Exception: The folder Scans no longer exists"));
     EXPECT_EQ(page->selectedPaths().size(), 2);
@@ -398,21 +399,21 @@ TEST_F(FoldersPage, ACancelledFolderQuestionDownloadsNothingAndASecondPressWaits
     fileDialogs.answer({target.path()});
 
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, workTimeoutMs));
     EXPECT_TRUE(page->progressCard()->isVisible());
     EXPECT_EQ(page->progressCard()->text(), QStringLiteral("Downloading... 0%"));
     clickBar(page, page->selectionBar()->downloadButton());
     EXPECT_EQ(fileDialogs.calls().size(), 1) << "the running download is not asked again";
     storage.clearFaults();
     storage.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Downloaded 1 items successfully"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == QStringLiteral("Downloaded 1 items successfully"); }, workTimeoutMs));
 
     // Cancelling the folder question downloads nothing and says nothing.
     clickRow(page, 0, Target::checkbox);
     fileDialogs.cancel();
     const size_t calls = storage.requestCount();
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fileDialogs.calls().size() == 2 && !page->isDownloadRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileDialogs.calls().size() == 2 && !page->isDownloadRunning(); }, workTimeoutMs));
     EXPECT_EQ(storage.requestCount(), calls);
     EXPECT_FALSE(page->isDownloading());
     EXPECT_EQ(page->selectedPaths().size(), 1);
@@ -450,7 +451,7 @@ TEST_P(FoldersOnBackend, DownloadsThreeSelectedFoldersFileByFile)
     for (const char *name : {"Letters", "Labs", "Scans"})
         clickRow(page, rowOf(page, name), Target::checkbox);
     clickBar(page, page->selectionBar()->downloadButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, workTimeoutMs));
     EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 3 items successfully"));
     EXPECT_EQ(SnackBar::current(&window.window)->kind(), SnackBar::Kind::success);
     EXPECT_TRUE(page->selectedPaths().isEmpty());
@@ -546,9 +547,9 @@ TEST_P(FolderClash, AsksBeforeWritingIntoAFolderOfTheSameName)
             break;
         }
         if (answer == ClashAnswer::cancel) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && !page->isDownloadRunning(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && !page->isDownloadRunning(); }, workTimeoutMs));
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, 20000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, workTimeoutMs));
             EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 2 items successfully"));
         }
         return filesUnder(target.path());

@@ -1,7 +1,9 @@
 #include "home/home_fixture.h"
 
+#include "framework/deferred_refresh.h"
 #include "platform/preferences.h"
 #include "support/run_task.h"
+#include "support/wait_bounds.h"
 #include "view/home/desktop_home.h"
 #include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_greeting.h"
@@ -60,13 +62,13 @@ protected:
     void switchMode(DesktopHome *home, bool offline)
     {
         runTask(drive->changeSwitch(offline));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return home->showsOfflineView() == offline; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return home->showsOfflineView() == offline; }, workTimeoutMs));
     }
 
     // Waits until the offline view shows what it has read.
     void waitForOffline(DesktopHome *home, OfflineContent content)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return home->offlineView()->content() == content; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return home->offlineView()->content() == content; }, workTimeoutMs))
             << int(home->offlineView()->content());
     }
 
@@ -124,7 +126,7 @@ TEST_F(OfflineHome, ACardOpensItsListedFolderOnTheLocalFoldersPage)
 
     // Zoe has no folder "Zoe-8".
     click(cards.at(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(home) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(home) != nullptr; }, workTimeoutMs));
     EXPECT_EQ(SnackBar::current(home)->text(), QStringLiteral("Folder not found"));
     EXPECT_EQ(drive->currentPage(), 1);
 
@@ -149,7 +151,7 @@ TEST_F(OfflineHome, WithoutASyncFolderItSaysSo)
 TEST_F(OfflineHome, TheOnlineStartCreatesAMissingList)
 {
     DesktopHome *home = showHome();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(listPath(sync)); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(listPath(sync)); }, workTimeoutMs));
     EXPECT_EQ(readList(listPath(sync)), QByteArray("[]"));
     switchMode(home, true);
     waitForOffline(home, OfflineContent::noSyncedData);
@@ -189,8 +191,12 @@ TEST_F(OfflineHome, ARedrawKeepsThePlaceInTheList)
     bar->setValue(bar->maximum() / 2);
     const int place = bar->value();
 
+    // The change schedules one redraw; the place is read once it has run.
+    auto *redraw = home->findChild<DeferredRefresh *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(redraw, nullptr);
     drive->updatePage(1);
-    QTest::qWait(20);
+    EXPECT_TRUE(redraw->isPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !redraw->isPending(); }, workTimeoutMs));
     EXPECT_EQ(bar->value(), place);
 }
 
@@ -205,7 +211,7 @@ TEST_F(OfflineHome, AnotherSyncFolderIsReadAtTheNextDrawing)
     writeList(listPath(other), R"([{"id":1,"name_of_patient":"Other"}])");
     prefs().setString(QStringLiteral("cloud_sync_path"), other.path());
     runTask(drive->configureDesktopSyncRoot());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cardTitles(home->offlineView()->grid()) == QStringList{"Other"}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardTitles(home->offlineView()->grid()) == QStringList{"Other"}; }, workTimeoutMs));
     EXPECT_EQ(home->offlineRecords()->loadedSyncPath(), other.path());
 }
 

@@ -6,8 +6,12 @@
 #   - three 256 MiB files as three jobs at once, against three cp at once
 #   - 10,000 files of 4 KiB as one folder job, against cp -r
 # Each case runs three times, alternating; the median counts. Both sides are
-# timed from outside their process. Dirty pages are written out (sync)
-# before every run, outside the timing; the sources stay in the page cache.
+# timed inside the bench process from the first job's start to the last
+# job's end: the copy jobs there, the cp processes from their spawn to their
+# exit (so the bench process's own start-up is on neither side). The times
+# from outside the process are shown too, and cp's peak memory from one more
+# run under /usr/bin/time. Dirty pages are written out (sync) before every
+# run, outside the timing; the sources stay in the page cache.
 #
 #   bench/copy_bench.sh <build folder> [<scratch folder on the disk to test>]
 set -euo pipefail
@@ -31,63 +35,61 @@ now() { date +%s.%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; sync; }
 
-# cp_run <label> <command...>: one timed run of a standard tool; appends the
-# seconds and the peak memory (KiB) to $work/<label>.
-cp_run() {
-  local label=$1; shift
-  fresh
-  local start end
-  start=$(now)
-  "$@"
-  end=$(now)
-  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(cat "$work/cp.rss" | sort -n | tail -1)" >>"$work/$label"
-}
-
-# vandro_run <label> <sources...>: one batch through the copy jobs, timed
-# from outside like cp (process start included); the time of the batch
-# inside the process is kept as well.
-vandro_run() {
+# run <label> [--cp] <destination> <sources...>: one batch, through the copy
+# jobs or (with --cp) through cp; appends the seconds inside the process, the
+# peak memory (KiB), the notifications per second and the memory before the
+# copy ("-" where cp has none) and the seconds from outside the process to
+# $work/<label>.
+run() {
   local label=$1; shift
   fresh
   local out start end
   start=$(now)
-  out=$("$bench" "$work/out" "$@")
+  out=$("$bench" "$@")
   end=$(now)
-  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(sed -n 's/^peak_rss_kb=//p' <<<"$out") $(sed -n 's/^notifications_per_second=//p' <<<"$out") $(sed -n 's/^baseline_rss_kb=//p' <<<"$out") $(sed -n 's/^seconds=//p' <<<"$out")" >>"$work/$label"
-}
-
-timed_cp() { /usr/bin/time -f %M -o "$work/cp.rss" "$@"; }
-three_cp() {
-  local pids=() i
-  : >"$work/cp.rss"
-  for i in 1 2 3; do
-    /usr/bin/time -f %M -a -o "$work/cp.rss" cp "$work/src/part$i.bin" "$work/out/" &
-    pids+=($!)
-  done
-  wait "${pids[@]}"
+  figure() { local v; v=$(sed -n "s/^$1=//p" <<<"$out"); echo "${v:--}"; }
+  echo "$(figure seconds) $(figure peak_rss_kb) $(figure notifications_per_second) $(figure baseline_rss_kb) $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')" >>"$work/$label"
 }
 
 for ((r = 0; r < runs; r++)); do
-  cp_run cp_big timed_cp cp "$work/src/big.bin" "$work/out/"
-  vandro_run vandro_big "$work/src/big.bin"
-  cp_run cp_three three_cp
-  vandro_run vandro_three "$work/src/part1.bin" "$work/src/part2.bin" "$work/src/part3.bin"
-  cp_run cp_files timed_cp cp -r "$work/src/files" "$work/out/"
-  vandro_run vandro_files "$work/src/files"
+  run cp_big --cp "$work/out" "$work/src/big.bin"
+  run vandro_big "$work/out" "$work/src/big.bin"
+  run cp_three --cp "$work/out" "$work/src/part1.bin" "$work/src/part2.bin" "$work/src/part3.bin"
+  run vandro_three "$work/out" "$work/src/part1.bin" "$work/src/part2.bin" "$work/src/part3.bin"
+  run cp_files --cp "$work/out" "$work/src/files"
+  run vandro_files "$work/out" "$work/src/files"
 done
 
+# cp_memory <label> <sources...>: cp's peak memory (KiB, the largest of the
+# cp run at once) in place of the "-" of the cp runs.
+cp_memory() {
+  local label=$1 source pids=() peak
+  shift
+  fresh
+  : >"$work/cp.rss"
+  for source in "$@"; do
+    /usr/bin/time -f %M -a -o "$work/cp.rss" cp -r "$source" "$work/out/" &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
+  peak=$(sort -n "$work/cp.rss" | tail -1)
+  awk -v p="$peak" '{ $2 = p; print }' "$work/$label" >"$work/$label.tmp" && mv "$work/$label.tmp" "$work/$label"
+}
+cp_memory cp_big "$work/src/big.bin"
+cp_memory cp_three "$work/src/part1.bin" "$work/src/part2.bin" "$work/src/part3.bin"
+cp_memory cp_files "$work/src/files"
+
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
+ratio() { awk -v a="$(col "vandro_$1" 1)" -v b="$(col "cp_$1" 1)" 'BEGIN { printf "%.2f", a / b }'; }
 report() {
   local name=$1 key=$2
-  local vt ct
-  vt=$(col "vandro_$key" 1)
-  ct=$(col "cp_$key" 1)
-  echo "$name: vandro=${vt}s (the batch alone $(col "vandro_$key" 5)s) cp=${ct}s ratio=$(awk -v a="$vt" -v b="$ct" 'BEGIN { printf "%.2f", a / b }')" \
+  echo "$name: vandro=$(col "vandro_$key" 1)s cp=$(col "cp_$key" 1)s ratio=$(ratio "$key")" \
+       "| from outside the process: vandro=$(col "vandro_$key" 5)s cp=$(col "cp_$key" 5)s" \
        "| peak memory: vandro=$(col "vandro_$key" 2) KiB (before the copy $(col "vandro_$key" 4) KiB)" \
        "cp=$(col "cp_$key" 2) KiB | notifications/s=$(col "vandro_$key" 3)"
 }
 
-ratio() { awk -v a="$(col "vandro_$1" 1)" -v b="$(col "cp_$1" 1)" 'BEGIN { printf "%.2f", a / b }'; }
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 report "1 GiB file" big
 report "three 256 MiB jobs at once (against three cp at once)" three
 report "10000 files of 4 KiB, one folder job (against cp -r)" files

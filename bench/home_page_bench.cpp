@@ -1,6 +1,8 @@
 // The home page offscreen with 5,000 records from the fake REST server: the
-// time from the list answer (decoded) to the drawn grid, and the time from
-// one search keystroke until the grid is redrawn.
+// time of a reload from the request to the drawn grid, from the answer's
+// last byte (as the server wrote it) to the drawn grid, and from the
+// decoded answer to the drawn grid; and the time from one search keystroke
+// until the grid is redrawn.
 #include "bench_support.h"
 #include "framework/page_route.h"
 #include "support/home_services.h"
@@ -20,6 +22,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <numeric>
 #include <vector>
@@ -27,6 +32,8 @@
 namespace {
 
 constexpr int recordCount = 5000;
+// The figures scripts/bench shows, one line each, printed after the table.
+std::vector<std::string> figureLines;
 constexpr int keystrokes = 50;
 
 double msSince(const QElapsedTimer &timer)
@@ -90,26 +97,39 @@ void BM_HomeAnswerToDrawnGrid(benchmark::State &state)
     seed(services);
     Page page(1600);
     std::vector<double> answerToDrawn;
+    std::vector<double> lastByteToDrawn;
     std::vector<double> reload;
     QElapsedTimer sinceAnswer;
     QObject::connect(page.home, &DesktopHome::recordsAnswered, [&sinceAnswer] { sinceAnswer.start(); });
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> lastByte{0};
+    services.rest.setAnsweredHook([&lastByte](const httplib::Request &request) {
+        if (request.path.find("list-patient") != std::string::npos)
+            lastByte = Clock::now().time_since_epoch().count();
+    });
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         runTask(page.home->patientsList());
         page.redraw();
+        const Clock::duration sinceLastByte = Clock::now().time_since_epoch() - Clock::duration(lastByte.load());
         answerToDrawn.push_back(msSince(sinceAnswer));
+        lastByteToDrawn.push_back(std::chrono::duration<double, std::milli>(sinceLastByte).count());
         reload.push_back(msSince(timer));
-        state.SetIterationTime(answerToDrawn.back() / 1000);
+        state.SetIterationTime(lastByteToDrawn.back() / 1000);
     }
+    services.rest.setAnsweredHook(nullptr);
     const Stats drawn = statsOf(answerToDrawn);
     state.counters["records"] = page.home->filteredPatientsData().size();
     state.counters["answer_to_drawn_ms_median"] = drawn.median;
     state.counters["answer_to_drawn_ms_worst"] = drawn.worst;
+    state.counters["reload_client_ms"] = statsOf(lastByteToDrawn).median;
     state.counters["reload_ms_median"] = statsOf(reload).median;
+    figureLines.push_back("reload_ms_median=" + std::to_string(statsOf(reload).median)
+                          + " reload_client_ms=" + std::to_string(statsOf(lastByteToDrawn).median));
     state.counters["peak_rss_MB"] = BenchSupport::peakRssMib();
 }
-BENCHMARK(BM_HomeAnswerToDrawnGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_HomeAnswerToDrawnGrid)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_HomeSearchKeystroke(benchmark::State &state)
 {
@@ -159,5 +179,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const std::string &line : figureLines)
+        std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -2,9 +2,11 @@
 # Uploads the same 1 GiB file to the fake object store with Vandro's
 # desktopUploadAnyTypeData and with curl, in the same run and to the same
 # server, and prints the ratio of the times (Vandro's over curl's) and the
-# peak memory of each. The store counts what arrives and keeps none of it,
-# so its own cost stays out of both times. Each case runs three times,
-# alternating; the median counts.
+# peak memory of each. Both are timed inside their process, from the start
+# of the upload to its end (curl's own time_total), so neither process's
+# start-up counts; the times from outside the process are shown too. The
+# store counts what arrives and keeps none of it, so its own cost stays out
+# of both times. Each case runs five times, alternating; the median counts.
 #
 #   bench/upload_bench.sh <build folder> [<scratch folder>]
 set -euo pipefail
@@ -14,7 +16,7 @@ bench="$build/bench/upload_bench"
 [[ -x $bench ]] || { echo "upload_bench: $bench is missing; build the upload_bench target" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "upload_bench: /usr/bin/time is missing (package time)" >&2; exit 1; }
 command -v curl >/dev/null || { echo "upload_bench: curl is missing" >&2; exit 1; }
-runs=3
+runs=5
 size=1073741824
 
 work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/vandro-upload-bench.XXXXXX")
@@ -40,15 +42,16 @@ now() { date +%s.%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 
-# run <label> <command...>: one timed run; appends the seconds and the peak
-# memory (KiB) to $work/<label>.
+# run <label> <command...>: one timed run whose output ends in "seconds=",
+# the time inside the process; appends it, the peak memory (KiB) and the
+# seconds from outside the process to $work/<label>.
 run() {
   local label=$1; shift
   local start end
   start=$(now)
   /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/run.out"
   end=$(now)
-  echo "$(elapsed "$start" "$end") $(tail -1 "$work/rss")" >>"$work/$label"
+  echo "$(sed -n 's/^seconds=//p' "$work/run.out") $(tail -1 "$work/rss") $(elapsed "$start" "$end")" >>"$work/$label"
 }
 
 curl_size() {
@@ -56,7 +59,7 @@ curl_size() {
 }
 
 for ((r = 0; r < runs; r++)); do
-  run curl curl -s -o /dev/null -X POST -T "$work/scan.bin" -H "Expect:" -H "Content-Type: application/octet-stream" "$url"
+  run curl curl -s -o /dev/null -w 'seconds=%{time_total}\n' -X POST -T "$work/scan.bin" -H "Expect:" -H "Content-Type: application/octet-stream" "$url"
   [[ $(curl_size) == "$size" ]] || { echo "upload_bench: curl did not store $size bytes" >&2; exit 1; }
   run vandro "$bench" send "$origin" "$work/scan.bin"
   grep -q "^stored_size=$size\$" "$work/run.out" || { echo "upload_bench: vandro did not store $size bytes" >&2; exit 1; }
@@ -65,5 +68,8 @@ done
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
 vt=$(col vandro 1)
 ct=$(col curl 1)
-echo "1 GiB file: vandro=${vt}s curl=${ct}s | peak memory: vandro=$(col vandro 2) KiB curl=$(col curl 2) KiB"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "1 GiB file: vandro=${vt}s curl=${ct}s | from outside the process: vandro=$(col vandro 3)s curl=$(col curl 3)s" \
+     "| peak memory: vandro=$(col vandro 2) KiB curl=$(col curl 2) KiB"
+echo "upload ratios, run by run: $(paste -d' ' "$work/vandro" "$work/curl" | awk '{ printf "%.2f ", $1 / $4 }')"
 echo "upload ratio=$(awk -v a="$vt" -v b="$ct" 'BEGIN { printf "%.2f", a / b }')"

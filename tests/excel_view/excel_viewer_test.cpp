@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
+#include <QSignalSpy>
 
 namespace {
 
@@ -163,12 +165,16 @@ TEST_P(ExcelBackendTest, AnUnreadableFileIsLeftAsItIs)
     EXPECT_FALSE(editor->topBar()->addRowButton()->isEnabled());
     EXPECT_FALSE(editor->topBar()->addColumnButton()->isEnabled());
 
+    // A save that writes says so as it begins, for as long as the editor is.
+    QSignalSpy saving(&editor->document(), &SheetDocument::savingChanged);
+    const QPointer<DesktopExcelViewer> alive(editor);
     editor->topBar()->saveButton()->click();
     editor->failureView()->retryButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->document().loadState() == LoadState::Failed; }, 10000));
     editor->topBar()->backButton()->click();
     ASSERT_TRUE(waitClosed());
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 10000));
+    EXPECT_EQ(saving.count(), 0);
     EXPECT_EQ(storedSheet(backend(), folder), unreadable);
     EXPECT_TRUE(toastTexts().isEmpty());
 }
@@ -275,9 +281,9 @@ TEST_F(ExcelTest, SaveIsOffWhileASaveRuns)
     EXPECT_EQ(editor->shownArea(), static_cast<QWidget *>(editor->progress()));
     EXPECT_FALSE(editor->topBar()->saveButton()->isEnabled());
     (void)editor->_saveData();
-    QTest::qWait(200);
-    EXPECT_EQ(storage.heldCount(), 1);
     storage.releaseHeld();
+    // A second save would run before the editor stops loading; the uploads
+    // are counted once both would have ended.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isLoading(); }, 10000));
     EXPECT_EQ(editor->shownArea(), editor->grid());
     int uploads = 0;

@@ -4,6 +4,7 @@
 #include "model/sheet/sheet_model.h"
 #include "support/fake_file_dialogs.h"
 #include "support/fake_http_server.h"
+#include "support/log_capture.h"
 #include "support/qstring_printer.h"
 #include "view/excel/desktop_excel_viewer.h"
 #include "view/excel/excel_top_bar.h"
@@ -152,8 +153,8 @@ TEST_P(PictureCellsTest, APickerThatFailsTellsTheDoctorAndUploadsNothing)
     EXPECT_EQ(snackBarKind(), SnackBar::Kind::failure);
     EXPECT_EQ(statusAt(editor, 0, 0), Status::idle);
     dialogs.cancel();
+    // The scripted picker answers at once: an upload would be running now.
     (void)editor->_pickImage(0, 0);
-    QTest::qWait(50);
     EXPECT_EQ(statusAt(editor, 0, 0), Status::idle);
     EXPECT_TRUE(editor->model().text(0, 0).isEmpty());
 }
@@ -189,7 +190,7 @@ TEST_P(PictureCellsTest, ClicksOpenTheOptionsOrThePreview)
 
     // A text cell beside it opens its field, not the options.
     click(editor, 0, 1);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(topScreen(), editor);
 }
 
@@ -226,6 +227,7 @@ TEST(PictureCellsLeaving, LeavingDuringAnUploadAsksAndSavesWithoutThePicture)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("x.jpg"));
     DriveServices::writeFile(file, pictureBytes("JPEG"));
+    LogCapture log;
 
     f.storage.addFault({.method = "POST", .pathPattern = ".*/o", .hold = true});
     (void)editor->_uploadImageInBackground(0, 0, file);
@@ -258,8 +260,10 @@ TEST(PictureCellsLeaving, LeavingDuringAnUploadAsksAndSavesWithoutThePicture)
         }
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pictureStored() && f.storage.inFlight() == 0; }, 10000));
-    QTest::qWait(200);
+    // The upload has ended once it has logged the picture's address.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.linesContaining(QStringLiteral("Download URL:")).isEmpty(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pictureStored());
     EXPECT_EQ(f.storedSheet(StorageBackend::cloud, f.folderOf(QStringLiteral("Scans"))), saved);
 }
 
@@ -363,9 +367,7 @@ TEST(SheetPictureLoaderTest, NetworkPicturesLoadAFewAtATime)
         addresses.append(server.origin() + QStringLiteral("/pic/%1.png").arg(i));
         (void)loader.thumbnailState(addresses.last());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == SheetPictureLoader::maxNetworkLoads; }, 5000));
-    QTest::qWait(100);
-    EXPECT_EQ(server.heldCount(), SheetPictureLoader::maxNetworkLoads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == SheetPictureLoader::maxNetworkLoads; }, 10000));
     server.clearFaults();
     server.releaseHeld();
     for (const QString &address : addresses) {

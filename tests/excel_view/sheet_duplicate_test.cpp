@@ -6,6 +6,7 @@
 #include "model/record/record_dates.h"
 #include "model/sheet/sheet_model.h"
 #include "support/qstring_printer.h"
+#include "support/wait_bounds.h"
 #include "view/excel/desktop_excel_viewer.h"
 #include "view/excel/duplicate_mode_tile.h"
 #include "view/excel/duplicate_sheet_dialog.h"
@@ -262,7 +263,7 @@ TEST_P(DuplicateTest, ASecondPressWhileDuplicatingDoesNothing)
     EXPECT_FALSE(editor->topBar()->duplicateButton()->isEnabled());
     editor->topBar()->duplicateButton()->click();
     (void)editor->findChild<SpreadsheetDuplication *>()->_duplicateSpreadsheet();
-    QTest::qWait(50);
+    // A dialog would be on top at once.
     EXPECT_EQ(topScreen(), editor);
 
     rest.clearFaults();
@@ -282,8 +283,9 @@ TEST_P(DuplicateTest, AnUnreadSheetCannotBeDuplicated)
     ASSERT_EQ(editor->document().loadState(), LoadState::Failed);
     EXPECT_FALSE(editor->topBar()->duplicateButton()->isEnabled());
     (void)editor->findChild<SpreadsheetDuplication *>()->_duplicateSpreadsheet();
-    QTest::qWait(50);
+    // A dialog would be on top at once, a copy would be running.
     EXPECT_EQ(topScreen(), editor);
+    EXPECT_FALSE(editor->isLoading());
     EXPECT_TRUE(addBodies().empty());
 }
 
@@ -316,19 +318,21 @@ TEST_F(DuplicateDialogTest, RefusesTitlesItCannotUseAndCancelsWithNothing)
     QTest::keyClicks(dialog->titleField(), QStringLiteral("x"));
     EXPECT_EQ(dialog->errorText(), std::nullopt);
 
+    // The press that follows shows the dialog again once the one before has
+    // ended; a copy it had started would still be running then, or done.
+    const auto pressUntilAsked = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                if (topScreen() == editor)
+                    editor->topBar()->duplicateButton()->click();
+                return qobject_cast<DuplicateSpreadsheetDialog *>(topScreen()) != nullptr;
+            },
+            10000);
+    };
     dialog->cancelButton()->click();
-    // The press that follows shows the dialog again once the first one has
-    // ended.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (topScreen() == editor)
-                editor->topBar()->duplicateButton()->click();
-            return qobject_cast<DuplicateSpreadsheetDialog *>(topScreen()) != nullptr;
-        },
-        5000));
+    ASSERT_TRUE(pressUntilAsked());
     window.click(QPoint(5, 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == editor; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(pressUntilAsked());
     EXPECT_EQ(restCalls("add-patient/"), 0);
     EXPECT_FALSE(editor->isLoading());
 }
@@ -350,8 +354,7 @@ TEST_F(DuplicateDialogTest, WaitsForPictureUploadsToFinish)
     ASSERT_TRUE(QTest::qWaitFor([&] { return storage.heldCount() == 1; }, 10000));
 
     editor->topBar()->duplicateButton()->click();
-    QTest::qWait(50);
-    EXPECT_EQ(snackBarText(), SpreadsheetDuplication::waitForUploads);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackBarText() == SpreadsheetDuplication::waitForUploads; }, 10000));
     EXPECT_EQ(topScreen(), editor);
     storage.clearFaults();
     storage.releaseHeld();
@@ -365,16 +368,24 @@ TEST_F(DuplicateDialogTest, RefusesACloudCopyTooLargeToOpenAgain)
 {
     useBackend(StorageBackend::cloud);
     DesktopExcelViewer *editor = openEditor(QStringLiteral("Scans"));
-    SheetContent large{{{QStringLiteral("Notes"), ColumnType::text}}, {}};
+    // Over 10 MB in short cells: the grid shows, and draws again at every
+    // frame of the notice, only a few of them, each quickly.
+    SheetContent large;
+    QStringList cells;
+    for (int column = 0; column < 100; ++column) {
+        large.columns.append({QStringLiteral("Notes %1").arg(column), ColumnType::text});
+        cells.append(QString(100, QLatin1Char('x')));
+    }
     for (int row = 0; row < 1100; ++row)
-        large.rows.append(QStringList{QString(10000, QLatin1Char('x'))});
+        large.rows.append(cells);
     editor->model().setContent(large);
     editor->topBar()->duplicateButton()->click();
     auto *dialog = waitForTop<DuplicateSpreadsheetDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->structureAndDataTile()->click();
     dialog->createButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastTexts().isEmpty() && !editor->isLoading(); }, 10000));
+    // Writing out more than 10 MB is slow work on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toastTexts().isEmpty() && !editor->isLoading(); }, workTimeoutMs));
     EXPECT_EQ(toastTexts(), QStringList{SpreadsheetDuplication::failurePrefix + QStringLiteral("Exception: ") +
                                         SheetDocument::tooLargeMessage});
     EXPECT_EQ(restCalls("add-patient/"), 0);

@@ -1,177 +1,20 @@
 #include "view/details/kit/modern_delete_dialog.h"
 
-#include "framework/dialog_route.h"
-#include "view/details/kit/dialog_button.h"
-#include "view/home/card_shadow.h"
-#include "widgets/icon_tile.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QVBoxLayout>
-#include <QtMath>
-
 namespace {
 
-constexpr int titleWeight = 700;
-constexpr int nameWeight = 700;
-
-// The question, centred and wrapped, in runs: the item's name may stand out
-// in a bolder, darker run. Built run by run, so a name is only ever text.
-class QuestionText : public QWidget {
-public:
-    QuestionText(const KitStyle::DeleteDialog &style, const QString &itemName, QWidget *parent)
-        : QWidget(parent)
-    {
-        QTextBlockFormat block;
-        block.setAlignment(Qt::AlignHCenter);
-        block.setLineHeight(style.questionLineHeight * 100, QTextBlockFormat::ProportionalHeight);
-        QTextCharFormat plain;
-        plain.setFont(KitStyle::font(style.questionSize, 400));
-        plain.setForeground(KitColors::slate500);
-        QTextCharFormat name = plain;
-        if (style.emphasiseName) {
-            name.setFont(KitStyle::font(style.questionSize, nameWeight));
-            name.setForeground(KitColors::slate900);
-        }
-        m_document.setDocumentMargin(0);
-        QTextCursor cursor(&m_document);
-        cursor.setBlockFormat(block);
-        cursor.insertText(style.questionLead, plain);
-        const QString quote = style.emphasiseName ? QStringLiteral("\"") : QString();
-        cursor.insertText(quote + itemName + quote, name);
-        cursor.insertText(style.questionTail, plain);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        m_document.setTextWidth(width);
-        return qCeil(m_document.size().height());
-    }
-    QSize sizeHint() const override { return QSize(300, heightForWidth(300)); }
-    QSize minimumSizeHint() const override { return QSize(0, 0); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        m_document.setTextWidth(width());
-        m_document.drawContents(&painter);
-    }
-
-private:
-    mutable QTextDocument m_document;
-};
+KitQuestionDialog::Question deleteQuestion(const KitStyle::DeleteDialog &style, const QString &itemName)
+{
+    return {.lead = style.questionLead, .itemName = itemName, .tail = style.questionTail,
+            .emphasiseName = style.emphasiseName};
+}
 
 } // namespace
 
 ModernDeleteDialog::ModernDeleteDialog(const KitStyle &style, const QString &title, const QString &itemName,
                                        const QIcon &icon, QWidget *parent)
-    : QWidget(parent)
-    , m_style(style.deleteDialog)
-    , m_question(questionFor(style.deleteDialog, itemName))
+    : KitQuestionDialog(style, title, deleteQuestion(style.deleteDialog, itemName),
+                        {.icon = icon, .fill = KitColors::red100, .iconColor = KitColors::red600}, parent)
 {
-    const int inset = shadowMargin() + m_style.padding;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(inset, inset, inset, inset);
-    column->setSpacing(0);
-
-    IconTile::Look tileLook;
-    tileLook.size = m_style.tileSide;
-    tileLook.iconSize = m_style.iconSize;
-    tileLook.radius = m_style.tileSide / 2.0;
-    tileLook.fill = KitColors::red100;
-    tileLook.iconColor = KitColors::red600;
-    column->addWidget(new IconTile(icon, tileLook, this), 0, Qt::AlignHCenter);
-    column->addSpacing(20);
-
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setAlignment(Qt::AlignHCenter);
-    m_title->setWordWrap(true);
-    m_title->setFont(KitStyle::font(m_style.titleSize, titleWeight));
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(KitColors::slate900.name()));
-    column->addWidget(m_title);
-    column->addSpacing(12);
-
-    column->addWidget(new QuestionText(m_style, itemName, this));
-    column->addSpacing(28);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(m_style.buttonGap);
-    m_cancel = new DialogButton(style, QStringLiteral("Cancel"), DialogButton::Role::secondary, this);
-    m_delete = new DialogButton(style, QStringLiteral("Delete"), DialogButton::Role::destructive, this);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_delete, 1);
-    column->addLayout(buttons);
-
-    setFixedWidth(m_style.width + 2 * shadowMargin());
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] { finish(false); });
-    connect(m_delete, &QAbstractButton::clicked, this, [this] { finish(true); });
-}
-
-QString ModernDeleteDialog::questionFor(const KitStyle::DeleteDialog &style, const QString &itemName)
-{
-    const QString quote = style.emphasiseName ? QStringLiteral("\"") : QString();
-    return style.questionLead + quote + itemName + quote + style.questionTail;
-}
-
-QString ModernDeleteDialog::question() const
-{
-    return m_question;
-}
-
-QString ModernDeleteDialog::title() const
-{
-    return m_title->text();
-}
-
-int ModernDeleteDialog::shadowMargin() const
-{
-    return CardShadow::reach(m_style.shadowBlur, m_style.shadowOffset);
-}
-
-QRect ModernDeleteDialog::cardRect() const
-{
-    const int margin = shadowMargin();
-    return rect().adjusted(margin, margin, -margin, -margin);
-}
-
-void ModernDeleteDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card(cardRect());
-    CardShadow::paint(painter, card, m_style.radius, m_style.shadowBlur, m_style.shadowOpacity, m_style.shadowOffset);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(card, m_style.radius, m_style.radius);
-}
-
-void ModernDeleteDialog::mousePressEvent(QMouseEvent *event)
-{
-    m_pressedBeside = event->button() == Qt::LeftButton && !cardRect().contains(event->position().toPoint());
-    event->accept();
-}
-
-void ModernDeleteDialog::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool beside = m_pressedBeside && !cardRect().contains(event->position().toPoint());
-    m_pressedBeside = false;
-    event->accept();
-    auto *route = qobject_cast<DialogRoute *>(Route::of(this));
-    if (beside && route && route->scrimTap() == DialogRoute::ScrimTap::Closes)
-        route->leave();
-}
-
-void ModernDeleteDialog::finish(bool confirmed)
-{
-    if (Route *route = Route::of(this))
-        route->leave(confirmed);
+    m_cancel = addButton(QStringLiteral("Cancel"), DialogButton::Role::secondary, false);
+    m_delete = addButton(QStringLiteral("Delete"), DialogButton::Role::destructive, true);
 }

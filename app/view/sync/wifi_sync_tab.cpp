@@ -104,7 +104,7 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
     optionRows->setContentsMargins(20, 18, 20, 18);
     optionRows->addWidget(m_deleteOption);
     section(new SectionTitle(QStringLiteral("Options"), SyncStyle::icon(QStringLiteral("tune"))), options);
-    layout->addSpacing(32);
+    layout->addSpacing(32 - StartSyncButton::shadowReach());
     layout->addWidget(m_syncButton, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
     layout->addWidget(m_progress);

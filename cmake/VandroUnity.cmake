@@ -6,7 +6,7 @@
 # The batch files include their sources by the path below an include folder
 # of the target (never by absolute path), so a batch compiles to the same
 # object in every checkout and the compiler cache serves a second clone.
-option(VANDRO_UNITY_BUILD "Compile sources in batches" OFF)
+option(VANDRO_UNITY_BUILD "Compile sources in batches" ON)
 
 # vandro_unity_build(<target> <include folder> <sources per batch>)
 # A source with compile definitions of its own is compiled alone.

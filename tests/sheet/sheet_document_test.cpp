@@ -179,8 +179,9 @@ TEST_P(SheetDocumentTest, TwoQuickSavesLandInTheOrderTheyWereAskedFor)
     EXPECT_TRUE(runTask(std::move(first)).saved);
     EXPECT_TRUE(runTask(std::move(second)).saved);
     // The second upload did not go out beside the held first one.
-    if (onCloud())
+    if (onCloud()) {
         EXPECT_EQ(storage.maxInFlight(), 1);
+    }
 
     EXPECT_TRUE(bytesAt(sheetPath)->startsWith("Column 1|text\nsecond\n"));
     EXPECT_FALSE(document->isSaving());

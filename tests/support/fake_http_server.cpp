@@ -49,6 +49,16 @@ FakeHttpServer::FakeHttpServer(int port)
         if (m_answered)
             m_answered(request);
     });
+    // JSON answers carry "application/json; charset=utf-8", as the cloud
+    // services send them; httplib then sends them as they are. (A bare
+    // "application/json" it compresses for a client that accepts brotli, at
+    // brotli's slowest level: a tenth of the suite's time went to it.)
+    m_server.set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
+        if (response.get_header_value("Content-Type") != "application/json")
+            return;
+        response.headers.erase("Content-Type");
+        response.set_header("Content-Type", "application/json; charset=utf-8");
+    });
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)
         throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
@@ -148,16 +158,6 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
         m_server.Delete(pattern, wrapped);
     else
         throw std::invalid_argument("fake server: unsupported streaming method " + method);
-}
-
-void FakeHttpServer::answerJsonWithCharset()
-{
-    m_server.set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
-        if (response.get_header_value("Content-Type") != "application/json")
-            return;
-        response.headers.erase("Content-Type");
-        response.set_header("Content-Type", "application/json; charset=utf-8");
-    });
 }
 
 void FakeHttpServer::start()

@@ -73,13 +73,6 @@ public:
     // A route whose body is read by the handler in pieces (large uploads).
     void routeStreaming(const std::string &method, const std::string &pattern, StreamingHandler handler);
 
-    // Gives JSON answers the type "application/json; charset=utf-8", as the
-    // cloud services do; httplib then sends them as they are. (It would
-    // otherwise compress every plain "application/json" answer for a client
-    // that accepts brotli, at brotli's slowest level: milliseconds of the
-    // fake's time per answer.)
-    void answerJsonWithCharset();
-
     void start();
     void stop();
 

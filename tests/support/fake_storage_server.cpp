@@ -148,7 +148,6 @@ FakeStorageServer::FakeStorageServer(std::string bucket, int port)
     : FakeHttpServer(port)
     , m_bucket(std::move(bucket))
 {
-    answerJsonWithCharset();
     route("GET", R"(/v0/b/([^/]+)/o)", [this](const httplib::Request &request, httplib::Response &response) {
         handleList(request, response);
     });

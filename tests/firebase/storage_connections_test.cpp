@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -29,11 +28,7 @@ public:
             response.set_content_provider(100, "application/octet-stream",
                                           [this, heldReads](size_t offset, size_t, httplib::DataSink &sink) {
                                               if (offset > 0) {
-                                                  const auto deadline = std::chrono::steady_clock::now()
-                                                      + std::chrono::seconds(30);
-                                                  while (heldCount() < heldReads
-                                                         && std::chrono::steady_clock::now() < deadline)
-                                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                                  waitUntilHeld(heldReads, std::chrono::seconds(30));
                                                   return false;
                                               }
                                               return sink.write("obje", 4);

@@ -239,6 +239,12 @@ int FakeHttpServer::heldCount() const
     return m_held;
 }
 
+bool FakeHttpServer::waitUntilHeld(int count, std::chrono::milliseconds bound)
+{
+    std::unique_lock lock(m_faultMutex);
+    return m_heldChanged.wait_for(lock, bound, [this, count] { return m_held >= count; });
+}
+
 void FakeHttpServer::setJson(httplib::Response &response, const std::string &json, int status)
 {
     response.status = status;
@@ -269,6 +275,7 @@ FakeHttpServer::Applied FakeHttpServer::applyFaults(const httplib::Request &requ
         if (fault.hold) {
             std::unique_lock lock(m_faultMutex);
             ++m_held;
+            m_heldChanged.notify_all();
             m_heldChanged.wait(lock, [this] { return m_released; });
             --m_held;
         }

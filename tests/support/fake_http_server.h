@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -91,6 +92,9 @@ public:
     void clearFaults();
     void releaseHeld();
     int heldCount() const;
+    // Blocks a server thread until `count` requests are held (or `bound`
+    // has passed); true when they are.
+    bool waitUntilHeld(int count, std::chrono::milliseconds bound);
 
     int inFlight() const { return m_inFlight.load(); }
     int maxInFlight() const { return m_maxInFlight.load(); }

@@ -1,5 +1,7 @@
 #include "firebase/storage_fixture.h"
 
+#include <httplib.h>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
@@ -52,6 +54,33 @@ TEST_F(FakeStorageServerTest, SyntheticObjectsAreGeneratedWhileSent)
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(body == QByteArray::fromStdString(FakeStorageServer::syntheticBytes(0, 3 * 1024 * 1024 + 5)));
     EXPECT_TRUE(server.object("42/big")->bytes.empty());
+}
+
+// The server library compresses text and JSON for a client that accepts
+// brotli, at its slowest level, which cost the transfer tests a fifth of
+// their time.
+TEST_F(FakeStorageServerTest, AnswersGoOutUncompressedWhateverTheClientAccepts)
+{
+    server.putObject("42/data.csv", std::string(20000, 'a') + "\n", "text/csv");
+    httplib::Client raw("127.0.0.1", server.port());
+    raw.set_decompress(false);
+    const httplib::Headers accepting{{"Accept-Encoding", "gzip, deflate, br"}};
+    struct Case {
+        const char *path;
+        const char *type;
+    };
+    for (const Case &item : {Case{"/v0/b/test-bucket/o/42%2Fdata.csv?alt=media", "text/csv"},
+                             Case{"/v0/b/test-bucket/o/42%2Fdata.csv", "application/json; charset=utf-8"}}) {
+        SCOPED_TRACE(item.path);
+        const httplib::Result answer = raw.Get(item.path, accepting);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_FALSE(answer->has_header("Content-Encoding"));
+        EXPECT_EQ(answer->get_header_value("Content-Type"), item.type);
+    }
+    const httplib::Result media = raw.Get("/v0/b/test-bucket/o/42%2Fdata.csv?alt=media", accepting);
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(media->body == std::string(20000, 'a') + "\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <regex>
 
 #include <arpa/inet.h>
@@ -50,9 +51,8 @@ FakeHttpServer::FakeHttpServer(int port)
             m_answered(request);
     });
     // JSON answers carry "application/json; charset=utf-8", as the cloud
-    // services send them; httplib then sends them as they are. (A bare
-    // "application/json" it compresses for a client that accepts brotli, at
-    // brotli's slowest level: a tenth of the suite's time went to it.)
+    // services send them. (The library calls this handler once the answer
+    // is encoded; what keeps answers uncompressed is sendAsIs.)
     m_server.set_post_routing_handler([](const httplib::Request &, httplib::Response &response) {
         if (response.get_header_value("Content-Type") != "application/json")
             return;
@@ -83,6 +83,7 @@ void FakeHttpServer::route(const std::string &method, const std::string &pattern
             dropConnection(request);
         if (applied.cutAfterBytes)
             cutBody(response, *applied.cutAfterBytes, applied.framing);
+        sendAsIs(response);
         leave();
     };
     if (method == "GET")
@@ -146,6 +147,7 @@ void FakeHttpServer::routeStreaming(const std::string &method, const std::string
             dropConnection(request);
         if (applied.cutAfterBytes)
             cutBody(response, *applied.cutAfterBytes, applied.framing);
+        sendAsIs(response);
         leave();
     };
     if (method == "POST")
@@ -345,6 +347,25 @@ void FakeHttpServer::dropConnection(const httplib::Request &request) const
             ::shutdown(fd, SHUT_RDWR);
     }
     ::closedir(descriptors);
+}
+
+void FakeHttpServer::sendAsIs(httplib::Response &response)
+{
+    // The library compresses a text or JSON body for a client that accepts
+    // brotli, at brotli's slowest level: a fifth of a transfer test's time
+    // went to it. A body handed over by a provider of known length goes out
+    // as it is.
+    if (response.body.empty())
+        return;
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    std::string type = response.get_header_value("Content-Type");
+    if (type.empty())
+        type = "text/plain"; // what the library would have sent
+    response.headers.erase("Content-Type");
+    response.set_content_provider(body->size(), type, [body](size_t offset, size_t size, httplib::DataSink &sink) {
+        return sink.write(body->data() + offset, std::min(size, body->size() - offset));
+    });
 }
 
 void FakeHttpServer::cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing)

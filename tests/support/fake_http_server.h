@@ -119,6 +119,7 @@ private:
     void enter();
     void leave();
     static void cutBody(httplib::Response &response, size_t keep, FakeFault::Framing framing);
+    static void sendAsIs(httplib::Response &response);
     // Shuts the connection `request` came on, so it gets no answer at all.
     void dropConnection(const httplib::Request &request) const;
 

@@ -19,28 +19,6 @@
 
 namespace {
 
-// The absolute path with its links resolved as far as it exists.
-QString resolvedPath(const QString &path)
-{
-    QString existing = QDir::cleanPath(path);
-    QStringList missing;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        if (info.path() == existing)
-            break;
-        missing.prepend(info.fileName());
-        existing = info.path();
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    missing.prepend(canonical.isEmpty() ? existing : canonical);
-    return QDir::cleanPath(missing.join(QLatin1Char('/')));
-}
-
-bool isWithin(const QString &inner, const QString &outer)
-{
-    return inner == outer || pathText::isStrictlyBelow(inner, outer);
-}
-
 QCoro::Task<> ensureDirectory(QString directory)
 {
     auto create = [directory] { DeviceTree::_ensureDir(directory); };
@@ -160,14 +138,14 @@ QCoro::Task<> CloudTreeCopy::_copyDirRecursively(QString source, QString target)
 
 void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &target)
 {
-    const QString root = resolvedPath(deviceRoot);
-    const QString into = resolvedPath(target);
-    // A file at root/X goes to into/X: that lies in the root when the target
-    // is the root or below it, or when the root is into/R and holds R itself
+    using pathText::RootItself;
+    // A file at root/X goes to target/X: that lies in the root when the target
+    // is the root or below it, or when the root is target/R and holds R itself
     // (the root <app data>/vandro/42 holds 42, so <app data>/vandro is refused).
-    bool overlaps = isWithin(into, root);
-    if (!overlaps && isWithin(root, into)) {
-        const QString below = QDir(into).relativeFilePath(root);
+    bool overlaps = pathText::resolvesBelow(target, deviceRoot, RootItself::included);
+    if (!overlaps && pathText::resolvesBelow(deviceRoot, target, RootItself::included)) {
+        const QString root = pathText::resolvedPath(deviceRoot);
+        const QString below = QDir(pathText::resolvedPath(target)).relativeFilePath(root);
         overlaps = QFileInfo::exists(StorageLayout::joinLocal({root, below}))
             || QFileInfo(StorageLayout::joinLocal({root, below})).isSymLink();
     }
@@ -190,7 +168,7 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         // A copy into the device tree would land among the doctor's own
         // folders, or inside the folder it copies.
-        if (isWithin(resolvedPath(target), resolvedPath(root)))
+        if (pathText::resolvesBelow(target, root, pathText::RootItself::included))
             throw AppException(QStringLiteral("Cannot download %1 into the app's own storage folder").arg(name));
         const QString destination = StorageLayout::joinLocal({target, localName});
         co_await _copyDirRecursively(source, destination);

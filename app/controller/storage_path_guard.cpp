@@ -6,7 +6,6 @@
 #include "utils/path_text.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 StoragePathGuard::StoragePathGuard(DoctorIdSource signedInDoctor)
@@ -63,16 +62,8 @@ QString StoragePathGuard::deviceLocation(const QString &root, const QString &pat
     if (!pathText::isStrictlyBelow(QDir::cleanPath(local), cleanRoot))
         throw AppException(QStringLiteral("The path %1 lies outside the device folder").arg(path));
 
-    // A link inside the tree must not lead out of it: the nearest part of the
-    // path that exists has to resolve below the root as well.
-    QString existing = QDir::cleanPath(local);
-    while (pathText::isStrictlyBelow(existing, cleanRoot) && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink())
-        existing = QFileInfo(existing).path();
-    if (!pathText::isStrictlyBelow(existing, cleanRoot))
-        return local;
-    const QString resolvedRoot = QFileInfo(cleanRoot).canonicalFilePath();
-    const QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || !pathText::isStrictlyBelow(resolved, resolvedRoot))
+    // A link inside the tree must not lead out of it.
+    if (!pathText::resolvesBelow(local, cleanRoot, pathText::RootItself::excluded))
         throw AppException(QStringLiteral("The path %1 resolves outside the device folder").arg(path));
     return local;
 }

@@ -3,10 +3,10 @@
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/parallel_requests.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 #include "utils/path_text.h"
@@ -43,12 +43,10 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
         co_await _copyDirRecursively(root, target);
     } else {
         FirebaseStorageClient &storage = m_storage;
-        const std::optional<qint64> doctorId = readDoctorId();
-        if (!doctorId)
-            throw AppException(QStringLiteral("No doctor is signed in"));
+        const QString doctorFolder = QString::number(signedInDoctorId());
         co_await ensureDirectory(target);
         // The doctor root's own marker is not copied, only the record folders.
-        const StorageListing records = co_await storage.list(QString::number(*doctorId));
+        const StorageListing records = co_await storage.list(doctorFolder);
         Plan plan;
         for (const QString &record : records.prefixes)
             co_await _downloadFolderRec(storage, record, target, plan);

@@ -6,6 +6,7 @@
 #include "controller/drive_logging.h"
 #include "controller/file_names.h"
 #include "controller/record_folder_operations.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_quota.h"
 #include "platform/firebase/firebase_app.h"
@@ -235,16 +236,13 @@ QCoro::Task<> DriveProvider::refreshQuota()
     const quint64 walk = m_quota->startWalk();
     const StorageBackend backend = m_backend;
     qCDebug(lcDrive).noquote() << QStringLiteral("refreshQuota - Backend: %1").arg(storageBackendText(backend));
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId && (backend == StorageBackend::cloud || !m_deviceRoot))
-        throw AppException(QStringLiteral("No doctor is signed in"));
     StorageQuota::Texts texts;
     if (backend == StorageBackend::cloud) {
-        const QString doctorFolder = QString::number(*doctorId);
+        const QString doctorFolder = QString::number(signedInDoctorId());
         texts = co_await m_quota->storageQuotaFirebase(doctorFolder);
     } else {
         if (!m_deviceRoot) {
-            co_await initDeviceRoot(*doctorId);
+            co_await initDeviceRoot(signedInDoctorId());
             if (!self)
                 co_return;
         }

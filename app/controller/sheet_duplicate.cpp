@@ -2,13 +2,13 @@
 
 #include "controller/drive_provider.h"
 #include "controller/sheet_document.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/spreadsheet_storage.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "model/record/record_folder_clash.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/use_case_type.h"
-#include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 
@@ -18,7 +18,6 @@ const QString titleMissing = QStringLiteral("Please enter a spreadsheet title");
 const QString sameTitle = QStringLiteral("Please choose a different title");
 const QString nameTaken = QStringLiteral("A record with this name already exists");
 const QString refused = QStringLiteral("Could not duplicate spreadsheet");
-const QString noDoctor = QStringLiteral("No doctor is signed in");
 
 namespace {
 
@@ -102,10 +101,8 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     const RecordName title(config.title);
     if (!title.isValid())
         throw AppException(title.isBlank() ? titleMissing : title.problem());
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId)
-        throw AppException(noDoctor);
-    const QString folderPath = title.folderPath(*doctorId);
+    const qint64 doctorId = signedInDoctorId();
+    const QString folderPath = title.folderPath(doctorId);
     // The grid is hidden while the copy runs, so the text is the same when
     // the record exists.
     const bool includeData = config.mode == SpreadsheetDuplicateMode::structureAndData;
@@ -113,12 +110,12 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     // A cloud copy over the read limit could never be opened.
     if (drive.backend() == StorageBackend::cloud && file.toUtf8().size() > SpreadsheetStorage::readCap)
         throw AppException(SheetDocument::tooLargeMessage);
-    if (co_await folderTaken(drive, network, *doctorId, folderPath))
+    if (co_await folderTaken(drive, network, doctorId, folderPath))
         throw AppException(nameTaken);
 
-    co_await drive.createPatients(QString::number(*doctorId), title.text());
+    co_await drive.createPatients(QString::number(doctorId), title.text());
     const AddPatientsRequest request =
-        addRequest(title, *doctorId, sheet.columns, QDate::currentDate(), RecordAvatar::serviceAddress());
+        addRequest(title, doctorId, sheet.columns, QDate::currentDate(), RecordAvatar::serviceAddress());
     const AddPatientsResponse answer = co_await network.addPatientsAPI(request);
     if (answer.meta.success != true)
         throw AppException(refused);

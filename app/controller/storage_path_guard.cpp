@@ -1,5 +1,6 @@
 #include "controller/storage_path_guard.h"
 
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
@@ -39,10 +40,7 @@ void StoragePathGuard::checkPath(const QString &path) const
             throw AppException(QStringLiteral("Invalid storage path %1: %2").arg(shown, refused.message()));
         }
     }
-    const std::optional<qint64> doctorId = m_signedInDoctor();
-    if (!doctorId)
-        throw AppException(QStringLiteral("No doctor is signed in"));
-    if (segments.first() != QString::number(*doctorId))
+    if (segments.first() != QString::number(signedInDoctorId(m_signedInDoctor())))
         throw AppException(QStringLiteral("The storage path %1 is outside the signed-in doctor's folder").arg(path));
 }
 

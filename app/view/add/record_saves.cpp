@@ -3,10 +3,10 @@
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/sheet_rename.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "model/record/record_folder_clash.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 #include "view/add/add_logging.h"
@@ -15,14 +15,6 @@
 namespace RecordSaves {
 
 namespace {
-
-qint64 signedInDoctor()
-{
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId)
-        throw AppException(QStringLiteral("No doctor is signed in"));
-    return *doctorId;
-}
 
 // Whether the server accepted; an answer without an outcome is a failure.
 bool accepted(const Meta &meta)
@@ -134,7 +126,7 @@ QCoro::Task<QString> rewritePictureAddresses(QString from, QString to)
 QCoro::Task<RecordSaveResult> createWithFolder(RecordName name, std::function<AddPatientsRequest(qint64)> requestFor)
 {
     try {
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         const QString folderPath = name.folderPath(doctorId);
         const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
         if (!taken.isEmpty())
@@ -165,7 +157,7 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
     try {
         if (!record.folder_id)
             throw AppException(QStringLiteral("This record has no folder"));
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         newFolder = name.folderPath(doctorId);
         oldFolder = *record.folder_id;
         if (StorageLayout::recordFolderPathOf(oldFolder) == newFolder) {
@@ -211,7 +203,7 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
 QCoro::Task<RecordSaveResult> createPatient(PatientForm form)
 {
     try {
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         const QString folderPath = form.name.folderPath(doctorId);
         const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
         if (!taken.isEmpty())

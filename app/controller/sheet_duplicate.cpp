@@ -1,12 +1,12 @@
 #include "controller/sheet_duplicate.h"
 
 #include "controller/drive_provider.h"
+#include "controller/record_folder_owner.h"
 #include "controller/sheet_document.h"
 #include "controller/signed_in_doctor.h"
 #include "controller/spreadsheet_storage.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
-#include "model/record/record_folder_clash.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/use_case_type.h"
 #include "services/api/network_repository.h"
@@ -28,17 +28,6 @@ bool isBlankRow(const QStringList &row)
             return false;
     }
     return true;
-}
-
-// Whether another record already has the folder: the copy's "data.csv"
-// would replace that record's content.
-QCoro::Task<bool> folderTaken(DriveProvider &drive, NetworkRepository &network, qint64 doctorId, QString folderPath)
-{
-    ListPatientsRequest request;
-    request.doctor_id = doctorId;
-    const ListPatientsResponse records = co_await network.listPatientsAPI(request);
-    const bool ignoreCase = drive.backend() == StorageBackend::device;
-    co_return RecordFolderClash::find(records.data, folderPath, std::nullopt, ignoreCase).has_value();
 }
 
 } // namespace
@@ -108,9 +97,13 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     const bool includeData = config.mode == SpreadsheetDuplicateMode::structureAndData;
     const QString file = _buildDuplicateCsv(sheet, includeData);
     // A cloud copy over the read limit could never be opened.
-    if (drive.backend() == StorageBackend::cloud && file.toUtf8().size() > SpreadsheetStorage::readCap)
+    if (!SpreadsheetStorage::canReadBack(drive.backend(), file))
         throw AppException(SheetDocument::tooLargeMessage);
-    if (co_await folderTaken(drive, network, doctorId, folderPath))
+    // Another record's folder: the copy's "data.csv" would replace that
+    // record's content.
+    const std::optional<ListPatientsResponseDatum> owner =
+        co_await RecordFolderOwner::find(drive, network, doctorId, folderPath, std::nullopt);
+    if (owner)
         throw AppException(nameTaken);
 
     co_await drive.createPatients(QString::number(doctorId), title.text());

@@ -2,6 +2,7 @@
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/record_folder_owner.h"
 #include "controller/sheet_rename.h"
 #include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
@@ -28,12 +29,8 @@ bool accepted(const Meta &meta)
 // it is free.
 QCoro::Task<QString> folderOwnerRefusal(qint64 doctorId, QString folderPath, std::optional<qint64> ownId)
 {
-    const bool ignoreCase = scopedService<DriveProvider>().backend() == StorageBackend::device;
-    ListPatientsRequest request;
-    request.doctor_id = doctorId;
-    const ListPatientsResponse records = co_await scopedService<NetworkRepository>().listPatientsAPI(request);
-    const std::optional<ListPatientsResponseDatum> owner =
-        RecordFolderClash::find(records.data, folderPath, ownId, ignoreCase);
+    const std::optional<ListPatientsResponseDatum> owner = co_await RecordFolderOwner::find(
+        scopedService<DriveProvider>(), scopedService<NetworkRepository>(), doctorId, folderPath, ownId);
     co_return owner ? RecordFolderClash::refusal(*owner, folderPath) : QString();
 }
 

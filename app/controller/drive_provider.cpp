@@ -300,7 +300,7 @@ QCoro::Task<> DriveProvider::initDeviceRoot(qint64 doctorId)
     qCDebug(lcDrive).noquote() << QStringLiteral("Device root initialized: %1").arg(root);
 }
 
-QCoro::Task<> DriveProvider::signOut()
+QCoro::Task<QString> DriveProvider::signOut()
 {
     const QPointer<DriveProvider> self(this);
     // Nothing of this doctor's tree may serve the next one. The page is kept
@@ -319,14 +319,17 @@ QCoro::Task<> DriveProvider::signOut()
         prefs().clear();
         co_await m_auth.signOut();
         if (!self)
-            co_return;
+            co_return QString();
         co_await TokenStore::instance().clear();
         if (!self)
-            co_return;
+            co_return QString();
         qCDebug(lcDrive).noquote() << QStringLiteral("User signed out successfully");
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failureText(std::current_exception()));
+        const QString failure = failureText(std::current_exception());
+        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failure);
+        co_return failure;
     }
+    co_return QString();
 }
 
 QCoro::Task<> DriveProvider::createDoctorFolderInFirebase(QString doctorId)

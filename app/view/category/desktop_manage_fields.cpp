@@ -191,7 +191,7 @@ QCoro::Task<> DesktopManageFields::importIntoExcel()
     const auto job = [folder, title, patients] {
         ExportOutcome outcome;
         try {
-            outcome.path = CategoryWorkbook::save(folder, title, patients);
+            outcome.path = CategoryWorkbook::importData(folder, title, patients);
         } catch (...) {
             outcome.failure = std::current_exception();
         }

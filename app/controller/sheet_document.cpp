@@ -1,11 +1,11 @@
 #include "controller/sheet_document.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/spreadsheet_storage.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/sheet/sheet_fallback.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>

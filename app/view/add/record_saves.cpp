@@ -1,6 +1,5 @@
 #include "view/add/record_saves.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/record_folder_owner.h"
 #include "controller/sheet_rename.h"
@@ -10,6 +9,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 #include "view/add/add_logging.h"
 #include "view/home/scoped_service.h"
 

@@ -155,7 +155,7 @@ int vandro(const QString &folder)
     timer.start();
     QString path;
     try {
-        path = CategoryWorkbook::save(folder, QStringLiteral("Lab results"), records);
+        path = CategoryWorkbook::importData(folder, QStringLiteral("Lab results"), records);
     } catch (const AppException &error) {
         std::fprintf(stderr, "category_export_bench: %s\n", qPrintable(error.message()));
         return 1;

@@ -3,10 +3,10 @@
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
 #include "controller/parallel_requests.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 #include "utils/path_text.h"
@@ -18,28 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The absolute path with its links resolved as far as it exists.
-QString resolvedPath(const QString &path)
-{
-    QString existing = QDir::cleanPath(path);
-    QStringList missing;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        if (info.path() == existing)
-            break;
-        missing.prepend(info.fileName());
-        existing = info.path();
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    missing.prepend(canonical.isEmpty() ? existing : canonical);
-    return QDir::cleanPath(missing.join(QLatin1Char('/')));
-}
-
-bool isWithin(const QString &inner, const QString &outer)
-{
-    return inner == outer || pathText::isStrictlyBelow(inner, outer);
-}
 
 QCoro::Task<> ensureDirectory(QString directory)
 {
@@ -65,12 +43,10 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
         co_await _copyDirRecursively(root, target);
     } else {
         FirebaseStorageClient &storage = m_storage;
-        const std::optional<qint64> doctorId = readDoctorId();
-        if (!doctorId)
-            throw AppException(QStringLiteral("No doctor is signed in"));
+        const QString doctorFolder = QString::number(signedInDoctorId());
         co_await ensureDirectory(target);
         // The doctor root's own marker is not copied, only the record folders.
-        const StorageListing records = co_await storage.list(QString::number(*doctorId));
+        const StorageListing records = co_await storage.list(doctorFolder);
         Plan plan;
         for (const QString &record : records.prefixes)
             co_await _downloadFolderRec(storage, record, target, plan);
@@ -160,14 +136,14 @@ QCoro::Task<> CloudTreeCopy::_copyDirRecursively(QString source, QString target)
 
 void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &target)
 {
-    const QString root = resolvedPath(deviceRoot);
-    const QString into = resolvedPath(target);
-    // A file at root/X goes to into/X: that lies in the root when the target
-    // is the root or below it, or when the root is into/R and holds R itself
+    using pathText::RootItself;
+    // A file at root/X goes to target/X: that lies in the root when the target
+    // is the root or below it, or when the root is target/R and holds R itself
     // (the root <app data>/vandro/42 holds 42, so <app data>/vandro is refused).
-    bool overlaps = isWithin(into, root);
-    if (!overlaps && isWithin(root, into)) {
-        const QString below = QDir(into).relativeFilePath(root);
+    bool overlaps = pathText::resolvesBelow(target, deviceRoot, RootItself::included);
+    if (!overlaps && pathText::resolvesBelow(deviceRoot, target, RootItself::included)) {
+        const QString root = pathText::resolvedPath(deviceRoot);
+        const QString below = QDir(pathText::resolvedPath(target)).relativeFilePath(root);
         overlaps = QFileInfo::exists(StorageLayout::joinLocal({root, below}))
             || QFileInfo(StorageLayout::joinLocal({root, below})).isSymLink();
     }
@@ -190,7 +166,7 @@ QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         // A copy into the device tree would land among the doctor's own
         // folders, or inside the folder it copies.
-        if (isWithin(resolvedPath(target), resolvedPath(root)))
+        if (pathText::resolvesBelow(target, root, pathText::RootItself::included))
             throw AppException(QStringLiteral("Cannot download %1 into the app's own storage folder").arg(name));
         const QString destination = StorageLayout::joinLocal({target, localName});
         co_await _copyDirRecursively(source, destination);

@@ -6,6 +6,7 @@
 #include "controller/drive_logging.h"
 #include "controller/file_names.h"
 #include "controller/record_folder_operations.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_quota.h"
 #include "platform/firebase/firebase_app.h"
@@ -235,16 +236,13 @@ QCoro::Task<> DriveProvider::refreshQuota()
     const quint64 walk = m_quota->startWalk();
     const StorageBackend backend = m_backend;
     qCDebug(lcDrive).noquote() << QStringLiteral("refreshQuota - Backend: %1").arg(storageBackendText(backend));
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId && (backend == StorageBackend::cloud || !m_deviceRoot))
-        throw AppException(QStringLiteral("No doctor is signed in"));
     StorageQuota::Texts texts;
     if (backend == StorageBackend::cloud) {
-        const QString doctorFolder = QString::number(*doctorId);
+        const QString doctorFolder = QString::number(signedInDoctorId());
         texts = co_await m_quota->storageQuotaFirebase(doctorFolder);
     } else {
         if (!m_deviceRoot) {
-            co_await initDeviceRoot(*doctorId);
+            co_await initDeviceRoot(signedInDoctorId());
             if (!self)
                 co_return;
         }
@@ -302,7 +300,7 @@ QCoro::Task<> DriveProvider::initDeviceRoot(qint64 doctorId)
     qCDebug(lcDrive).noquote() << QStringLiteral("Device root initialized: %1").arg(root);
 }
 
-QCoro::Task<> DriveProvider::signOut()
+QCoro::Task<QString> DriveProvider::signOut()
 {
     const QPointer<DriveProvider> self(this);
     // Nothing of this doctor's tree may serve the next one. The page is kept
@@ -321,14 +319,17 @@ QCoro::Task<> DriveProvider::signOut()
         prefs().clear();
         co_await m_auth.signOut();
         if (!self)
-            co_return;
+            co_return QString();
         co_await TokenStore::instance().clear();
         if (!self)
-            co_return;
+            co_return QString();
         qCDebug(lcDrive).noquote() << QStringLiteral("User signed out successfully");
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failureText(std::current_exception()));
+        const QString failure = failureText(std::current_exception());
+        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failure);
+        co_return failure;
     }
+    co_return QString();
 }
 
 QCoro::Task<> DriveProvider::createDoctorFolderInFirebase(QString doctorId)

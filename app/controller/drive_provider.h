@@ -102,9 +102,12 @@ public:
     QCoro::Task<> configureDesktopSyncRoot();
     void setBackend(StorageBackend backend);
     QCoro::Task<> initDeviceRoot(qint64 doctorId);
-    // Signs out of storage. Never fails: a failure is logged. Nothing of the
-    // doctor's tree stays reachable: the roots and listings are dropped.
-    QCoro::Task<> signOut();
+    // Ends the session: drops the roots and listings, so nothing of the
+    // doctor's tree stays reachable, then clears every preference, signs out
+    // of storage and clears the server token, in that order. Never throws: a
+    // step that fails is logged and ends the sign-out there, keeping the
+    // tokens; the result is its text, empty when the sign-out completed.
+    QCoro::Task<QString> signOut();
 
     // Record folders.
     // Never fails: a failure is logged.

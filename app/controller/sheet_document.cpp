@@ -1,39 +1,14 @@
 #include "controller/sheet_document.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/spreadsheet_storage.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/sheet/sheet_fallback.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>
-
-namespace {
-
-// The UTF-8 size of a text, without encoding it.
-qint64 utf8Size(QStringView text)
-{
-    qint64 size = 0;
-    const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            size += 1;
-        } else if (c < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3;
-        }
-    }
-    return size;
-}
-
-} // namespace
 
 const QString SheetDocument::savedMessage = QStringLiteral("Data saved successfully");
 const QString SheetDocument::saveErrorPrefix = QStringLiteral("Error saving data: ");
@@ -158,7 +133,7 @@ QCoro::Task<SheetDocument::SaveResult> SheetDocument::save()
 QCoro::Task<SheetDocument::SaveResult> SheetDocument::store(QString text, quint64 revision)
 {
     // A cloud file over the read limit could never be opened again.
-    if (m_drive.backend() == StorageBackend::cloud && utf8Size(text) > SpreadsheetStorage::readCap)
+    if (!SpreadsheetStorage::canReadBack(m_drive.backend(), text))
         co_return SaveResult{false, tooLargeMessage};
 
     QPointer<SheetDocument> self(this);

@@ -1,14 +1,14 @@
 #include "controller/sheet_duplicate.h"
 
 #include "controller/drive_provider.h"
+#include "controller/record_folder_owner.h"
 #include "controller/sheet_document.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/spreadsheet_storage.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
-#include "model/record/record_folder_clash.h"
 #include "model/sheet/sheet_csv.h"
 #include "model/use_case_type.h"
-#include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 
@@ -18,7 +18,6 @@ const QString titleMissing = QStringLiteral("Please enter a spreadsheet title");
 const QString sameTitle = QStringLiteral("Please choose a different title");
 const QString nameTaken = QStringLiteral("A record with this name already exists");
 const QString refused = QStringLiteral("Could not duplicate spreadsheet");
-const QString noDoctor = QStringLiteral("No doctor is signed in");
 
 namespace {
 
@@ -29,17 +28,6 @@ bool isBlankRow(const QStringList &row)
             return false;
     }
     return true;
-}
-
-// Whether another record already has the folder: the copy's "data.csv"
-// would replace that record's content.
-QCoro::Task<bool> folderTaken(DriveProvider &drive, NetworkRepository &network, qint64 doctorId, QString folderPath)
-{
-    ListPatientsRequest request;
-    request.doctor_id = doctorId;
-    const ListPatientsResponse records = co_await network.listPatientsAPI(request);
-    const bool ignoreCase = drive.backend() == StorageBackend::device;
-    co_return RecordFolderClash::find(records.data, folderPath, std::nullopt, ignoreCase).has_value();
 }
 
 } // namespace
@@ -102,23 +90,25 @@ QCoro::Task<> duplicate(DriveProvider &drive, NetworkRepository &network, SheetC
     const RecordName title(config.title);
     if (!title.isValid())
         throw AppException(title.isBlank() ? titleMissing : title.problem());
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId)
-        throw AppException(noDoctor);
-    const QString folderPath = title.folderPath(*doctorId);
+    const qint64 doctorId = signedInDoctorId();
+    const QString folderPath = title.folderPath(doctorId);
     // The grid is hidden while the copy runs, so the text is the same when
     // the record exists.
     const bool includeData = config.mode == SpreadsheetDuplicateMode::structureAndData;
     const QString file = _buildDuplicateCsv(sheet, includeData);
     // A cloud copy over the read limit could never be opened.
-    if (drive.backend() == StorageBackend::cloud && file.toUtf8().size() > SpreadsheetStorage::readCap)
+    if (!SpreadsheetStorage::canReadBack(drive.backend(), file))
         throw AppException(SheetDocument::tooLargeMessage);
-    if (co_await folderTaken(drive, network, *doctorId, folderPath))
+    // Another record's folder: the copy's "data.csv" would replace that
+    // record's content.
+    const std::optional<ListPatientsResponseDatum> owner =
+        co_await RecordFolderOwner::find(drive, network, doctorId, folderPath, std::nullopt);
+    if (owner)
         throw AppException(nameTaken);
 
-    co_await drive.createPatients(QString::number(*doctorId), title.text());
+    co_await drive.createPatients(QString::number(doctorId), title.text());
     const AddPatientsRequest request =
-        addRequest(title, *doctorId, sheet.columns, QDate::currentDate(), RecordAvatar::serviceAddress());
+        addRequest(title, doctorId, sheet.columns, QDate::currentDate(), RecordAvatar::serviceAddress());
     const AddPatientsResponse answer = co_await network.addPatientsAPI(request);
     if (answer.meta.success != true)
         throw AppException(refused);

@@ -41,7 +41,6 @@ extern const QString titleMissing;     // "Please enter a spreadsheet title"
 extern const QString sameTitle;        // "Please choose a different title"
 extern const QString nameTaken;        // "A record with this name already exists"
 extern const QString refused;          // "Could not duplicate spreadsheet"
-extern const QString noDoctor;         // no doctor id stored
 
 // Why `typed` cannot be the title of a copy of `sourceTitle`; nothing when
 // it can. Blanks around either title do not count; letter case does.

@@ -2,7 +2,7 @@
 
 #include "model/sheet/sheet_model.h"
 #include "utils/app_exception.h"
-#include "controller/drive_logging.h"
+#include "utils/failure_text.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -67,12 +67,38 @@ QString checkedRecordPath(const StoragePathGuard &guard, const QString &path, in
     return path;
 }
 
+// The UTF-8 size of a text, without encoding it.
+qint64 utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            size += 1;
+        } else if (c < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < length && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 SpreadsheetStorage::SpreadsheetStorage(FirebaseStorageClient &storage, const StoragePathGuard &guard)
     : m_storage(storage)
     , m_guard(guard)
 {
+}
+
+bool SpreadsheetStorage::canReadBack(StorageBackend backend, QStringView text)
+{
+    return backend != StorageBackend::cloud || utf8Size(text) <= readCap;
 }
 
 QCoro::Task<> SpreadsheetStorage::uploadCSVToStorage(StorageSite site, QString sheetPath, QString text)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -31,6 +32,9 @@ public:
 
     // Cloud reads of "data.csv" stop at this many bytes.
     static constexpr qint64 readCap = 10485760;
+    // Whether a "data.csv" of `text` stored on `backend` can be read back:
+    // on the cloud its UTF-8 form must stay within readCap.
+    static bool canReadBack(StorageBackend backend, QStringView text);
 
 private:
     FirebaseStorageClient &m_storage;

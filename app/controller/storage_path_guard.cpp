@@ -1,12 +1,12 @@
 #include "controller/storage_path_guard.h"
 
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
 #include "utils/path_text.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 StoragePathGuard::StoragePathGuard(DoctorIdSource signedInDoctor)
@@ -40,10 +40,7 @@ void StoragePathGuard::checkPath(const QString &path) const
             throw AppException(QStringLiteral("Invalid storage path %1: %2").arg(shown, refused.message()));
         }
     }
-    const std::optional<qint64> doctorId = m_signedInDoctor();
-    if (!doctorId)
-        throw AppException(QStringLiteral("No doctor is signed in"));
-    if (segments.first() != QString::number(*doctorId))
+    if (segments.first() != QString::number(signedInDoctorId(m_signedInDoctor())))
         throw AppException(QStringLiteral("The storage path %1 is outside the signed-in doctor's folder").arg(path));
 }
 
@@ -63,16 +60,8 @@ QString StoragePathGuard::deviceLocation(const QString &root, const QString &pat
     if (!pathText::isStrictlyBelow(QDir::cleanPath(local), cleanRoot))
         throw AppException(QStringLiteral("The path %1 lies outside the device folder").arg(path));
 
-    // A link inside the tree must not lead out of it: the nearest part of the
-    // path that exists has to resolve below the root as well.
-    QString existing = QDir::cleanPath(local);
-    while (pathText::isStrictlyBelow(existing, cleanRoot) && !QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink())
-        existing = QFileInfo(existing).path();
-    if (!pathText::isStrictlyBelow(existing, cleanRoot))
-        return local;
-    const QString resolvedRoot = QFileInfo(cleanRoot).canonicalFilePath();
-    const QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || !pathText::isStrictlyBelow(resolved, resolvedRoot))
+    // A link inside the tree must not lead out of it.
+    if (!pathText::resolvesBelow(local, cleanRoot, pathText::RootItself::excluded))
         throw AppException(QStringLiteral("The path %1 resolves outside the device folder").arg(path));
     return local;
 }

@@ -53,10 +53,3 @@ void OrderedPathSet::clear()
     m_order.clear();
     m_index.clear();
 }
-
-Qt::CheckState OrderedPathSet::stateFor(qsizetype total) const
-{
-    if (isEmpty())
-        return Qt::Unchecked;
-    return size() >= total ? Qt::Checked : Qt::PartiallyChecked;
-}

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <Qt>
-
 // The selected rows of a list page, by path, in the order they were chosen
 // (bulk actions work through them in that order).
 class OrderedPathSet {
@@ -21,10 +19,6 @@ public:
     // Adds `path` when absent, removes it when present.
     void toggle(const QString &path);
     void clear();
-
-    // The select-all box for a list of `total` rows: checked when every row
-    // is selected, partly when some are, unchecked when none is.
-    Qt::CheckState stateFor(qsizetype total) const;
 
 private:
     QStringList m_order;

@@ -1,5 +1,9 @@
 #include "utils/path_text.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
 namespace pathText {
 
 bool hasControlCharacter(QStringView text)
@@ -20,6 +24,36 @@ bool isStrictlyBelow(const QString &inner, const QString &outer)
 {
     const QString base = outer.endsWith(QLatin1Char('/')) ? outer : outer + QLatin1Char('/');
     return inner.startsWith(base) && inner.size() > base.size();
+}
+
+QString resolvedPath(const QString &path)
+{
+    QString existing = QDir::cleanPath(path);
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        // A link is there even when what it points to is not.
+        if (info.isSymLink())
+            return QString();
+        if (info.path() == existing)
+            break;
+        missing.prepend(info.fileName());
+        existing = info.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    missing.prepend(canonical);
+    return QDir::cleanPath(missing.join(QLatin1Char('/')));
+}
+
+bool resolvesBelow(const QString &path, const QString &root, RootItself rootItself)
+{
+    const QString resolvedRoot = resolvedPath(root);
+    const QString resolved = resolvedPath(path);
+    if (resolvedRoot.isEmpty() || resolved.isEmpty())
+        return false;
+    return (rootItself == RootItself::included && resolved == resolvedRoot) || isStrictlyBelow(resolved, resolvedRoot);
 }
 
 } // namespace pathText

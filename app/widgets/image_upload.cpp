@@ -1,8 +1,8 @@
 #include "widgets/image_upload.h"
 
-#include "controller/drive_logging.h"
 #include "platform/file_dialogs.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "utils/failure_text.h"
 #include "utils/time_uuid.h"
 #include "widgets/widgets_logging.h"
 

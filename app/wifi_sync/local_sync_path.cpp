@@ -1,6 +1,5 @@
 #include "wifi_sync/local_sync_path.h"
 
-#include "controller/storage_path_guard.h"
 #include "utils/app_exception.h"
 #include "utils/path_text.h"
 #include "wifi_sync/wifi_sync_protocol.h"
@@ -70,12 +69,9 @@ QString LocalSyncPath::resolve(const QString &remotePath, const QJsonValue &pati
         throw refused(remotePath, QStringLiteral("the path leads out of the destination folder"));
     if (m_soundFolders.contains(QFileInfo(local).path()))
         return local;
-    try {
-        // Also through the links on the way.
-        StoragePathGuard::deviceLocation(m_root, relative);
-    } catch (const AppException &) {
+    // Also through the links on the way.
+    if (!pathText::resolvesBelow(local, m_root, pathText::RootItself::excluded))
         throw refused(remotePath, QStringLiteral("the path leads out of the destination folder"));
-    }
     return local;
 }
 
@@ -87,9 +83,7 @@ void LocalSyncPath::prepareFolder(const QString &localPath)
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("Cannot create the folder %1").arg(folder));
     // A link put in place since the path was resolved must not lead out either.
-    const QString resolvedRoot = QFileInfo(m_root).canonicalFilePath();
-    const QString resolved = QFileInfo(folder).canonicalFilePath();
-    if (resolvedRoot.isEmpty() || resolved.isEmpty() || (resolved != resolvedRoot && !pathText::isStrictlyBelow(resolved, resolvedRoot)))
+    if (!pathText::resolvesBelow(folder, m_root, pathText::RootItself::included))
         throw AppException(QStringLiteral("The folder %1 resolves outside the destination folder").arg(folder));
     m_soundFolders.insert(folder);
 }

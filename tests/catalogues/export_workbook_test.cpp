@@ -50,7 +50,7 @@ protected:
     QString folder() const { return m_dir.filePath(QStringLiteral("Downloads")); }
     QString save(const QString &title, const QList<ListPatientsResponseDatum> &patients)
     {
-        return CategoryWorkbook::save(folder(), title, patients);
+        return CategoryWorkbook::importData(folder(), title, patients);
     }
 
 private:

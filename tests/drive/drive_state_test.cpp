@@ -214,7 +214,7 @@ TEST_F(SignOut, AnotherDoctorStartsOnTheHomePage)
     EXPECT_EQ(drive->currentPage(), 3);
 }
 
-TEST_F(SignOut, AFailingStepIsOnlyLogged)
+TEST_F(SignOut, AFailingStepIsLoggedAndGivenBack)
 {
     LogCapture log;
     // The preferences cannot be written: their folder is a file.
@@ -222,7 +222,9 @@ TEST_F(SignOut, AFailingStepIsOnlyLogged)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     setPrefs(std::make_unique<Preferences>(config.filePath(QStringLiteral("blocker/preferences.json"))));
 
-    EXPECT_NO_THROW(runTask(drive->signOut()));
+    QString failure;
+    EXPECT_NO_THROW(failure = runTask(drive->signOut()));
+    EXPECT_EQ(failure, QStringLiteral("Exception: Could not save the settings."));
     EXPECT_FALSE(drive->deviceRoot());
     EXPECT_EQ(log.linesContaining(QStringLiteral("signOut error: ")).size(), 1);
     EXPECT_TRUE(log.linesContaining(QStringLiteral("User signed out successfully")).isEmpty());

@@ -20,20 +20,9 @@ TEST(OrderedPathSet, KeepsTheOrderOfChoiceThroughRemovals)
     EXPECT_EQ(set.paths(), (QStringList{"42/A/w"}));
     EXPECT_TRUE(set.contains(QStringLiteral("42/A/w")));
     EXPECT_FALSE(set.contains(QStringLiteral("42/A/z")));
-}
-
-TEST(OrderedPathSet, SelectAllBoxFollowsTheCounts)
-{
-    OrderedPathSet set;
-    EXPECT_EQ(set.stateFor(3), Qt::Unchecked);
-    EXPECT_EQ(set.stateFor(0), Qt::Unchecked);
-    set.insert(QStringLiteral("a"));
-    EXPECT_EQ(set.stateFor(3), Qt::PartiallyChecked);
-    set.insert(QStringLiteral("b"));
-    set.insert(QStringLiteral("c"));
-    EXPECT_EQ(set.stateFor(3), Qt::Checked);
     set.clear();
     EXPECT_TRUE(set.isEmpty());
+    EXPECT_FALSE(set.contains(QStringLiteral("42/A/w")));
 }
 
 TEST(RowDates, UsEnglishWithZeroPaddedDays)

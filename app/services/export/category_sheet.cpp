@@ -9,6 +9,11 @@ CategorySheet::CategorySheet(QList<ListPatientsResponseDatum> patients)
     : m_patients(std::move(patients))
     , m_headings(fixedHeadings())
 {
+    _buildCustomersDataRowsIH();
+}
+
+void CategorySheet::_buildCustomersDataRowsIH()
+{
     m_patientLayouts.reserve(m_patients.size());
     for (const ListPatientsResponseDatum &patient : std::as_const(m_patients))
         m_patientLayouts.append(layoutOf(categoryIds(patient)));

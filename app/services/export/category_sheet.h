@@ -38,6 +38,8 @@ private:
         QList<int> byColumn; // the value indices, leftmost column first
     };
 
+    // Lays out one row per patient, in the list's order.
+    void _buildCustomersDataRowsIH();
     int layoutOf(const QStringList &ids);
     Layout placed(const QStringList &ids);
 

@@ -38,7 +38,7 @@ void syncFolder(const QString &folder)
 
 namespace CategoryWorkbook {
 
-QString save(const QString &folder, const QString &title, const QList<ListPatientsResponseDatum> &patients)
+QString importData(const QString &folder, const QString &title, const QList<ListPatientsResponseDatum> &patients)
 {
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("The folder %1 could not be made.").arg(folder));

@@ -14,6 +14,6 @@
 // failed.
 namespace CategoryWorkbook {
 
-QString save(const QString &folder, const QString &title, const QList<ListPatientsResponseDatum> &patients);
+QString importData(const QString &folder, const QString &title, const QList<ListPatientsResponseDatum> &patients);
 
 } // namespace CategoryWorkbook

@@ -1,6 +1,5 @@
 #include "view/add/desktop_add_patients.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
@@ -12,6 +11,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/add/add_logging.h"
 #include "view/add/avatar_picker.h"
 #include "view/add/date_box.h"

@@ -1,28 +1,21 @@
 #include "view/add/record_saves.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
+#include "controller/record_folder_owner.h"
 #include "controller/sheet_rename.h"
+#include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "model/record/record_folder_clash.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 #include "view/add/add_logging.h"
 #include "view/home/scoped_service.h"
 
 namespace RecordSaves {
 
 namespace {
-
-qint64 signedInDoctor()
-{
-    const std::optional<qint64> doctorId = readDoctorId();
-    if (!doctorId)
-        throw AppException(QStringLiteral("No doctor is signed in"));
-    return *doctorId;
-}
 
 // Whether the server accepted; an answer without an outcome is a failure.
 bool accepted(const Meta &meta)
@@ -36,12 +29,8 @@ bool accepted(const Meta &meta)
 // it is free.
 QCoro::Task<QString> folderOwnerRefusal(qint64 doctorId, QString folderPath, std::optional<qint64> ownId)
 {
-    const bool ignoreCase = scopedService<DriveProvider>().backend() == StorageBackend::device;
-    ListPatientsRequest request;
-    request.doctor_id = doctorId;
-    const ListPatientsResponse records = co_await scopedService<NetworkRepository>().listPatientsAPI(request);
-    const std::optional<ListPatientsResponseDatum> owner =
-        RecordFolderClash::find(records.data, folderPath, ownId, ignoreCase);
+    const std::optional<ListPatientsResponseDatum> owner = co_await RecordFolderOwner::find(
+        scopedService<DriveProvider>(), scopedService<NetworkRepository>(), doctorId, folderPath, ownId);
     co_return owner ? RecordFolderClash::refusal(*owner, folderPath) : QString();
 }
 
@@ -134,7 +123,7 @@ QCoro::Task<QString> rewritePictureAddresses(QString from, QString to)
 QCoro::Task<RecordSaveResult> createWithFolder(RecordName name, std::function<AddPatientsRequest(qint64)> requestFor)
 {
     try {
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         const QString folderPath = name.folderPath(doctorId);
         const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
         if (!taken.isEmpty())
@@ -165,7 +154,7 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
     try {
         if (!record.folder_id)
             throw AppException(QStringLiteral("This record has no folder"));
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         newFolder = name.folderPath(doctorId);
         oldFolder = *record.folder_id;
         if (StorageLayout::recordFolderPathOf(oldFolder) == newFolder) {
@@ -211,7 +200,7 @@ QCoro::Task<RecordSaveResult> editMovingFolder(ListPatientsResponseDatum record,
 QCoro::Task<RecordSaveResult> createPatient(PatientForm form)
 {
     try {
-        const qint64 doctorId = signedInDoctor();
+        const qint64 doctorId = signedInDoctorId();
         const QString folderPath = form.name.folderPath(doctorId);
         const QString taken = co_await folderOwnerRefusal(doctorId, folderPath, std::nullopt);
         if (!taken.isEmpty())

@@ -1,9 +1,9 @@
 #include "view/category/catalogue_list_page.h"
 
-#include "controller/drive_logging.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/category/catalogue_failure_view.h"
 #include "view/category/catalogue_logging.h"
 #include "view/category/catalogue_row_delegate.h"

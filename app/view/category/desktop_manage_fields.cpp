@@ -1,12 +1,12 @@
 #include "view/category/desktop_manage_fields.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "services/export/category_workbook.h"
 #include "services/export/export_file_name.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/category/add_category_field_pop_up.h"
 #include "view/category/catalogue_logging.h"
 #include "view/category/catalogue_search_bar.h"
@@ -191,7 +191,7 @@ QCoro::Task<> DesktopManageFields::importIntoExcel()
     const auto job = [folder, title, patients] {
         ExportOutcome outcome;
         try {
-            outcome.path = CategoryWorkbook::save(folder, title, patients);
+            outcome.path = CategoryWorkbook::importData(folder, title, patients);
         } catch (...) {
             outcome.failure = std::current_exception();
         }

@@ -1,11 +1,11 @@
 #include "view/details/create_folder.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/storage_path_guard.h"
 #include "framework/route.h"
 #include "utils/app_exception.h"
 #include "utils/colors.h"
+#include "utils/failure_text.h"
 #include "view/add/date_picker_dialog.h"
 #include "view/details/details_logging.h"
 #include "view/details/folder_color_row.h"

@@ -1,8 +1,8 @@
 #include "view/details/delete_file.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/route.h"
+#include "utils/failure_text.h"
 #include "view/home/scoped_service.h"
 
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "view/details/desktop_patients_details_files.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "utils/failure_text.h"
 #include "view/details/confirmed_delete.h"
 #include "view/details/delete_file.h"
 #include "view/details/details_logging.h"

@@ -1,6 +1,5 @@
 #include "view/details/desktop_patients_details_folder.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/local_folder_names.h"
 #include "controller/page_numbers.h"
@@ -8,6 +7,7 @@
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "platform/file_dialogs.h"
+#include "utils/failure_text.h"
 #include "utils/path_text.h"
 #include "view/details/confirmed_delete.h"
 #include "view/details/create_folder.h"

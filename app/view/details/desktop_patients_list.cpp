@@ -1,6 +1,6 @@
 #include "view/details/desktop_patients_list.h"
 
-#include "controller/drive_logging.h"
+#include "utils/failure_text.h"
 #include "view/home/home_logging.h"
 #include "controller/drive_provider.h"
 #include "platform/preferences.h"

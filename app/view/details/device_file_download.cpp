@@ -1,13 +1,13 @@
 #include "view/details/device_file_download.h"
 
 #include "controller/device_tree.h"
-#include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
 #include "controller/storage_path_guard.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_opener.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/failure_text.h"
 #include "view/details/details_logging.h"
 #include "view/home/scoped_service.h"
 

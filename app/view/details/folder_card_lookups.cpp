@@ -1,8 +1,8 @@
 #include "view/details/folder_card_lookups.h"
 
-#include "controller/drive_logging.h"
 #include "controller/folder_metadata_reader.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 #include "view/details/details_logging.h"
 #include "view/details/folder_color.h"
 

@@ -1,8 +1,8 @@
 #include "view/details/update_file_name.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/route.h"
+#include "utils/failure_text.h"
 #include "view/details/file_rename_name.h"
 #include "view/home/scoped_service.h"
 #include "widgets/show_msg.h"

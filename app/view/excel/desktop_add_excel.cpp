@@ -1,11 +1,11 @@
 #include "view/excel/desktop_add_excel.h"
 
-#include "controller/drive_logging.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "model/record/spreadsheet_form.h"
 #include "utils/colors.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/add/form_message.h"
 #include "view/add/record_dialog_frame.h"
 #include "view/add/record_dialog_parts.h"

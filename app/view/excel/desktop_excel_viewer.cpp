@@ -1,6 +1,5 @@
 #include "view/excel/desktop_excel_viewer.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/sheet_document.h"
 #include "controller/sheet_picture_uploads.h"
@@ -9,6 +8,7 @@
 #include "framework/navigator.h"
 #include "framework/route.h"
 #include "model/sheet/sheet_model.h"
+#include "utils/failure_text.h"
 #include "view/category/catalogue_failure_view.h"
 #include "view/excel/column_dialog.h"
 #include "view/excel/excel_hint_strip.h"

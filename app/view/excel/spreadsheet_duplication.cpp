@@ -1,10 +1,10 @@
 #include "view/excel/spreadsheet_duplication.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/sheet_document.h"
 #include "controller/sheet_duplicate.h"
 #include "services/api/network_repository.h"
+#include "utils/failure_text.h"
 #include "view/excel/desktop_excel_viewer.h"
 #include "view/excel/duplicate_sheet_dialog.h"
 #include "view/home/scoped_service.h"

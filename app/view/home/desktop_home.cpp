@@ -1,6 +1,5 @@
 #include "view/home/desktop_home.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
@@ -9,6 +8,7 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/add/disease_library.h"
 #include "view/add/record_dialog_host.h"
 #include "view/add/record_dialogs.h"

@@ -1,10 +1,10 @@
 #include "view/home/offline_records.h"
 
-#include "controller/drive_logging.h"
 #include "model/json_codec.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/failure_text.h"
 #include "view/home/home_logging.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "view/home/record_deletion.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/storage_layout.h"
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 #include "view/home/home_logging.h"
 #include "view/home/scoped_service.h"
 

@@ -1,8 +1,8 @@
 #include "view/main/desktop_main_view.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
+#include "utils/failure_text.h"
 #include "view/main/main_view_logging.h"
 #include "view/main/main_view_style.h"
 #include "view/main/modern_header.h"

@@ -1,9 +1,9 @@
 #include "view/main/modern_header.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
+#include "utils/failure_text.h"
 #include "view/main/main_view_logging.h"
 #include "view/main/main_view_style.h"
 #include "view/main/mode_card.h"

@@ -1,12 +1,12 @@
 #include "view/main/modern_sidebar.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/curves.h"
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "utils/failure_text.h"
 #include "view/main/logout_dialog.h"
 #include "view/main/main_view_logging.h"
 #include "view/main/main_view_style.h"

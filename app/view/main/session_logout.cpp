@@ -1,10 +1,7 @@
 #include "view/main/session_logout.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
-#include "platform/preferences.h"
-#include "services/auth/token_store.h"
 #include "view/main/main_view_logging.h"
 #include "view/init_screen/account_navigation.h"
 #include "view/init_screen/splash.h"
@@ -15,14 +12,10 @@ QCoro::Task<> SessionLogout::run(QPointer<QWidget> from)
 {
     // Nothing of the session may go on writing while it ends.
     RunningSyncs::stopAll();
-    try {
-        // Awaited: a sign-out still clearing the token store after the next
-        // sign-in would drop that session's token.
-        co_await AppScope::current()->get<DriveProvider>().signOut();
-        prefs().clear();
-        co_await TokenStore::instance().clear();
-    } catch (...) {
-        const QString failure = failureText(std::current_exception());
+    // Awaited: a sign-out still clearing the token store after the next
+    // sign-in would drop that session's token.
+    const QString failure = co_await AppScope::current()->get<DriveProvider>().signOut();
+    if (!failure.isEmpty()) {
         qCDebug(lcMainView).noquote() << QStringLiteral("Logout failed: %1").arg(failure);
         if (from)
             showErrorMsg(failure, from);

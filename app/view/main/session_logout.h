@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QWidget>
 
-// Ends the signed-in session from a screen: signs out of storage, clears
-// every preference and the server token, then makes the splash screen the
-// only screen, which goes on to sign-in. When a step fails the screen
-// stays and shows the failure.
+// Ends the signed-in session from a screen: stops the running syncs, signs
+// out (DriveProvider::signOut: the preferences, storage and the server
+// token), then makes the splash screen the only screen, which goes on to
+// sign-in. When the sign-out fails the screen stays and shows why.
 class SessionLogout {
 public:
     SessionLogout() = delete;

@@ -1,7 +1,7 @@
 #include "view/manage_diseases/catalogue_delete_dialog.h"
 
-#include "controller/drive_logging.h"
 #include "utils/failure_sentence.h"
+#include "utils/failure_text.h"
 #include "view/category/catalogue_logging.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"

@@ -1,6 +1,5 @@
 #include "view/settings/desktop_settings_page.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
@@ -8,6 +7,7 @@
 #include "model/response/delete_doctor_response_body.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
+#include "utils/failure_text.h"
 #include "view/category/catalogue_style.h"
 #include "view/home/scoped_service.h"
 #include "view/main/confirm_dialog.h"

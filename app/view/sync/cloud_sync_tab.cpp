@@ -1,10 +1,10 @@
 #include "view/sync/cloud_sync_tab.h"
 
-#include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 #include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
 #include "view/sync/folder_selector.h"

@@ -1,7 +1,7 @@
 #include "view/sync/folder_choice.h"
 
-#include "controller/drive_logging.h"
 #include "platform/file_dialogs.h"
+#include "utils/failure_text.h"
 #include "view/home/scoped_service.h"
 #include "view/sync/sync_logging.h"
 #include "widgets/snack_bar.h"

@@ -1,6 +1,6 @@
 #include "view/sync/wifi_sync_tab.h"
 
-#include "controller/drive_logging.h"
+#include "utils/failure_text.h"
 #include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
 #include "view/sync/connection_card.h"

@@ -1,0 +1,94 @@
+#include "utils/path_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using pathText::RootItself;
+
+// The root a/b with a folder in it, a sibling whose name starts with the
+// root's, a folder outside, and links leading out, in, back and nowhere.
+class LinkedTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char *folder : {"a/b/sub", "a/bc", "outside"})
+            ASSERT_TRUE(QDir().mkpath(path(folder)));
+        const std::pair<const char *, const char *> links[] = {
+            {"outside", "a/b/out"},  {"a/b/sub", "a/b/inner"}, {"a/b", "a/b/self"},   {"a/b", "outside/back"},
+            {"gone", "a/b/dangling"}, {"a/b/loop", "a/b/loop"}, {"a/b", "root-link"},
+        };
+        for (const auto &[target, link] : links)
+            ASSERT_TRUE(QFile::link(path(target), path(link))) << link;
+    }
+
+    QString path(const char *relative) const { return dir.filePath(QString::fromUtf8(relative)); }
+
+    QTemporaryDir dir;
+};
+
+struct BelowCase {
+    const char *name;
+    const char *path;
+    const char *root;
+    RootItself rootItself;
+    bool below;
+};
+
+void PrintTo(const BelowCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ResolvesBelow : public LinkedTree, public ::testing::WithParamInterface<BelowCase> {};
+
+TEST_P(ResolvesBelow, FollowsTheLinksOfPathAndRoot)
+{
+    const BelowCase &c = GetParam();
+    EXPECT_EQ(pathText::resolvesBelow(path(c.path), path(c.root), c.rootItself), c.below);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolvesBelow,
+    ::testing::Values(BelowCase{"Inside", "a/b/sub", "a/b", RootItself::excluded, true},
+                      BelowCase{"MissingLeaf", "a/b/sub/new/x.pdf", "a/b", RootItself::excluded, true},
+                      BelowCase{"RootItselfExcluded", "a/b", "a/b", RootItself::excluded, false},
+                      BelowCase{"RootItselfIncluded", "a/b", "a/b", RootItself::included, true},
+                      BelowCase{"RootWithTrailingSlashAndDots", "a/b/./sub/", "a/b/", RootItself::excluded, true},
+                      BelowCase{"SiblingWithTheRootAsPrefix", "a/bc", "a/b", RootItself::included, false},
+                      BelowCase{"BelowTheSibling", "a/bc/x", "a/b", RootItself::included, false},
+                      BelowCase{"ClimbsOut", "a/b/../bc/x", "a/b", RootItself::included, false},
+                      BelowCase{"LinkOut", "a/b/out", "a/b", RootItself::excluded, false},
+                      BelowCase{"MissingLeafBelowALinkOut", "a/b/out/new/x.pdf", "a/b", RootItself::excluded, false},
+                      BelowCase{"LinkInside", "a/b/inner/x.pdf", "a/b", RootItself::excluded, true},
+                      BelowCase{"LinkToTheRootExcluded", "a/b/self", "a/b", RootItself::excluded, false},
+                      BelowCase{"LinkToTheRootIncluded", "a/b/self", "a/b", RootItself::included, true},
+                      BelowCase{"OutsideThroughALinkIn", "outside/back/sub", "a/b", RootItself::excluded, true},
+                      BelowCase{"DanglingLink", "a/b/dangling", "a/b", RootItself::included, false},
+                      BelowCase{"BelowADanglingLink", "a/b/dangling/x.pdf", "a/b", RootItself::included, false},
+                      BelowCase{"LinkInACircle", "a/b/loop/x.pdf", "a/b", RootItself::included, false},
+                      BelowCase{"RootIsALink", "a/b/sub", "root-link", RootItself::excluded, true},
+                      BelowCase{"MissingRoot", "a/new/x.pdf", "a/new", RootItself::excluded, true},
+                      BelowCase{"RootBelowADanglingLink", "a/b/dangling/x/y", "a/b/dangling/x", RootItself::excluded,
+                                false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+using ResolvedPath = LinkedTree;
+
+TEST_F(ResolvedPath, FollowsTheExistingPartAndKeepsTheRestAsWritten)
+{
+    const QString root = QFileInfo(path("a/b")).canonicalFilePath();
+    EXPECT_EQ(pathText::resolvedPath(path("root-link/inner/./new/../x.pdf")), root + QStringLiteral("/sub/x.pdf"));
+    EXPECT_EQ(pathText::resolvedPath(path("a/b/out/new")), QFileInfo(path("outside")).canonicalFilePath() + "/new");
+    EXPECT_EQ(pathText::resolvedPath(path("a/b/dangling/x")), QString());
+    EXPECT_EQ(pathText::resolvedPath(QStringLiteral("/")), QStringLiteral("/"));
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "support/fake_http_server.h"
 
+#include "support/growing_thread_pool.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -34,7 +36,7 @@ bool RecordedRequest::hasHeader(const std::string &name) const
 
 FakeHttpServer::FakeHttpServer(int port)
 {
-    m_server.new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    m_server.new_task_queue = [] { return new GrowingThreadPool(workerCount); };
     // Headers and body go out in separate writes: without this, Nagle's
     // algorithm and the client's delayed ACK hold every answer ~40 ms.
     m_server.set_tcp_nodelay(true);

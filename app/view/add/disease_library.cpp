@@ -4,7 +4,7 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/load_guard.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 namespace DiseaseLibrary {
 

@@ -10,7 +10,7 @@
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 #include "view/add/add_logging.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 namespace RecordSaves {
 

@@ -11,8 +11,8 @@
 #include "view/category/delete_category_pop_up.h"
 #include "view/category/desktop_add_category.h"
 #include "view/category/unreadable_notice.h"
-#include "view/home/scoped_service.h"
 #include "widgets/no_page_found.h"
+#include "widgets/scoped_service.h"
 #include "widgets/upload_button.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "view/add/date_picker_dialog.h"
 #include "view/details/details_logging.h"
 #include "view/details/folder_color_row.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 

@@ -1,7 +1,6 @@
 #include "view/details/desktop_patients_list.h"
 
 #include "controller/drive_logging.h"
-#include "view/home/home_logging.h"
 #include "controller/drive_provider.h"
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
@@ -10,10 +9,11 @@
 #include "view/add/record_dialog_host.h"
 #include "view/add/record_dialogs.h"
 #include "view/home/desktop_patients_list_card.h"
+#include "view/home/home_logging.h"
 #include "view/home/record_grid_view.h"
-#include "view/home/scoped_service.h"
 #include "widgets/loading_widget.h"
 #include "widgets/no_page_found.h"
+#include "widgets/scoped_service.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -9,7 +9,7 @@
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 #include "view/details/details_logging.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 #include <QFileInfo>
 

@@ -7,7 +7,7 @@
 #include "services/api/network_repository.h"
 #include "view/excel/desktop_excel_viewer.h"
 #include "view/excel/duplicate_sheet_dialog.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 #include "widgets/toast_notification.h"
 
 #include <QPointer>

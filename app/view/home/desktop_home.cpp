@@ -28,8 +28,8 @@
 #include "view/home/offline_records.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
-#include "view/home/scoped_service.h"
 #include "widgets/no_page_found.h"
+#include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 

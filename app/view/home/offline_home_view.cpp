@@ -8,8 +8,8 @@
 #include "view/home/offline_banner.h"
 #include "view/home/offline_records.h"
 #include "view/home/record_grid_view.h"
-#include "view/home/scoped_service.h"
 #include "widgets/no_page_found.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <QResizeEvent>

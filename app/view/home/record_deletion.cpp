@@ -6,7 +6,7 @@
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 #include "view/home/home_logging.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 #include <QPointer>
 

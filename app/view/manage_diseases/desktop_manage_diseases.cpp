@@ -5,7 +5,6 @@
 #include "view/category/catalogue_logging.h"
 #include "view/category/catalogue_search_bar.h"
 #include "view/category/catalogue_style.h"
-#include "view/home/scoped_service.h"
 #include "view/manage_diseases/delete_diseases.h"
 #include "view/manage_diseases/desktop_add_diseases.h"
 #include "view/manage_diseases/disease_empty_state.h"
@@ -13,6 +12,7 @@
 #include "view/manage_diseases/disease_row_delegate.h"
 #include "view/manage_diseases/disease_table_header.h"
 #include "widgets/action_button.h"
+#include "widgets/scoped_service.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

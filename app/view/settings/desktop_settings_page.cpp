@@ -9,7 +9,6 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "view/category/catalogue_style.h"
-#include "view/home/scoped_service.h"
 #include "view/main/confirm_dialog.h"
 #include "view/main/session_logout.h"
 #include "view/settings/info_row.h"
@@ -22,6 +21,7 @@
 #include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <QFrame>

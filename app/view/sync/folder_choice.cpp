@@ -2,8 +2,8 @@
 
 #include "controller/drive_logging.h"
 #include "platform/file_dialogs.h"
-#include "view/home/scoped_service.h"
 #include "view/sync/sync_logging.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 QCoro::Task<std::optional<QString>> chooseFolder(QPointer<QWidget> context, QString confirmText)

@@ -8,8 +8,8 @@
 #include "view/excel/excel_top_bar.h"
 #include "view/excel/sheet_grid.h"
 #include "view/excel/top_bar_button.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/loading_widget.h"
 #include "widgets/single_line_edit.h"
 

@@ -14,8 +14,8 @@
 #include "view/excel/sheet_grid.h"
 #include "view/excel/sheet_picture_loader.h"
 #include "view/excel/top_bar_button.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/single_line_edit.h"
 
 #include <QBuffer>

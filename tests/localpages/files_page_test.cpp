@@ -13,9 +13,9 @@
 #include "view/local/local_tasks_dialog.h"
 #include "view/local/task_indicator_chip.h"
 #include "view/local/thumbnail_walks.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
 #include "widgets/action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

@@ -5,7 +5,7 @@
 #include "framework/route.h"
 #include "view/excel/column_type_tile.h"
 #include "view/excel/excel_style.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"

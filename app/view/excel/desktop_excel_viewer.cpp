@@ -22,7 +22,7 @@
 #include "view/excel/sheet_picture_loader.h"
 #include "view/excel/spreadsheet_duplication.h"
 #include "view/excel/top_bar_button.h"
-#include "view/main/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/loading_widget.h"
 #include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"

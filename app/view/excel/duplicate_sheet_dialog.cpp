@@ -6,7 +6,7 @@
 #include "view/add/form_message.h"
 #include "view/excel/duplicate_mode_tile.h"
 #include "view/excel/excel_style.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"

@@ -5,7 +5,7 @@
 #include "framework/route.h"
 #include "view/excel/excel_style.h"
 #include "view/excel/picture_dialog_title.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -9,7 +9,7 @@
 #include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
 #include "view/local/local_selection.h"
-#include "view/main/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 

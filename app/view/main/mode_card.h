@@ -3,7 +3,7 @@
 #include "view/main/header_card.h"
 
 class IconTile;
-class ModeSwitch;
+class ToggleSwitch;
 class TextMontserrat;
 
 // The header's mode card: a wifi tile, the mode's title and line, and the
@@ -25,7 +25,7 @@ public:
     TextMontserrat *titleText() const { return m_title; }
     TextMontserrat *lineText() const { return m_line; }
     IconTile *tile() const { return m_tile; }
-    ModeSwitch *modeSwitch() const { return m_switch; }
+    ToggleSwitch *modeSwitch() const { return m_switch; }
 
 signals:
     void toggleRequested(bool offline);
@@ -38,5 +38,5 @@ private:
     IconTile *m_tile;
     TextMontserrat *m_title;
     TextMontserrat *m_line;
-    ModeSwitch *m_switch;
+    ToggleSwitch *m_switch;
 };

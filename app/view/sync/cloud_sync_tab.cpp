@@ -5,7 +5,6 @@
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
 #include "utils/app_exception.h"
-#include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/last_sync_line.h"
@@ -17,6 +16,7 @@
 #include "view/sync/sync_intro_card.h"
 #include "view/sync/sync_style.h"
 #include "view/sync/tab_column.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include <QDir>

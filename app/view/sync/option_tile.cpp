@@ -1,9 +1,9 @@
 #include "view/sync/option_tile.h"
 
-#include "view/main/mode_switch.h"
 #include "view/sync/sync_style.h"
 #include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@ OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &d
     : QWidget(parent)
     , m_title(makeTaskLabel(title, 15, 600, SyncStyle::ink, nullptr))
     , m_description(makeTaskLabel(description, 13, 400, SyncStyle::grey, nullptr))
-    , m_switch(new ModeSwitch)
+    , m_switch(new ToggleSwitch)
 {
     m_description->setWordWrap(true);
     auto *texts = new QVBoxLayout;
@@ -29,7 +29,7 @@ OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &d
                                            .iconColor = SyncStyle::dark}));
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
-    connect(m_switch, &ModeSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
+    connect(m_switch, &ToggleSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
     setValue(false);
 }
 

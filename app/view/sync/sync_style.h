@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/main/main_view_style.h"
+#include "widgets/main_view_style.h"
 
 #include <QColor>
 #include <QFont>

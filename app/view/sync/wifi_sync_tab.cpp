@@ -1,7 +1,6 @@
 #include "view/sync/wifi_sync_tab.h"
 
 #include "controller/drive_logging.h"
-#include "view/main/confirm_dialog.h"
 #include "view/sync/busy_overlay.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/folder_selector.h"
@@ -18,6 +17,7 @@
 #include "view/sync/sync_logging.h"
 #include "view/sync/sync_style.h"
 #include "view/sync/tab_column.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 #include "wifi_sync/wifi_sync_client.h"
 

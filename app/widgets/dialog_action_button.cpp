@@ -1,4 +1,4 @@
-#include "view/main/dialog_action_button.h"
+#include "widgets/dialog_action_button.h"
 
 #include "widgets/text_montserrat.h"
 
@@ -7,8 +7,8 @@
 #include <QPainterPath>
 
 namespace {
-constexpr qreal buttonRadius = 12;
-constexpr qreal titleSize = 15;
+constexpr qreal actionRadius = 12;
+constexpr qreal actionTitleSize = 15;
 } // namespace
 
 DialogActionButton::DialogActionButton(const QString &title, const Look &look, QWidget *parent)
@@ -25,7 +25,7 @@ DialogActionButton::DialogActionButton(const QString &title, const Look &look, Q
 
 QSize DialogActionButton::sizeHint() const
 {
-    const QFontMetrics metrics(TextMontserrat::montserrat(titleSize, 600));
+    const QFontMetrics metrics(TextMontserrat::montserrat(actionTitleSize, 600));
     return QSize(metrics.horizontalAdvance(text()) + 48, buttonHeight);
 }
 
@@ -35,7 +35,7 @@ void DialogActionButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, buttonRadius, buttonRadius);
+    shape.addRoundedRect(box, actionRadius, actionRadius);
     painter.fillPath(shape, m_look.fill);
     if (m_look.outline.alpha() > 0) {
         painter.setPen(QPen(m_look.outline, 1));
@@ -48,10 +48,10 @@ void DialogActionButton::paintEvent(QPaintEvent *)
         QColor ring = m_look.fill.alpha() > 0 && m_look.outline.alpha() == 0 ? m_look.fill.darker(130) : m_look.text;
         ring.setAlphaF(0.5f);
         painter.setPen(QPen(ring, 2));
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), buttonRadius - 1, buttonRadius - 1);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), actionRadius - 1, actionRadius - 1);
     }
 
-    painter.setFont(TextMontserrat::montserrat(titleSize, 600));
+    painter.setFont(TextMontserrat::montserrat(actionTitleSize, 600));
     painter.setPen(m_look.text);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -1,4 +1,4 @@
-#include "view/main/mode_switch.h"
+#include "widgets/toggle_switch.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +11,7 @@ constexpr qreal thumbOn = 24;
 constexpr qreal thumbOff = 16;
 } // namespace
 
-ModeSwitch::ModeSwitch(QWidget *parent)
+ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -21,31 +21,31 @@ ModeSwitch::ModeSwitch(QWidget *parent)
     connect(this, &QAbstractButton::clicked, this, [this] { emit toggleRequested(!m_on); });
 }
 
-void ModeSwitch::setOn(bool on)
+void ToggleSwitch::setOn(bool on)
 {
     m_on = on;
     update();
 }
 
-void ModeSwitch::setTrackColor(const QColor &color)
+void ToggleSwitch::setTrackColor(const QColor &color)
 {
     m_track = color;
     update();
 }
 
-void ModeSwitch::setScale(qreal scale)
+void ToggleSwitch::setScale(qreal scale)
 {
     m_scale = scale;
     setFixedSize(sizeHint());
     update();
 }
 
-QSize ModeSwitch::sizeHint() const
+QSize ToggleSwitch::sizeHint() const
 {
     return QSize(qCeil(trackWidth * m_scale), qCeil(trackHeight * m_scale));
 }
 
-void ModeSwitch::paintEvent(QPaintEvent *)
+void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -6,7 +6,8 @@
 #include <QIcon>
 #include <QString>
 
-// The look the main view's shell shares: its colours and its symbols.
+// The look of the main view's shell, which its dialogs and the pages drawn
+// in its colours share: colours and symbols.
 namespace MainViewStyle {
 inline const QColor shellBackground{0xF3, 0xF5, 0xF9};
 inline const QColor navy{0x29, 0x32, 0x41};

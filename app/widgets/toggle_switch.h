@@ -3,12 +3,13 @@
 #include <QAbstractButton>
 #include <QColor>
 
-// The mode card's switch. It shows the state it is given and never changes
-// it itself: a click asks for the other state through toggleRequested.
-class ModeSwitch : public QAbstractButton {
+// An on/off switch (the mode card's, the sync options'). It shows the state
+// it is given and never changes it itself: a click asks for the other state
+// through toggleRequested.
+class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ModeSwitch(QWidget *parent = nullptr);
+    explicit ToggleSwitch(QWidget *parent = nullptr);
 
     bool isOn() const { return m_on; }
     void setOn(bool on);

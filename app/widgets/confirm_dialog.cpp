@@ -1,10 +1,10 @@
-#include "view/main/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
-#include "view/main/dialog_action_button.h"
-#include "view/main/main_view_style.h"
+#include "widgets/dialog_action_button.h"
+#include "widgets/main_view_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>

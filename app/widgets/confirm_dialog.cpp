@@ -5,6 +5,7 @@
 #include "framework/route.h"
 #include "widgets/dialog_action_button.h"
 #include "widgets/main_view_style.h"
+#include "widgets/plain_label.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -21,18 +22,10 @@ const QColor confirmTextGrey{0x4B, 0x55, 0x63};
 const QColor confirmOutlineGrey{0xD1, 0xD5, 0xDB};
 const QColor detailFill{0xF3, 0xF4, 0xF6};
 
-QLabel *plainLabel(const QString &text, int pixelSize, int weight, const QColor &color)
+QLabel *wrappedLabel(const QString &text, int pixelSize, int weight, const QColor &color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = makePlainLabel(text, pixelSize, weight, color, nullptr);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 } // namespace
@@ -53,7 +46,7 @@ ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
         icon->setPixmap(tintedPixmap(content.icon, accent, confirmIconSize, devicePixelRatioF()));
         titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     }
-    titleRow->addWidget(plainLabel(content.title, 19, 700, dark), 1);
+    titleRow->addWidget(wrappedLabel(content.title, 19, 700, dark), 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -65,14 +58,14 @@ ConfirmDialog::ConfirmDialog(const Content &content, QWidget *parent)
     column->setSpacing(0);
     column->addLayout(titleRow);
     column->addSpacing(14);
-    QLabel *message = plainLabel(content.message, 14, 400, confirmTextGrey);
+    QLabel *message = wrappedLabel(content.message, 14, 400, confirmTextGrey);
     message->setObjectName(QStringLiteral("message"));
     column->addWidget(message);
     if (!content.detail.isEmpty()) {
         // A path may break after each separator.
         QString breakable = content.detail;
         breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-        QLabel *detail = plainLabel(breakable, 13, 500, dark);
+        QLabel *detail = wrappedLabel(breakable, 13, 500, dark);
         detail->setObjectName(QStringLiteral("detail"));
         QFont mono(QStringLiteral("JetBrains Mono"));
         mono.setStyleHint(QFont::Monospace);

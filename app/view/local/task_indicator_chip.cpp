@@ -4,8 +4,8 @@
 #include "utils/failure_text.h"
 #include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
-#include "view/tasks/task_progress_ring.h"
 #include "widgets/scoped_service.h"
+#include "widgets/tasks/task_progress_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

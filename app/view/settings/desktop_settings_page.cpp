@@ -16,11 +16,11 @@
 #include "view/settings/settings_logging.h"
 #include "view/sync/folder_choice.h"
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
 #include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
@@ -51,7 +51,7 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     , m_doctorId(new InfoRow(QStringLiteral("Doctor ID"), QString()))
     , m_platform(new InfoRow(QStringLiteral("Platform"), QStringLiteral("macOS desktop")))
     , m_mode(new InfoRow(QStringLiteral("Current mode"), QString()))
-    , m_storageLine(new TaskElidedLabel(2, 13, 400, SyncStyle::grey))
+    , m_storageLine(new ElidedLabel(2, 13, 400, SyncStyle::grey))
     , m_syncFolderRow(new InfoRow(QStringLiteral("Sync folder"), QString()))
     , m_chooseFolder(new ActionButton(QStringLiteral("Choose Sync Folder"), SyncStyle::icon(QStringLiteral("folder_open")),
                                       filledLook, [this] { QCoro::Task<> choosing = _selectSyncFolder(); }))
@@ -109,9 +109,9 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(makeTaskLabel(QStringLiteral("Settings"), 28, 700, SyncStyle::dark, nullptr));
+    column->addWidget(makePlainLabel(QStringLiteral("Settings"), 28, 700, SyncStyle::dark, nullptr));
     column->addSpacing(6);
-    column->addWidget(makeTaskLabel(QStringLiteral("Manage your account, storage preferences, and desktop shortcuts."), 15,
+    column->addWidget(makePlainLabel(QStringLiteral("Manage your account, storage preferences, and desktop shortcuts."), 15,
                                     400, SyncStyle::grey, nullptr));
     column->addSpacing(28);
     auto *cardArea = new QWidget;

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QLabel;
-class TaskElidedLabel;
+class ElidedLabel;
 
 // One line of a settings card (`_InfoRow`): the label in a fixed 110 px
 // column and the value beside it, on up to two lines.
@@ -20,5 +20,5 @@ public:
 
 private:
     QLabel *m_label;
-    TaskElidedLabel *m_value;
+    ElidedLabel *m_value;
 };

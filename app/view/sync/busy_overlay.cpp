@@ -1,8 +1,8 @@
 #include "view/sync/busy_overlay.h"
 
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/loading_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,7 +12,7 @@
 BusyOverlay::BusyOverlay(const QString &text, QWidget *covered, QWidget *tab)
     : QWidget(tab)
     , m_covered(covered)
-    , m_text(makeTaskLabel(text, 15, 600, SyncStyle::ink, nullptr))
+    , m_text(makePlainLabel(text, 15, 600, SyncStyle::ink, nullptr))
 {
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);

@@ -4,10 +4,10 @@
 #include "view/sync/address_field.h"
 #include "view/sync/connection_pill.h"
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +18,7 @@ ConnectionCard::ConnectionCard(Actions actions, QWidget *parent)
     : RoundedPanel(parent)
     , m_actions(std::move(actions))
     , m_pill(new ConnectionPill)
-    , m_peer(makeTaskLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
+    , m_peer(makePlainLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
     , m_disconnect(new ActionButton(QStringLiteral("Disconnect"), QIcon(), {.fill = SyncStyle::red, .text = Qt::white},
                                     [this] { m_actions.disconnect(); }))
     , m_address(new AddressField)
@@ -27,7 +27,7 @@ ConnectionCard::ConnectionCard(Actions actions, QWidget *parent)
     , m_discover(new ActionButton(QStringLiteral("Auto-Discover"), SyncStyle::icon(QStringLiteral("search")),
                                   {.fill = Qt::white, .outline = SyncStyle::line, .text = SyncStyle::ink},
                                   [this] { m_actions.discover(); }))
-    , m_status(new TaskElidedLabel(2, 13, 400, SyncStyle::grey))
+    , m_status(new ElidedLabel(2, 13, 400, SyncStyle::grey))
     , m_chipArea(new QWidget)
     , m_chips(new FlowLayout(10, 10, m_chipArea))
 {

@@ -14,7 +14,7 @@ class ConnectionPill;
 class FlowLayout;
 class QLabel;
 class QLineEdit;
-class TaskElidedLabel;
+class ElidedLabel;
 
 // The Wi-Fi tab's connection card (`_buildConnectionCard`): the state, the
 // phone it is connected to and "Disconnect"; the address field and
@@ -58,7 +58,7 @@ private:
     AddressField *m_address;
     ActionButton *m_connect;
     ActionButton *m_discover;
-    TaskElidedLabel *m_status;
+    ElidedLabel *m_status;
     QWidget *m_chipArea;
     FlowLayout *m_chips;
     QStringList m_discovered;

@@ -2,10 +2,10 @@
 
 #include "view/sync/folder_choice.h"
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +14,8 @@
 FolderSelector::FolderSelector(QWidget *parent)
     : RoundedPanel(parent)
     , m_tile(new IconTile(QIcon(), {.size = 48, .iconSize = 24, .radius = 12, .fill = SyncStyle::tint}))
-    , m_label(makeTaskLabel(QString(), 12, 500, SyncStyle::grey, nullptr))
-    , m_line(new TaskElidedLabel(1, 15, 600, SyncStyle::ink))
+    , m_label(makePlainLabel(QString(), 12, 500, SyncStyle::grey, nullptr))
+    , m_line(new ElidedLabel(1, 15, 600, SyncStyle::ink))
     , m_browse(new ActionButton(QStringLiteral("Browse"), SyncStyle::icon(QStringLiteral("folder")),
                                 {.fill = SyncStyle::dark, .text = Qt::white}, [this] { QCoro::Task<> browsing = _browse(); }))
 {

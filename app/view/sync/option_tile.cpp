@@ -1,8 +1,8 @@
 #include "view/sync/option_tile.h"
 
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/plain_label.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -12,8 +12,8 @@
 OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &description,
                        std::function<void(bool)> onSwitch, QWidget *parent)
     : QWidget(parent)
-    , m_title(makeTaskLabel(title, 15, 600, SyncStyle::ink, nullptr))
-    , m_description(makeTaskLabel(description, 13, 400, SyncStyle::grey, nullptr))
+    , m_title(makePlainLabel(title, 15, 600, SyncStyle::ink, nullptr))
+    , m_description(makePlainLabel(description, 13, 400, SyncStyle::grey, nullptr))
     , m_switch(new ToggleSwitch)
 {
     m_description->setWordWrap(true);

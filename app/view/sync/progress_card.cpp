@@ -2,8 +2,8 @@
 
 #include "view/sync/small_spinner.h"
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
+#include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,14 +47,14 @@ private:
 
 ProgressCard::ProgressCard(QWidget *parent)
     : RoundedPanel(parent)
-    , m_count(makeTaskLabel(QString(), 14, 600, SyncStyle::ink, nullptr))
+    , m_count(makePlainLabel(QString(), 14, 600, SyncStyle::ink, nullptr))
     , m_bar(new Bar)
-    , m_file(new TaskElidedLabel(1, 13, 400, SyncStyle::grey))
+    , m_file(new ElidedLabel(1, 13, 400, SyncStyle::grey))
 {
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
     top->addWidget(new SmallSpinner(18, SyncStyle::dark));
-    top->addWidget(makeTaskLabel(QStringLiteral("Syncing files..."), 15, 600, SyncStyle::ink, nullptr), 1);
+    top->addWidget(makePlainLabel(QStringLiteral("Syncing files..."), 15, 600, SyncStyle::ink, nullptr), 1);
     top->addWidget(m_count);
 
     auto *column = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #include "view/sync/section_title.h"
 
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
+#include "widgets/plain_label.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ SectionTitle::SectionTitle(const QString &title, const QIcon &icon, QWidget *par
     auto *symbol = new QLabel;
     symbol->setPixmap(tintedPixmap(icon, SyncStyle::grey, 20, devicePixelRatioF()));
     row->addWidget(symbol);
-    QLabel *text = makeTaskLabel(title, 16, 600, SyncStyle::ink, nullptr);
+    QLabel *text = makePlainLabel(title, 16, 600, SyncStyle::ink, nullptr);
     text->setObjectName(QStringLiteral("sectionTitle"));
     row->addWidget(text, 1);
 }

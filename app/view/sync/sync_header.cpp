@@ -2,9 +2,9 @@
 
 #include "view/sync/sync_style.h"
 #include "view/sync/sync_tabs.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,9 +25,9 @@ constexpr Form compactForm{24, 14, 2, QMargins(24, 16, 24, 16)};
 
 SyncHeader::SyncHeader(QWidget *parent)
     : QWidget(parent)
-    , m_title(makeTaskLabel(QString(), wideForm.titleSize, 700, SyncStyle::dark, nullptr))
-    , m_wideSubtitle(new TaskElidedLabel(wideForm.subtitleLines, wideForm.subtitleSize, 400, SyncStyle::grey))
-    , m_compactSubtitle(new TaskElidedLabel(compactForm.subtitleLines, compactForm.subtitleSize, 400, SyncStyle::grey))
+    , m_title(makePlainLabel(QString(), wideForm.titleSize, 700, SyncStyle::dark, nullptr))
+    , m_wideSubtitle(new ElidedLabel(wideForm.subtitleLines, wideForm.subtitleSize, 400, SyncStyle::grey))
+    , m_compactSubtitle(new ElidedLabel(compactForm.subtitleLines, compactForm.subtitleSize, 400, SyncStyle::grey))
     , m_icon(new IconTile(QIcon(), {.size = 52, .iconSize = 28, .radius = 14, .fill = SyncStyle::tint,
                                     .iconColor = SyncStyle::dark}))
 {
@@ -80,7 +80,7 @@ QString SyncHeader::title() const
     return m_title->text();
 }
 
-TaskElidedLabel *SyncHeader::shownSubtitle() const
+ElidedLabel *SyncHeader::shownSubtitle() const
 {
     return m_compact ? m_compactSubtitle : m_wideSubtitle;
 }

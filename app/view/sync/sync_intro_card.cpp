@@ -2,8 +2,8 @@
 
 #include "utils/colors.h"
 #include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,8 +14,8 @@ SyncIntroCard::SyncIntroCard(const QIcon &icon, const QString &title, const QStr
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(makeTaskLabel(title, 18, 700, Qt::white, nullptr));
-    QLabel *body = makeTaskLabel(text, 14, 400, withOpacity(Qt::white, 0.75), nullptr);
+    texts->addWidget(makePlainLabel(title, 18, 700, Qt::white, nullptr));
+    QLabel *body = makePlainLabel(text, 14, 400, withOpacity(Qt::white, 0.75), nullptr);
     body->setWordWrap(true);
     texts->addWidget(body);
 

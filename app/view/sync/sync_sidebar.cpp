@@ -4,8 +4,8 @@
 #include "view/sync/sync_sidebar_item.h"
 #include "view/sync/sync_style.h"
 #include "view/sync/sync_tabs.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/plain_label.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@ QWidget *hintBox()
     auto *icon = new QLabel;
     icon->setPixmap(tintedPixmap(SyncStyle::icon(QStringLiteral("info")), SyncStyle::grey, 18, box->devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel *hint = makeTaskLabel(QStringLiteral("Select sync method based on your mobile storage mode"), 13, 400,
+    QLabel *hint = makePlainLabel(QStringLiteral("Select sync method based on your mobile storage mode"), 13, 400,
                                  SyncStyle::grey, nullptr);
     hint->setWordWrap(true);
     row->addWidget(hint, 1);
@@ -47,11 +47,11 @@ SyncSidebar::SyncSidebar(std::function<void(int tab)> onChoose, QWidget *parent)
     brand->setSpacing(12);
     brand->addWidget(new IconTile(SyncStyle::icon(QStringLiteral("sync")),
                                   {.size = 44, .iconSize = 24, .radius = 12, .fill = SyncStyle::dark, .iconColor = Qt::white}));
-    brand->addWidget(makeTaskLabel(QStringLiteral("Sync Center"), 20, 700, SyncStyle::dark, nullptr), 1);
+    brand->addWidget(makePlainLabel(QStringLiteral("Sync Center"), 20, 700, SyncStyle::dark, nullptr), 1);
     column->addLayout(brand);
     column->addSpacing(32);
 
-    QLabel *methods = makeTaskLabel(QStringLiteral("SYNC METHODS"), 11, 600, SyncStyle::lightGrey, nullptr);
+    QLabel *methods = makePlainLabel(QStringLiteral("SYNC METHODS"), 11, 600, SyncStyle::lightGrey, nullptr);
     QFont spaced = methods->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     methods->setFont(spaced);

@@ -5,11 +5,11 @@
 
 // Plain text on at most `lineLimit` lines, wrapped at word boundaries and cut
 // with an ellipsis when it does not fit.
-class TaskElidedLabel : public QWidget {
+class ElidedLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
 public:
-    TaskElidedLabel(int lineLimit, int pixelSize, int weight, const QColor &color, QWidget *parent = nullptr);
+    ElidedLabel(int lineLimit, int pixelSize, int weight, const QColor &color, QWidget *parent = nullptr);
 
     QString text() const;
     void setText(const QString &text);

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QLabel>
 
-// One of the panel's line icons ("sync", "clock", "check_circle", "error",
+// One of the copy jobs' line icons ("sync", "clock", "check_circle", "error",
 // "upload", "download", "close", "retry", "checklist", "clear_all") at a
 // square size, drawn in one colour.
 class TaskIconLabel : public QLabel {

@@ -1,6 +1,6 @@
-#include "view/tasks/task_progress_bar.h"
+#include "widgets/tasks/task_progress_bar.h"
 
-#include "view/tasks/task_panel_palette.h"
+#include "widgets/tasks/task_panel_palette.h"
 
 #include <QPainter>
 

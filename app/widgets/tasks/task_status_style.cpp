@@ -1,6 +1,6 @@
-#include "view/tasks/task_status_style.h"
+#include "widgets/tasks/task_status_style.h"
 
-#include "view/tasks/task_panel_palette.h"
+#include "widgets/tasks/task_panel_palette.h"
 
 TaskStatusStyle TaskStatusStyle::of(TaskStatus status)
 {

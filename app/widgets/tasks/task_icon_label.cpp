@@ -1,4 +1,4 @@
-#include "view/tasks/task_icon_label.h"
+#include "widgets/tasks/task_icon_label.h"
 
 #include "widgets/tinted_pixmap.h"
 
@@ -8,7 +8,7 @@
 namespace {
 QIcon lineIcon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/view/tasks/task_icon_") + name + QStringLiteral(".svg"));
+    return QIcon(QStringLiteral(":/widgets/tasks/task_icon_") + name + QStringLiteral(".svg"));
 }
 } // namespace
 

@@ -1,8 +1,8 @@
-#include "view/tasks/task_label.h"
+#include "widgets/plain_label.h"
 
 #include <QLabel>
 
-QLabel *makeTaskLabel(const QString &text, int pixelSize, int weight, const QColor &color, QWidget *parent)
+QLabel *makePlainLabel(const QString &text, int pixelSize, int weight, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -10,11 +10,11 @@ QLabel *makeTaskLabel(const QString &text, int pixelSize, int weight, const QCol
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Weight(weight));
     label->setFont(f);
-    setTaskLabelColor(label, color);
+    setPlainLabelColor(label, color);
     return label;
 }
 
-void setTaskLabelColor(QLabel *label, const QColor &color)
+void setPlainLabelColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -1,9 +1,9 @@
-#include "view/tasks/task_elided_label.h"
+#include "widgets/elided_label.h"
 
 #include <QPainter>
 #include <QTextLayout>
 
-TaskElidedLabel::TaskElidedLabel(int lineLimit, int pixelSize, int weight, const QColor &color, QWidget *parent)
+ElidedLabel::ElidedLabel(int lineLimit, int pixelSize, int weight, const QColor &color, QWidget *parent)
     : QWidget(parent)
     , m_color(color)
     , m_lineLimit(qMax(1, lineLimit))
@@ -15,12 +15,12 @@ TaskElidedLabel::TaskElidedLabel(int lineLimit, int pixelSize, int weight, const
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-QString TaskElidedLabel::text() const
+QString ElidedLabel::text() const
 {
     return m_text;
 }
 
-void TaskElidedLabel::setText(const QString &text)
+void ElidedLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -29,7 +29,7 @@ void TaskElidedLabel::setText(const QString &text)
     update();
 }
 
-void TaskElidedLabel::setColor(const QColor &color)
+void ElidedLabel::setColor(const QColor &color)
 {
     if (color == m_color)
         return;
@@ -37,12 +37,12 @@ void TaskElidedLabel::setColor(const QColor &color)
     update();
 }
 
-QStringList TaskElidedLabel::shownLines() const
+QStringList ElidedLabel::shownLines() const
 {
     return linesFor(width());
 }
 
-QStringList TaskElidedLabel::linesFor(int width) const
+QStringList ElidedLabel::linesFor(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)
@@ -67,29 +67,29 @@ QStringList TaskElidedLabel::linesFor(int width) const
     return lines;
 }
 
-QSize TaskElidedLabel::sizeHint() const
+QSize ElidedLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
     return QSize(metrics.horizontalAdvance(m_text), metrics.height());
 }
 
-QSize TaskElidedLabel::minimumSizeHint() const
+QSize ElidedLabel::minimumSizeHint() const
 {
     return QSize(0, QFontMetrics(font()).height());
 }
 
-bool TaskElidedLabel::hasHeightForWidth() const
+bool ElidedLabel::hasHeightForWidth() const
 {
     return m_lineLimit > 1;
 }
 
-int TaskElidedLabel::heightForWidth(int width) const
+int ElidedLabel::heightForWidth(int width) const
 {
     const int lines = qMax<qsizetype>(1, linesFor(width).size());
     return lines * QFontMetrics(font()).lineSpacing();
 }
 
-void TaskElidedLabel::paintEvent(QPaintEvent *)
+void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(m_color);

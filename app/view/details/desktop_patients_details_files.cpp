@@ -27,7 +27,7 @@
 #include "view/details/page_fade_in.h"
 #include "view/details/update_file_name.h"
 #include "view/home/home_search_bar.h"
-#include "view/sync/busy_overlay.h"
+#include "widgets/busy_overlay.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 

@@ -1,7 +1,7 @@
 #include "view/sync/option_tile.h"
 
-#include "view/sync/sync_style.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 #include "widgets/toggle_switch.h"
 
@@ -12,8 +12,8 @@
 OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &description,
                        std::function<void(bool)> onSwitch, QWidget *parent)
     : QWidget(parent)
-    , m_title(makePlainLabel(title, 15, 600, SyncStyle::ink, nullptr))
-    , m_description(makePlainLabel(description, 13, 400, SyncStyle::grey, nullptr))
+    , m_title(makePlainLabel(title, 15, 600, PanelStyle::ink, nullptr))
+    , m_description(makePlainLabel(description, 13, 400, PanelStyle::grey, nullptr))
     , m_switch(new ToggleSwitch)
 {
     m_description->setWordWrap(true);
@@ -25,8 +25,8 @@ OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &d
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     if (!icon.isNull())
-        row->addWidget(new IconTile(icon, {.size = 44, .iconSize = 22, .radius = 12, .fill = SyncStyle::tint,
-                                           .iconColor = SyncStyle::dark}));
+        row->addWidget(new IconTile(icon, {.size = 44, .iconSize = 22, .radius = 12, .fill = PanelStyle::tint,
+                                           .iconColor = PanelStyle::dark}));
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &ToggleSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
@@ -41,7 +41,7 @@ bool OptionTile::value() const
 void OptionTile::setValue(bool on)
 {
     m_switch->setOn(on);
-    m_switch->setTrackColor(on ? SyncStyle::dark : SyncStyle::switchOff);
+    m_switch->setTrackColor(on ? PanelStyle::dark : PanelStyle::switchOff);
 }
 
 void OptionTile::setDescription(const QString &description)

@@ -1,8 +1,8 @@
 #include "view/sync/sync_intro_card.h"
 
 #include "utils/colors.h"
-#include "view/sync/sync_style.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 SyncIntroCard::SyncIntroCard(const QIcon &icon, const QString &title, const QString &text, QWidget *parent)
-    : RoundedPanel({.fill = SyncStyle::dark, .border = Qt::transparent, .radius = 18}, parent)
+    : RoundedPanel({.fill = PanelStyle::dark, .border = Qt::transparent, .radius = 18}, parent)
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);

@@ -6,10 +6,10 @@
 class LoadingWidget;
 class QLabel;
 
-// The busy layer of a sync tab (`_buildLoadingOverlay`): a white veil at
-// 80 % over the whole tab with a 48 px progress ring and a text under it
-// (none when the text is empty). While it shows, nothing beneath takes
-// input: the covered content is disabled.
+// The busy layer of a sync tab (`_buildLoadingOverlay`) or of the folder
+// files page: a white veil at 80 % over the whole of it with a 48 px
+// progress ring and a text under it (none when the text is empty). While it
+// shows, nothing beneath takes input: the covered content is disabled.
 class BusyOverlay : public QWidget {
     Q_OBJECT
 public:

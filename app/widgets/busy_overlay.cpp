@@ -1,7 +1,7 @@
-#include "view/sync/busy_overlay.h"
+#include "widgets/busy_overlay.h"
 
-#include "view/sync/sync_style.h"
 #include "widgets/loading_widget.h"
+#include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 
 #include <QEvent>
@@ -12,7 +12,7 @@
 BusyOverlay::BusyOverlay(const QString &text, QWidget *covered, QWidget *tab)
     : QWidget(tab)
     , m_covered(covered)
-    , m_text(makePlainLabel(text, 15, 600, SyncStyle::ink, nullptr))
+    , m_text(makePlainLabel(text, 15, 600, PanelStyle::ink, nullptr))
 {
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);

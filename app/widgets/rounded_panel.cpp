@@ -1,4 +1,4 @@
-#include "view/sync/rounded_panel.h"
+#include "widgets/rounded_panel.h"
 
 #include <QPainter>
 #include <QPainterPath>

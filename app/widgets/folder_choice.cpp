@@ -1,10 +1,10 @@
-#include "view/sync/folder_choice.h"
+#include "widgets/folder_choice.h"
 
 #include "controller/drive_logging.h"
 #include "platform/file_dialogs.h"
-#include "view/sync/sync_logging.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
+#include "widgets/widgets_logging.h"
 
 QCoro::Task<std::optional<QString>> chooseFolder(QPointer<QWidget> context, QString confirmText)
 {
@@ -16,7 +16,7 @@ QCoro::Task<std::optional<QString>> chooseFolder(QPointer<QWidget> context, QStr
         failure = failureText(std::current_exception());
     }
     if (!failure.isEmpty()) {
-        qCDebug(lcSyncCentre).noquote() << QStringLiteral("Folder chooser failed: %1").arg(failure);
+        qCDebug(lcWidgets).noquote() << QStringLiteral("Folder chooser failed: %1").arg(failure);
         if (context)
             SnackBar::show(context, QStringLiteral("Could not choose a folder: %1").arg(failure), SnackBar::Kind::failure,
                            4000);

@@ -1,6 +1,6 @@
-#include "view/sync/sync_style.h"
+#include "widgets/panel_style.h"
 
-namespace SyncStyle {
+namespace PanelStyle {
 
 QFont inter(int pixelSize, int weight)
 {
@@ -19,4 +19,4 @@ QFont mono(int pixelSize, int weight)
     return font;
 }
 
-} // namespace SyncStyle
+} // namespace PanelStyle

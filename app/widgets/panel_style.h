@@ -7,9 +7,9 @@
 #include <QIcon>
 #include <QString>
 
-// The look the sync centre and the settings page share: their colours,
-// their symbols and their two typefaces.
-namespace SyncStyle {
+// The look of the pages made of rounded panels, the sync centre and the
+// settings page: their colours, their symbols and their two typefaces.
+namespace PanelStyle {
 inline const QColor dark{0x11, 0x18, 0x27};
 inline const QColor &ink = MainViewStyle::ink;
 inline const QColor grey{0x6B, 0x72, 0x80};
@@ -32,4 +32,4 @@ inline QIcon icon(const QString &name)
 QFont inter(int pixelSize, int weight = 400);
 // The face of addresses and paths.
 QFont mono(int pixelSize, int weight = 400);
-} // namespace SyncStyle
+} // namespace PanelStyle

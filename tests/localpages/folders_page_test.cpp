@@ -1,6 +1,5 @@
 #include "localpages/local_pages_fixture.h"
 
-#include "view/home/home_search_bar.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_page_header.h"
@@ -13,6 +12,7 @@
 #include "widgets/action_button.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_action_button.h"
+#include "widgets/search_bar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

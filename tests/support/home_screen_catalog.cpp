@@ -10,8 +10,8 @@
 #include "view/home/desktop_home.h"
 #include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_filter_button.h"
-#include "view/home/home_search_bar.h"
 #include "view/home/record_grid_view.h"
+#include "widgets/search_bar.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>

@@ -23,13 +23,13 @@
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
 #include "view/home/home_logging.h"
-#include "view/home/home_search_bar.h"
 #include "view/home/offline_home_view.h"
 #include "view/home/offline_records.h"
 #include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
 #include "widgets/no_page_found.h"
 #include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 
@@ -69,8 +69,8 @@ DesktopHome::DesktopHome(QWidget *parent)
     m_searchGrid->setContentsMargins(0, 0, 0, 0);
     m_filterButton = new HomeFilterButton(m_searchRow);
     connect(m_filterButton, &HomeFilterButton::clicked, this, &DesktopHome::_showFilterDialog);
-    m_search = new HomeSearchBar(m_searchRow);
-    connect(m_search, &HomeSearchBar::textChanged, this, &DesktopHome::search);
+    m_search = new SearchBar(m_searchRow);
+    connect(m_search, &SearchBar::textChanged, this, &DesktopHome::search);
     m_addButton = new AddNewButton([this] { _showUseCaseSelectionDialog(); }, m_searchRow);
     m_top->addWidget(m_searchRow);
 

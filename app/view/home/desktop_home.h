@@ -16,7 +16,7 @@ class DeferredRefresh;
 class DriveProvider;
 class HomeFilterButton;
 class HomeGreeting;
-class HomeSearchBar;
+class SearchBar;
 class NoPageFound;
 class OfflineHomeView;
 class OfflineRecords;
@@ -60,7 +60,7 @@ public:
 
     // Parts, for checks and pictures.
     RecordGridView *grid() const { return m_grid; }
-    HomeSearchBar *searchBar() const { return m_search; }
+    SearchBar *searchBar() const { return m_search; }
     HomeFilterButton *filterButton() const { return m_filterButton; }
     AddNewButton *addButton() const { return m_addButton; }
     ActiveFilterChip *activeFilterChip() const { return m_chip; }
@@ -117,7 +117,7 @@ private:
     QWidget *m_searchRow;
     QGridLayout *m_searchGrid;
     HomeFilterButton *m_filterButton;
-    HomeSearchBar *m_search;
+    SearchBar *m_search;
     AddNewButton *m_addButton;
     QWidget *m_chipRow;
     ActiveFilterChip *m_chip;

@@ -4,8 +4,8 @@
 #include "utils/colors.h"
 #include "view/home/avatar_loader.h"
 #include "view/home/card_menu.h"
-#include "view/home/card_shadow.h"
-#include "view/home/elided_lines.h"
+#include "widgets/card_shadow.h"
+#include "widgets/elided_lines.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QEnterEvent>

@@ -8,7 +8,6 @@
 #include "framework/responsive_watcher.h"
 #include "platform/file_opener.h"
 #include "utils/failure_text.h"
-#include "view/home/home_search_bar.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_entry_kind.h"
@@ -25,6 +24,7 @@
 #include "view/local/thumbnail_walks.h"
 #include "widgets/action_button.h"
 #include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -61,7 +61,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     , m_upload(new ActionButton(QStringLiteral("Upload"), LocalPageStyle::icon(QStringLiteral("upload")),
                                 {LocalPageStyle::accent, Qt::transparent, Qt::white}, {}))
     , m_header(new LocalPageHeader(QStringLiteral("folder_open"), m_upload))
-    , m_search(new HomeSearchBar)
+    , m_search(new SearchBar)
     , m_bar(new LocalSelectionBar)
     , m_tableHeader(new LocalTableHeader(wideColumns, wideTitles()))
     , m_rows(new LocalRowList(wideColumns, buttons, tileSize))
@@ -93,7 +93,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &DesktopSubFolderFilesList::_showTasksPanel);
     connect(m_upload, &QAbstractButton::clicked, this, [this] { (void)m_actions->uploadInto(m_folderPath); });
-    connect(m_search, &HomeSearchBar::textChanged, this, [this](const QString &text) {
+    connect(m_search, &SearchBar::textChanged, this, [this](const QString &text) {
         m_query = text;
         redraw();
     });

@@ -5,7 +5,6 @@
 #include "framework/deferred_refresh.h"
 #include "framework/navigator.h"
 #include "utils/failure_text.h"
-#include "view/home/home_search_bar.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_listing.h"
@@ -19,6 +18,7 @@
 #include "view/local/local_table_header.h"
 #include "view/tasks/tasks_panel_dialog.h"
 #include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -38,7 +38,7 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
     , m_actions(new LocalBulkActions(this, m_selection, {QStringLiteral("folders"), QStringLiteral("folders")}))
     , m_redraw(new DeferredRefresh(this, [this] { redraw(); }))
     , m_header(new LocalPageHeader(QStringLiteral("folder")))
-    , m_search(new HomeSearchBar)
+    , m_search(new SearchBar)
     , m_bar(new LocalSelectionBar)
     , m_tableHeader(new LocalTableHeader(columns, {QStringLiteral("Items"), QStringLiteral("Modified")}))
     , m_rows(new LocalRowList(columns, {QStringLiteral("download"), QStringLiteral("delete")}, 44))
@@ -75,7 +75,7 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
             m_drive->updatePage(PageNumber::home);
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &PatientsSubFolderListDesktop::_showTasksPanel);
-    connect(m_search, &HomeSearchBar::textChanged, this, [this](const QString &text) {
+    connect(m_search, &SearchBar::textChanged, this, [this](const QString &text) {
         m_query = text;
         redraw();
     });

@@ -2,7 +2,7 @@
 
 #include "view/category/catalogue_list_model.h"
 #include "view/category/catalogue_style.h"
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

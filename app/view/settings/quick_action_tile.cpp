@@ -1,6 +1,6 @@
 #include "view/settings/quick_action_tile.h"
 
-#include "view/home/elided_lines.h"
+#include "widgets/elided_lines.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,8 +1,8 @@
 #include "view/sync/start_sync_button.h"
 
 #include "utils/colors.h"
-#include "view/home/card_shadow.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/card_shadow.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 

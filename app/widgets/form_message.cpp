@@ -1,4 +1,4 @@
-#include "view/add/form_message.h"
+#include "widgets/form_message.h"
 
 FormMessage::FormMessage(Qt::Alignment alignment, QWidget *parent)
     : QLabel(parent)

@@ -1,4 +1,4 @@
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
 
 #include <QCache>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "view/home/elided_lines.h"
+#include "widgets/elided_lines.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -1,4 +1,4 @@
-#include "view/home/home_search_bar.h"
+#include "widgets/search_bar.h"
 
 #include "widgets/tinted_pixmap.h"
 
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QToolButton>
 
-HomeSearchBar::HomeSearchBar(QWidget *parent)
+SearchBar::SearchBar(QWidget *parent)
     : QWidget(parent)
     , m_editor(new QLineEdit(this))
     , m_clear(new QToolButton(this))
@@ -42,22 +42,22 @@ HomeSearchBar::HomeSearchBar(QWidget *parent)
     });
 }
 
-QString HomeSearchBar::text() const
+QString SearchBar::text() const
 {
     return m_editor->text();
 }
 
-void HomeSearchBar::setHint(const QString &hint)
+void SearchBar::setHint(const QString &hint)
 {
     m_editor->setPlaceholderText(hint);
 }
 
-QString HomeSearchBar::hint() const
+QString SearchBar::hint() const
 {
     return m_editor->placeholderText();
 }
 
-void HomeSearchBar::paintEvent(QPaintEvent *)
+void SearchBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

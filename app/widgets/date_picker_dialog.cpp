@@ -1,4 +1,4 @@
-#include "view/add/date_picker_dialog.h"
+#include "widgets/date_picker_dialog.h"
 
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"

@@ -5,12 +5,12 @@
 class QLineEdit;
 class QToolButton;
 
-// The home page's search field: 56 px high, white and rounded, a search
+// The search field of the home, local and folder files pages: 56 px high, white and rounded, a search
 // icon before the text and, only while there is text, a clear button.
-class HomeSearchBar : public QWidget {
+class SearchBar : public QWidget {
     Q_OBJECT
 public:
-    explicit HomeSearchBar(QWidget *parent = nullptr);
+    explicit SearchBar(QWidget *parent = nullptr);
 
     QString text() const;
     void setHint(const QString &hint);

@@ -9,7 +9,6 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "view/category/catalogue_style.h"
-#include "view/main/session_logout.h"
 #include "view/settings/info_row.h"
 #include "view/settings/quick_action_tile.h"
 #include "view/settings/settings_card.h"
@@ -22,6 +21,7 @@
 #include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 #include "widgets/scoped_service.h"
+#include "widgets/session_end.h"
 #include "widgets/snack_bar.h"
 
 #include <QFrame>
@@ -220,7 +220,7 @@ QCoro::Task<> DesktopSettingsPage::_logout()
     // Stops the running syncs, signs out of storage, clears every
     // preference and the token, then shows the splash screen.
     const QPointer<QWidget> from(this);
-    co_await SessionLogout::run(from);
+    co_await SessionEnd::run(from);
     if (self)
         m_loggingOut = false;
 }

@@ -8,7 +8,7 @@
 #include "view/add/date_box.h"
 #include "view/add/desktop_add_patients.h"
 #include "view/add/record_dialog_host.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
 #include "widgets/custom_textfield.h"

@@ -13,7 +13,7 @@
 #include "view/add/record_dialog_host.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/manage_diseases/delete_diseases.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
 

@@ -19,7 +19,7 @@
 #include "view/add/record_dialog_style.h"
 #include "view/add/record_save.h"
 #include "view/add/record_saves.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
 #include "widgets/custom_textfield.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/response/meta.h"
-#include "view/manage_diseases/catalogue_dialog_frame.h"
+#include "widgets/catalogue/catalogue_dialog_frame.h"
 
 #include <QCoroTask>
 

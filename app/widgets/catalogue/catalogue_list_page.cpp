@@ -1,13 +1,13 @@
-#include "view/category/catalogue_list_page.h"
+#include "widgets/catalogue/catalogue_list_page.h"
 
 #include "controller/drive_logging.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "utils/failure_sentence.h"
-#include "view/category/catalogue_failure_view.h"
-#include "view/category/catalogue_logging.h"
-#include "view/category/catalogue_row_delegate.h"
-#include "view/category/catalogue_style.h"
+#include "widgets/catalogue/catalogue_failure_view.h"
+#include "widgets/catalogue/catalogue_logging.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/loading_widget.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "view/category/catalogue_row_delegate.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
 
-#include "view/category/catalogue_list_model.h"
+#include "widgets/catalogue/catalogue_list_model.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "utils/load_guard.h"
-#include "view/category/catalogue_list.h"
-#include "view/category/catalogue_list_model.h"
+#include "widgets/catalogue/catalogue_list.h"
+#include "widgets/catalogue/catalogue_list_model.h"
 
 #include <QCoroTask>
 #include <QWidget>

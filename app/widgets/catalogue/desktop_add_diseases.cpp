@@ -1,4 +1,4 @@
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"

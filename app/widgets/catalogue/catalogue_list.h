@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/category/catalogue_entry.h"
+#include "widgets/catalogue/catalogue_entry.h"
 
 #include <QList>
 #include <QString>

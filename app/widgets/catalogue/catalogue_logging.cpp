@@ -1,4 +1,4 @@
-#include "view/category/catalogue_logging.h"
+#include "widgets/catalogue/catalogue_logging.h"
 
 #include "utils/logging.h"
 

@@ -1,6 +1,6 @@
-#include "view/category/catalogue_failure_view.h"
+#include "widgets/catalogue/catalogue_failure_view.h"
 
-#include "view/category/catalogue_style.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/text_montserrat.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "view/manage_diseases/catalogue_delete_dialog.h"
+#include "widgets/catalogue/catalogue_delete_dialog.h"
 
 #include "controller/drive_logging.h"
 #include "utils/failure_sentence.h"
-#include "view/category/catalogue_logging.h"
+#include "widgets/catalogue/catalogue_logging.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 

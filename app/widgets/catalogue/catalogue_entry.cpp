@@ -1,4 +1,4 @@
-#include "view/category/catalogue_entry.h"
+#include "widgets/catalogue/catalogue_entry.h"
 
 #include "model/response/category_data.h"
 #include "model/response/category_field.h"

@@ -22,6 +22,6 @@ inline const QColor searchFill{0xAA, 0xDA, 0xDA, 0x33};
 // One of the pages' symbols, by its file name without ".svg".
 inline QIcon icon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/view/category/icons/%1.svg").arg(name));
+    return QIcon(QStringLiteral(":/widgets/catalogue/icons/%1.svg").arg(name));
 }
 } // namespace CatalogueStyle

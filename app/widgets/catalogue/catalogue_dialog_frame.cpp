@@ -1,4 +1,4 @@
-#include "view/manage_diseases/catalogue_dialog_frame.h"
+#include "widgets/catalogue/catalogue_dialog_frame.h"
 
 #include "framework/route.h"
 

@@ -1,6 +1,6 @@
-#include "view/category/catalogue_search_bar.h"
+#include "widgets/catalogue/catalogue_search_bar.h"
 
-#include "view/category/catalogue_style.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "view/category/catalogue_list_model.h"
+#include "widgets/catalogue/catalogue_list_model.h"
 
-#include "view/category/catalogue_list.h"
+#include "widgets/catalogue/catalogue_list.h"
 
 CatalogueListModel::CatalogueListModel(const CatalogueList &list, RowKind kind, QObject *parent)
     : QAbstractListModel(parent)

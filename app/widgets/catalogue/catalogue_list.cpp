@@ -1,4 +1,4 @@
-#include "view/category/catalogue_list.h"
+#include "widgets/catalogue/catalogue_list.h"
 
 #include <algorithm>
 #include <numeric>

@@ -9,7 +9,7 @@
 #include "support/run_task.h"
 #include "support/test_window.h"
 #include "view/home/desktop_home.h"
-#include "view/home/record_grid_view.h"
+#include "widgets/records/record_grid_view.h"
 #include "widgets/search_bar.h"
 
 #include <QApplication>

@@ -12,9 +12,7 @@
 #include "support/memory_secret_store.h"
 #include "vandro_config.h"
 #include "view/home/desktop_home.h"
-#include "view/home/desktop_patients_list_card.h"
 #include "view/home/offline_home_view.h"
-#include "view/home/record_grid_view.h"
 #include "view/init_screen/account_text_field.h"
 #include "view/init_screen/busy_button.h"
 #include "view/init_screen/desktop_login.h"
@@ -28,6 +26,8 @@
 #include "view/main/page_host.h"
 #include "view/main/sidebar_item.h"
 #include "widgets/dialog_action_button.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCoroTask>

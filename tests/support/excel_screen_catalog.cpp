@@ -1,18 +1,18 @@
 #include "support/excel_screen_catalog.h"
 
 #include "controller/sheet_document.h"
-#include "model/sheet/sheet_model.h"
 #include "framework/navigator.h"
 #include "framework/page_route.h"
+#include "model/sheet/sheet_model.h"
 #include "support/home_services.h"
-#include "view/add/record_dialog_frame.h"
-#include "view/add/record_dialog_host.h"
 #include "view/excel/desktop_add_excel.h"
 #include "view/excel/desktop_excel_viewer.h"
 #include "view/excel/duplicate_mode_tile.h"
 #include "view/excel/duplicate_sheet_dialog.h"
 #include "view/excel/excel_top_bar.h"
 #include "view/excel/top_bar_button.h"
+#include "widgets/records/record_dialog_frame.h"
+#include "widgets/records/record_dialog_host.h"
 #include "widgets/single_line_edit.h"
 
 #include <QDir>

@@ -5,17 +5,17 @@
 #include "framework/page_route.h"
 #include "support/home_screen_catalog.h"
 #include "support/home_services.h"
-#include "view/add/date_box.h"
-#include "view/add/desktop_add_patients.h"
-#include "view/add/desktop_add_personal_photos.h"
-#include "view/add/desktop_add_research.h"
-#include "view/add/record_dialog_frame.h"
-#include "view/add/record_dialog_host.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/manage_diseases/delete_diseases.h"
 #include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
+#include "widgets/records/date_box.h"
+#include "widgets/records/desktop_add_patients.h"
+#include "widgets/records/desktop_add_personal_photos.h"
+#include "widgets/records/desktop_add_research.h"
+#include "widgets/records/record_dialog_frame.h"
+#include "widgets/records/record_dialog_host.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/home/record_list.h"
+#include "widgets/records/record_list.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/response/list_patients_response_datum.h"
-#include "view/add/record_dialog.h"
+#include "widgets/records/record_dialog.h"
 
 #include <QList>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "view/excel/sheet_picture_loader.h"
 
 #include "utils/scaled_image_reader.h"
-#include "view/home/avatar_loader.h"
+#include "widgets/records/avatar_loader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/use_case_type.h"
-#include "view/home/record_list.h"
+#include "widgets/records/record_list.h"
 
 #include <QCoroTask>
 #include <QPointer>

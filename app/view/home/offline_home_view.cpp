@@ -2,13 +2,13 @@
 
 #include "controller/drive_provider.h"
 #include "controller/page_numbers.h"
-#include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
 #include "view/home/offline_banner.h"
 #include "view/home/offline_records.h"
-#include "view/home/record_grid_view.h"
 #include "widgets/no_page_found.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 

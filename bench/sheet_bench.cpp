@@ -29,8 +29,8 @@
 #include "model/sheet/sheet_model.h"
 #include "support/run_task.h"
 #include "support/test_window.h"
-#include "view/excel/desktop_excel_viewer.h"
-#include "view/excel/sheet_grid.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/excel/sheet_grid.h"
 #include "widgets/single_line_edit.h"
 
 #include <QApplication>

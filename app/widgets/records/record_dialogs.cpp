@@ -1,6 +1,6 @@
 #include "widgets/records/record_dialogs.h"
 
-#include "view/excel/desktop_add_excel.h"
+#include "widgets/excel/desktop_add_excel.h"
 #include "widgets/records/desktop_add_patients.h"
 #include "widgets/records/desktop_add_personal_photos.h"
 #include "widgets/records/desktop_add_research.h"

@@ -1,6 +1,6 @@
-#include "view/excel/excel_hint_strip.h"
+#include "widgets/excel/excel_hint_strip.h"
 
-#include "view/excel/excel_style.h"
+#include "widgets/excel/excel_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,12 +1,12 @@
-#include "view/excel/spreadsheet_duplication.h"
+#include "widgets/excel/spreadsheet_duplication.h"
 
 #include "controller/drive_logging.h"
 #include "controller/drive_provider.h"
 #include "controller/sheet_document.h"
 #include "controller/sheet_duplicate.h"
 #include "services/api/network_repository.h"
-#include "view/excel/desktop_excel_viewer.h"
-#include "view/excel/duplicate_sheet_dialog.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/excel/duplicate_sheet_dialog.h"
 #include "widgets/scoped_service.h"
 #include "widgets/toast_notification.h"
 

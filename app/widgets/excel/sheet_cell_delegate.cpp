@@ -1,9 +1,9 @@
-#include "view/excel/sheet_cell_delegate.h"
+#include "widgets/excel/sheet_cell_delegate.h"
 
 #include "model/sheet/sheet_model.h"
-#include "view/excel/excel_style.h"
-#include "view/excel/picture_cell_painter.h"
-#include "view/excel/sheet_grid_model.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/picture_cell_painter.h"
+#include "widgets/excel/sheet_grid_model.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"

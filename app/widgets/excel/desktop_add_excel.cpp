@@ -1,4 +1,4 @@
-#include "view/excel/desktop_add_excel.h"
+#include "widgets/excel/desktop_add_excel.h"
 
 #include "controller/drive_logging.h"
 #include "model/record/record_avatar.h"
@@ -6,9 +6,9 @@
 #include "model/record/spreadsheet_form.h"
 #include "utils/colors.h"
 #include "utils/failure_sentence.h"
-#include "view/excel/column_name_row.h"
-#include "view/excel/excel_style.h"
 #include "widgets/custom_button.h"
+#include "widgets/excel/column_name_row.h"
+#include "widgets/excel/excel_style.h"
 #include "widgets/form_message.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_parts.h"

@@ -1,9 +1,9 @@
-#include "view/excel/sheet_header_view.h"
+#include "widgets/excel/sheet_header_view.h"
 
 #include "model/sheet/column_config.h"
 #include "model/sheet/sheet_model.h"
-#include "view/excel/excel_style.h"
-#include "view/excel/sheet_grid_model.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/sheet_grid_model.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,4 +1,4 @@
-#include "view/excel/sheet_grid_model.h"
+#include "widgets/excel/sheet_grid_model.h"
 
 SheetGridModel::SheetGridModel(QObject *parent)
     : QIdentityProxyModel(parent)

@@ -28,7 +28,7 @@ inline const QColor inactive{0xBD, 0xBD, 0xBD};
 
 inline QString icon(const char *name)
 {
-    return QStringLiteral(":/view/excel/icons/%1.svg").arg(QLatin1String(name));
+    return QStringLiteral(":/widgets/excel/icons/%1.svg").arg(QLatin1String(name));
 }
 
 } // namespace ExcelStyle

@@ -1,7 +1,7 @@
-#include "view/excel/excel_top_bar.h"
+#include "widgets/excel/excel_top_bar.h"
 
-#include "view/excel/excel_style.h"
-#include "view/excel/top_bar_button.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/top_bar_button.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

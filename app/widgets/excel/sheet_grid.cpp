@@ -1,13 +1,13 @@
-#include "view/excel/sheet_grid.h"
+#include "widgets/excel/sheet_grid.h"
 
 #include "controller/sheet_picture_uploads.h"
 #include "model/sheet/sheet_model.h"
-#include "view/excel/picture_cell_painter.h"
-#include "view/excel/sheet_picture_loader.h"
-#include "view/excel/excel_style.h"
-#include "view/excel/sheet_cell_delegate.h"
-#include "view/excel/sheet_grid_model.h"
-#include "view/excel/sheet_header_view.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/picture_cell_painter.h"
+#include "widgets/excel/sheet_cell_delegate.h"
+#include "widgets/excel/sheet_grid_model.h"
+#include "widgets/excel/sheet_header_view.h"
+#include "widgets/excel/sheet_picture_loader.h"
 #include "widgets/text_montserrat.h"
 
 #include <QContextMenuEvent>

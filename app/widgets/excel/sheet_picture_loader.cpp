@@ -1,4 +1,4 @@
-#include "view/excel/sheet_picture_loader.h"
+#include "widgets/excel/sheet_picture_loader.h"
 
 #include "utils/scaled_image_reader.h"
 #include "widgets/records/avatar_loader.h"

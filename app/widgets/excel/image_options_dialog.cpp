@@ -1,11 +1,11 @@
-#include "view/excel/image_options_dialog.h"
+#include "widgets/excel/image_options_dialog.h"
 
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
-#include "view/excel/excel_style.h"
-#include "view/excel/picture_dialog_title.h"
 #include "widgets/dialog_action_button.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/picture_dialog_title.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

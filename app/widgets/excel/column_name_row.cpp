@@ -1,6 +1,6 @@
-#include "view/excel/column_name_row.h"
+#include "widgets/excel/column_name_row.h"
 
-#include "view/excel/excel_style.h"
+#include "widgets/excel/excel_style.h"
 #include "widgets/records/record_dialog_parts.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/tinted_pixmap.h"

@@ -1,10 +1,10 @@
-#include "view/excel/image_preview_dialog.h"
+#include "widgets/excel/image_preview_dialog.h"
 
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
-#include "view/excel/excel_style.h"
-#include "view/excel/sheet_picture_loader.h"
+#include "widgets/excel/excel_style.h"
+#include "widgets/excel/sheet_picture_loader.h"
 #include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"

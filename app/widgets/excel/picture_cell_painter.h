@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/sheet_picture_uploads.h"
-#include "view/excel/sheet_picture_loader.h"
+#include "widgets/excel/sheet_picture_loader.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,6 +1,6 @@
-#include "view/excel/picture_dialog_title.h"
+#include "widgets/excel/picture_dialog_title.h"
 
-#include "view/excel/excel_style.h"
+#include "widgets/excel/excel_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

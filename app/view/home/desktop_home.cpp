@@ -7,8 +7,6 @@
 #include "framework/navigator.h"
 #include "framework/page_route.h"
 #include "platform/preferences.h"
-#include "services/api/network_repository.h"
-#include "utils/failure_sentence.h"
 #include "view/home/active_filter_chip.h"
 #include "view/home/add_new_button.h"
 #include "view/home/create_new_dialog.h"
@@ -28,6 +26,7 @@
 #include "widgets/records/record_dialog_host.h"
 #include "widgets/records/record_dialogs.h"
 #include "widgets/records/record_grid_view.h"
+#include "widgets/records/record_list_loader.h"
 #include "widgets/scoped_service.h"
 #include "widgets/search_bar.h"
 #include "widgets/show_msg.h"
@@ -51,6 +50,7 @@ constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 
 DesktopHome::DesktopHome(QWidget *parent)
     : QWidget(parent)
+    , m_records(new RecordListLoader(RecordList::SearchFields::nameContacts, this))
 {
     m_onlineView = new QWidget(this);
     auto *root = new QVBoxLayout(m_onlineView);
@@ -125,6 +125,10 @@ DesktopHome::DesktopHome(QWidget *parent)
         qCDebug(lcHome).noquote() << "Without storage the page stays online:" << ::failureText(std::current_exception());
     }
 
+    connect(m_records, &RecordListLoader::changed, this, &DesktopHome::refreshContent);
+    connect(m_records, &RecordListLoader::answered, this, &DesktopHome::recordsAnswered);
+    connect(m_records, &RecordListLoader::ended, this, &DesktopHome::recordsLoaded);
+
     applyWidth(width());
     refreshContent();
     redraw();
@@ -154,33 +158,22 @@ void DesktopHome::initState()
 
 QCoro::Task<> DesktopHome::patientsList()
 {
-    const QPointer<DesktopHome> self(this);
-    // The newest reload wins: an older answer arriving later is dropped, so
-    // the shown list never holds a record twice.
-    const quint64 generation = ++m_loadGeneration;
-    m_list.clear();
-    m_failure.clear();
-    m_reloading = true;
-    refreshContent();
-    try {
-        NetworkRepository &repository = scopedService<NetworkRepository>();
-        ListPatientsRequest request;
-        request.doctor_id = readDoctorId();
-        ListPatientsResponse response = co_await repository.listPatientsAPI(request);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        emit recordsAnswered();
-        m_list.setResponse(std::move(response));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        qCDebug(lcHome).noquote() << "Loading the records failed:" << ::failureText(failure);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        m_failure = failureSentence(failure, QStringLiteral("The server answered with an error. Please try again later."));
-    }
-    m_reloading = false;
-    refreshContent();
-    emit recordsLoaded();
+    return m_records->reload();
+}
+
+const RecordList &DesktopHome::recordList() const
+{
+    return m_records->list();
+}
+
+bool DesktopHome::isReloading() const
+{
+    return m_records->isReloading();
+}
+
+const QString &DesktopHome::failureText() const
+{
+    return m_records->failure();
 }
 
 QCoro::Task<> DesktopHome::listDiseases()
@@ -194,7 +187,7 @@ QCoro::Task<> DesktopHome::listDiseases()
 
 void DesktopHome::search(const QString &text)
 {
-    m_list.search(text);
+    m_records->list().search(text);
     refreshContent();
 }
 
@@ -206,9 +199,10 @@ void DesktopHome::setTypeFilter(const std::optional<UseCaseType> &kind)
 
 QList<const ListPatientsResponseDatum *> DesktopHome::filteredPatientsData() const
 {
-    const QList<ListPatientsResponseDatum> &records = m_list.records();
+    const RecordList &list = m_records->list();
+    const QList<ListPatientsResponseDatum> &records = list.records();
     QList<const ListPatientsResponseDatum *> shown;
-    const QList<int> indexes = m_list.filtered(m_typeFilter);
+    const QList<int> indexes = list.filtered(m_typeFilter);
     shown.reserve(indexes.size());
     for (const int index : indexes)
         shown.append(&records.at(index));
@@ -251,8 +245,8 @@ void DesktopHome::refreshContent()
         m_chip->show(style.filterLabel, style.color);
     m_chipRow->setVisible(m_typeFilter.has_value());
 
-    if (!m_failure.isEmpty()) {
-        m_failed->subtitleText()->setText(m_failure);
+    if (const QString &failure = m_records->failure(); !failure.isEmpty()) {
+        m_failed->subtitleText()->setText(failure);
         m_grid->setRecords({});
         m_stack->setCurrentWidget(m_failed);
         return;

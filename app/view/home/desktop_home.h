@@ -25,6 +25,7 @@ class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class RecordGridView;
+class RecordListLoader;
 class TextMontserrat;
 
 // Page 1 of the main view: a greeting, the search field, the type filter,
@@ -51,12 +52,12 @@ public:
     void setTypeFilter(const std::optional<UseCaseType> &kind);
     // The records the grid shows: the shown list under the type filter.
     QList<const ListPatientsResponseDatum *> filteredPatientsData() const;
-    const RecordList &recordList() const { return m_list; }
+    const RecordList &recordList() const;
     // True while a reload waits for its answer.
-    bool isReloading() const { return m_reloading; }
+    bool isReloading() const;
     Content content() const;
     // What the page says when the last load failed; empty otherwise.
-    const QString &failureText() const { return m_failure; }
+    const QString &failureText() const;
 
     // Parts, for checks and pictures.
     RecordGridView *grid() const { return m_grid; }
@@ -100,11 +101,8 @@ private:
     void deletePatientsDialog(QString patientId, QString folderId, QString patientName);
     static UseCaseType _getUseCaseFromPatient(const ListPatientsResponseDatum &record);
 
-    RecordList m_list;
+    RecordListLoader *m_records;
     std::optional<UseCaseType> m_typeFilter;
-    quint64 m_loadGeneration = 0;
-    bool m_reloading = false;
-    QString m_failure;
 
     QStackedLayout *m_views;
     QWidget *m_onlineView;

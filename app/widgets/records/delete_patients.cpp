@@ -2,6 +2,7 @@
 
 #include "framework/route.h"
 #include "utils/colors.h"
+#include "widgets/dialog_frame.h"
 #include "widgets/loading_widget.h"
 #include "widgets/records/record_deletion.h"
 #include "widgets/show_msg.h"
@@ -157,7 +158,7 @@ void DeletePatients::onDeletionEnded(bool deleted, const QString &failure)
         return;
     }
     m_deleted = true;
-    QTimer::singleShot(closeDelayMs, this, [this] { finish(true); });
+    QTimer::singleShot(DialogFrame::closeDelayMs, this, [this] { finish(true); });
 }
 
 void DeletePatients::setLoading(bool loading)

@@ -8,15 +8,13 @@ class RecordDeletion;
 
 // The confirmation dialog that deletes one record of any kind (a
 // RecordDeletion: its storage folder, then the record on the server). Its
-// route ends with true 400 ms after a completed deletion and with nothing
-// when Cancel closes it, also while a deletion runs, which then goes on to
-// its end. Every failure ends the busy state with a message. A press of
+// route ends with true the dialogs' pause (DialogFrame::closeDelayMs) after
+// a completed deletion and with nothing when Cancel closes it, also while a
+// deletion runs, which then goes on to its end. Every failure ends the busy state with a message. A press of
 // Delete while a deletion runs, or after one has succeeded, does nothing.
 class DeletePatients : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int closeDelayMs = 400;
-
     DeletePatients(QString folderId, QString patientId, QString patientName, QWidget *parent = nullptr);
     ~DeletePatients() override;
 

@@ -2,6 +2,7 @@
 
 #include "framework/navigator.h"
 #include "framework/route.h"
+#include "widgets/dialog_frame.h"
 
 #include <QTimer>
 
@@ -22,7 +23,7 @@ void RecordDialog::closeSoon(std::function<void()> beforeClosing)
 {
     // Bound to the dialog: once it is gone the timer does nothing, and a
     // dialog whose route has left already stays closed.
-    QTimer::singleShot(closeDelayMs, this, [this, beforeClosing] {
+    QTimer::singleShot(DialogFrame::closeDelayMs, this, [this, beforeClosing] {
         if (!isOpen())
             return;
         if (beforeClosing)

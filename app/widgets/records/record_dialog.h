@@ -6,15 +6,14 @@
 
 class RecordSave;
 
-// A dialog that creates or edits a record. It closes its own route 400 ms
-// after the server accepted the record; a save still running when the
+// A dialog that creates or edits a record. It closes its own route the
+// dialogs' pause (DialogFrame::closeDelayMs) after the server accepted the
+// record; a save still running when the
 // dialog closes goes on, and the page that opened the dialog may wait for it
 // (saveStarted).
 class RecordDialog : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int closeDelayMs = 400;
-
     using QWidget::QWidget;
 
     // True while the dialog's route is on its navigator's stack.
@@ -27,7 +26,7 @@ signals:
 protected:
     // Leaves the dialog's route; nothing when it has left already.
     void closeDialog();
-    // Closes the dialog closeDelayMs from now, unless it has closed by then;
+    // Closes the dialog DialogFrame::closeDelayMs from now, unless it has closed by then;
     // `beforeClosing` runs just before.
     void closeSoon(std::function<void()> beforeClosing = {});
 };

@@ -222,7 +222,7 @@ bool DesktopHome::showsOfflineView() const
 void DesktopHome::redraw()
 {
     if (m_drive && m_drive->offlineMode()) {
-        m_offlineView->refresh();
+        m_offlineView->_buildOfflineView();
         m_views->setCurrentWidget(m_offlineView);
     } else {
         m_views->setCurrentWidget(m_onlineView);

@@ -70,7 +70,7 @@ OfflineHomeView::OfflineHomeView(OfflineRecords *records, QWidget *parent)
     showRecords();
 }
 
-void OfflineHomeView::refresh()
+void OfflineHomeView::_buildOfflineView()
 {
     m_records->_ensureOfflineDataLoaded();
     showForm();

@@ -44,7 +44,7 @@ bool SheetCellDelegate::isPictureCell(const QModelIndex &index) const
     return m_grid.headerData(index.column(), Qt::Horizontal, SheetModel::ColumnTypeRole).toInt() == int(ColumnType::image);
 }
 
-void SheetCellDelegate::paintPictureCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void SheetCellDelegate::_buildImageCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     PictureCellPainter::Look look;
     look.text = index.data(Qt::DisplayRole).toString();
@@ -72,7 +72,7 @@ void SheetCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         return;
     }
     if (isPictureCell(index)) {
-        paintPictureCell(painter, option, index);
+        _buildImageCell(painter, option, index);
         painter->restore();
         return;
     }

@@ -33,7 +33,9 @@ private:
     void commitTypedText();
     void paintDeleteButton(QPainter *painter, const QStyleOptionViewItem &option) const;
 
-    void paintPictureCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // A picture cell: its frame in the colour of its upload status around
+    // what the status shows.
+    void _buildImageCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     const SheetGridModel &m_grid;
     const SheetPictureUploads *m_uploads = nullptr;

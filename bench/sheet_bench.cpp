@@ -121,7 +121,7 @@ int vandro(const QString &appData)
     SheetDocument document(drive, QStringLiteral("42/Sheet"), std::nullopt);
     QElapsedTimer timer;
     timer.start();
-    runTask(document.load());
+    runTask(document._loadExistingData());
     const qint64 openMs = timer.elapsed();
     if (document.loadState() != SheetDocument::LoadState::Loaded) {
         std::fprintf(stderr, "sheet_bench: the sheet did not open\n");

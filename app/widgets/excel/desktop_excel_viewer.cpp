@@ -86,7 +86,7 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
     connect(m_topBar->addColumnButton(), &QAbstractButton::clicked, this,
             [this] { (void)_insertColumnAt(model().columnCount()); });
     connect(m_topBar->saveButton(), &QAbstractButton::clicked, this, [this] { (void)_saveData(); });
-    connect(m_failure, &CatalogueFailureView::retryRequested, this, [this] { (void)m_document->load(); });
+    connect(m_failure, &CatalogueFailureView::retryRequested, this, [this] { (void)m_document->_loadExistingData(); });
 
     connect(m_grid, &SheetGrid::columnClicked, this, [this](int column) { (void)_renameColumn(column); });
     connect(m_grid, &SheetGrid::columnMenuRequested, this, &DesktopExcelViewer::_showColumnContextMenu);
@@ -113,7 +113,7 @@ DesktopExcelViewer::DesktopExcelViewer(QString title, QString folderId, nlohmann
 
     updateSize();
     refresh();
-    (void)m_document->load();
+    (void)m_document->_loadExistingData();
     refresh();
 }
 

@@ -5,8 +5,9 @@
 class QLineEdit;
 class QToolButton;
 
-// The search field of the home, local and folder files pages: 56 px high, white and rounded, a search
-// icon before the text and, only while there is text, a clear button.
+// The search field of the home, local and folder files pages: 56 px high,
+// white and rounded, a search icon before the text and, only while there is
+// text, a clear button.
 class SearchBar : public QWidget {
     Q_OBJECT
 public:

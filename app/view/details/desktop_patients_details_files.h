@@ -22,8 +22,8 @@ class FolderEmptyState;
 class FolderPageHeader;
 class FolderSelectionBar;
 class FolderShimmerRows;
-class SearchBar;
 class QStackedWidget;
+class SearchBar;
 
 // Page 12 of the main view: the files of one sub-folder of a record
 // (DriveProvider's fileId), searchable by name, with Upload File, a download

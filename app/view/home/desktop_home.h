@@ -16,7 +16,6 @@ class DeferredRefresh;
 class DriveProvider;
 class HomeFilterButton;
 class HomeGreeting;
-class SearchBar;
 class NoPageFound;
 class OfflineHomeView;
 class OfflineRecords;
@@ -26,6 +25,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class RecordGridView;
 class RecordListLoader;
+class SearchBar;
 class TextMontserrat;
 
 // Page 1 of the main view: a greeting, the search field, the type filter,

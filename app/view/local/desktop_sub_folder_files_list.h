@@ -14,18 +14,18 @@
 class ActionButton;
 class DeferredRefresh;
 class DriveProvider;
-class SearchBar;
 class LocalBulkActions;
 class LocalContentArea;
 class LocalPageHeader;
+struct LocalRow;
 class LocalRowList;
 class LocalSelection;
 class LocalSelectionBar;
 struct LocalSelectionControls;
 class LocalTableHeader;
 class ResponsiveWatcher;
+class SearchBar;
 class ThumbnailWalks;
-struct LocalRow;
 
 // Page 14 of the main view, in offline work: the entries of one local
 // folder (DriveProvider's offlineFolderPath, read once), folders first,

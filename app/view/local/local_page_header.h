@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-class InkButton;
-class QLabel;
-class QGridLayout;
 class ElidedLabel;
+class InkButton;
+class QGridLayout;
+class QLabel;
 class TaskIndicatorChip;
 
 // The top of a local page: the back button, an open-folder tile, the title

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QLabel;
 class QPushButton;
-class ElidedLabel;
 class TaskIconLabel;
 class TaskProgressBar;
 

@@ -9,7 +9,6 @@
 
 class DeferredRefresh;
 class DriveProvider;
-class SearchBar;
 class LocalBulkActions;
 class LocalContentArea;
 class LocalPageHeader;
@@ -18,6 +17,7 @@ class LocalSelection;
 class LocalSelectionBar;
 struct LocalSelectionControls;
 class LocalTableHeader;
+class SearchBar;
 
 // Page 13 of the main view, in offline work: the sub-folders of one
 // record's folder in the local sync folder (DriveProvider's

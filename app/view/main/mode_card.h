@@ -3,8 +3,8 @@
 #include "view/main/header_card.h"
 
 class IconTile;
-class ToggleSwitch;
 class TextMontserrat;
+class ToggleSwitch;
 
 // The header's mode card: a wifi tile, the mode's title and line, and the
 // switch, green while online and orange while offline. It shows the mode it

@@ -7,10 +7,10 @@
 class ActionButton;
 class DeferredRefresh;
 class DriveProvider;
+class ElidedLabel;
 class InfoRow;
 class QLabel;
 class QuickActionTile;
-class ElidedLabel;
 
 // Page 6 of the main view: who is signed in and where the documents are
 // kept, the choice of the local sync folder, shortcuts to the home page,

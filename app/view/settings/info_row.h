@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-class QLabel;
 class ElidedLabel;
+class QLabel;
 
 // One line of a settings card (`_InfoRow`): the label in a fixed 110 px
 // column and the value beside it, on up to two lines.

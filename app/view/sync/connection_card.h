@@ -11,10 +11,10 @@ class ActionButton;
 class AddressChip;
 class AddressField;
 class ConnectionPill;
+class ElidedLabel;
 class FlowLayout;
 class QLabel;
 class QLineEdit;
-class ElidedLabel;
 
 // The Wi-Fi tab's connection card (`_buildConnectionCard`): the state, the
 // phone it is connected to and "Disconnect"; the address field and

@@ -5,9 +5,9 @@
 #include <QCoroTask>
 
 class ActionButton;
+class ElidedLabel;
 class IconTile;
 class QLabel;
-class ElidedLabel;
 
 // The destination box of a sync tab: a folder tile, "Selected folder" over
 // the path on one line (cut with an ellipsis), or "No folder selected" over

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-class ToggleSwitch;
 class QLabel;
+class ToggleSwitch;
 
 // One row of an options card (`_buildOptionTile`): an icon tile when an
 // icon is given, the title over its description, and a switch at the

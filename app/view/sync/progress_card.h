@@ -2,8 +2,8 @@
 
 #include "widgets/rounded_panel.h"
 
-class QLabel;
 class ElidedLabel;
+class QLabel;
 
 // The Wi-Fi tab's card while a sync runs (`_buildProgressCard`): a spinner
 // and "Syncing files...", the files done and the total, a bar filled to

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class IconTile;
 class QLabel;
-class ElidedLabel;
 
 // The white band above the selected tab: its title in bold and its header
 // subtitle, with the tab's icon at the right in the wide form. The compact

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QFrame;
 class QLabel;
 class QToolButton;
-class ElidedLabel;
 class TaskIconLabel;
 class TaskProgressBar;
 class TaskProgressRing;

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The home page's records: the held list response sorted by name, the shown
+// The records of a record page: the held list response sorted by name, the shown
 // list (the records passing the search, as indexes into the sorted records)
 // and the type filter over it. Search keys are lower-cased once per
 // response, so a keystroke only scans prepared text.

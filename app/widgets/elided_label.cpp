@@ -1,7 +1,9 @@
 #include "widgets/elided_label.h"
 
+#include "widgets/elided_lines.h"
+
+#include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 ElidedLabel::ElidedLabel(int lineLimit, int pixelSize, int weight, const QColor &color, QWidget *parent)
     : QWidget(parent)
@@ -44,27 +46,7 @@ QStringList ElidedLabel::shownLines() const
 
 QStringList ElidedLabel::linesFor(int width) const
 {
-    QStringList lines;
-    if (m_text.isEmpty() || width <= 0)
-        return lines;
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == m_lineLimit - 1) {
-            // The last allowed line takes the rest of the text, cut to fit.
-            const QString rest = m_text.mid(line.textStart()).simplified();
-            lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return elidedLines(m_text, font(), width, m_lineLimit);
 }
 
 QSize ElidedLabel::sizeHint() const

@@ -9,8 +9,8 @@
 #include "support/run_task.h"
 #include "support/test_window.h"
 #include "view/home/desktop_home.h"
-#include "view/home/home_search_bar.h"
-#include "view/home/record_grid_view.h"
+#include "widgets/records/record_grid_view.h"
+#include "widgets/search_bar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -23,9 +23,9 @@
 #include "model/sheet/sheet_model.h"
 #include "support/run_task.h"
 #include "support/test_window.h"
-#include "view/excel/desktop_excel_viewer.h"
-#include "view/excel/sheet_grid.h"
-#include "view/excel/sheet_picture_loader.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/excel/sheet_grid.h"
+#include "widgets/excel/sheet_picture_loader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

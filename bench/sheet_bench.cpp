@@ -29,8 +29,8 @@
 #include "model/sheet/sheet_model.h"
 #include "support/run_task.h"
 #include "support/test_window.h"
-#include "view/excel/desktop_excel_viewer.h"
-#include "view/excel/sheet_grid.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/excel/sheet_grid.h"
 #include "widgets/single_line_edit.h"
 
 #include <QApplication>
@@ -121,7 +121,7 @@ int vandro(const QString &appData)
     SheetDocument document(drive, QStringLiteral("42/Sheet"), std::nullopt);
     QElapsedTimer timer;
     timer.start();
-    runTask(document.load());
+    runTask(document._loadExistingData());
     const qint64 openMs = timer.elapsed();
     if (document.loadState() != SheetDocument::LoadState::Loaded) {
         std::fprintf(stderr, "sheet_bench: the sheet did not open\n");

@@ -60,7 +60,7 @@ void SheetDocument::fail(QString reason)
     emit loadStateChanged(m_state);
 }
 
-QCoro::Task<> SheetDocument::load()
+QCoro::Task<> SheetDocument::_loadExistingData()
 {
     if (m_reading)
         co_return;

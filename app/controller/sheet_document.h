@@ -62,7 +62,7 @@ public:
     // Reads the file (also Retry after Failed). Never throws. Does nothing
     // while a read runs. Parse failures go to the console as
     // "Error loading CSV: <error>".
-    QCoro::Task<> load();
+    QCoro::Task<> _loadExistingData();
     // Stores the model's sheet as it is now, after every earlier save has
     // ended. Never throws: the result says what happened.
     QCoro::Task<SaveResult> save();

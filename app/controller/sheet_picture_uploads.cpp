@@ -33,7 +33,7 @@ SheetPictureUploads::SheetPictureUploads(SheetModel &sheet, QString folderId, St
 
 SheetPictureUploads::CellUploadStatus SheetPictureUploads::status(quint64 rowId, quint64 columnId) const
 {
-    return m_statuses.value(CellKey(rowId, columnId));
+    return m_statuses.value(_cellKey(rowId, columnId));
 }
 
 bool SheetPictureUploads::hasUploadsRunning() const
@@ -60,7 +60,7 @@ void SheetPictureUploads::set(const CellKey &key, double progress, Status status
 
 QCoro::Task<> SheetPictureUploads::upload(quint64 rowId, quint64 columnId, QString localFile)
 {
-    const CellKey key(rowId, columnId);
+    const CellKey key = _cellKey(rowId, columnId);
     if (status(rowId, columnId).status == Status::uploading)
         co_return;
     const QPointer<SheetPictureUploads> self(this);

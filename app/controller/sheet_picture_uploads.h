@@ -59,6 +59,7 @@ signals:
 private:
     using CellKey = QPair<quint64, quint64>;
 
+    static CellKey _cellKey(quint64 rowId, quint64 columnId) { return CellKey(rowId, columnId); }
     void set(const CellKey &key, double progress, Status status);
 
     SheetModel &m_sheet;

@@ -10,7 +10,7 @@
 #include "view/category/delete_category_pop_up.h"
 #include "view/category/desktop_add_category.h"
 #include "view/manage_diseases/delete_diseases.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/text_montserrat.h"
 
 #include <QAbstractButton>

@@ -2,9 +2,9 @@
 
 #include "model/response/disease.h"
 #include "model/response/list_category_response_body.h"
-#include "view/category/catalogue_entry.h"
-#include "view/category/catalogue_list.h"
 #include "view/category/unreadable_notice.h"
+#include "widgets/catalogue/catalogue_entry.h"
+#include "widgets/catalogue/catalogue_list.h"
 
 #include <gtest/gtest.h>
 

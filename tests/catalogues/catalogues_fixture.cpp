@@ -2,8 +2,8 @@
 
 #include "framework/page_route.h"
 #include "framework/route.h"
-#include "view/category/catalogue_list_page.h"
-#include "view/category/catalogue_row_delegate.h"
+#include "widgets/catalogue/catalogue_list_page.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
 #include "widgets/toast.h"
 
 #include <QListView>

@@ -4,14 +4,14 @@
 #include "framework/app_scope.h"
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_icon_label.h"
 #include "view/tasks/task_item_widget.h"
-#include "view/tasks/task_panel_palette.h"
-#include "view/tasks/task_progress_bar.h"
-#include "view/tasks/task_progress_ring.h"
 #include "view/tasks/task_stat_badge.h"
 #include "view/tasks/tasks_panel_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/tasks/task_icon_label.h"
+#include "widgets/tasks/task_panel_palette.h"
+#include "widgets/tasks/task_progress_bar.h"
+#include "widgets/tasks/task_progress_ring.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -119,7 +119,7 @@ TEST_F(TasksPanelTest, FinishedJobsShowAFullSummaryAndClearingRemovesFailedOnesT
     ASSERT_EQ(shownRows.size(), 2);
     const TaskItemWidget *failedRow = shownRows[0]->task().sourcePath == missing ? shownRows[0] : shownRows[1];
     EXPECT_EQ(failedRow->findChild<QLabel *>("status")->text(), "Failed");
-    EXPECT_EQ(failedRow->findChild<TaskElidedLabel *>("error")->text(), "Exception: Source file not found: " + missing);
+    EXPECT_EQ(failedRow->findChild<ElidedLabel *>("error")->text(), "Exception: Source file not found: " + missing);
     EXPECT_TRUE(failedRow->findChild<QToolButton *>("retry")->isVisible());
 
     QTest::mouseClick(part<QPushButton>("clearCompleted"), Qt::LeftButton);
@@ -215,7 +215,7 @@ TEST_P(TaskRowTest, ShowsTheStateInItsColour)
     const auto *status = row.findChild<QLabel *>("status");
     EXPECT_EQ(status->text(), c.statusText);
     EXPECT_EQ(status->palette().color(QPalette::WindowText), c.color);
-    EXPECT_EQ(row.findChild<TaskElidedLabel *>("name")->text(), "scan.pdf");
+    EXPECT_EQ(row.findChild<ElidedLabel *>("name")->text(), "scan.pdf");
     const auto *icon = row.findChild<TaskIconLabel *>("statusIcon");
     EXPECT_EQ(icon->isVisible(), !c.ring);
     EXPECT_EQ(icon->iconName(), c.statusIcon);
@@ -252,7 +252,7 @@ TEST(TaskRow, ARunningFileCopyShowsItsBytesAndALongNameIsCut)
     EXPECT_EQ(row.findChild<QLabel *>("bytes")->text(), "768.0 KB / 1.5 MB");
     EXPECT_EQ(row.findChild<TaskProgressBar *>("bar")->value(), 0.5);
     EXPECT_EQ(row.findChild<TaskProgressRing *>("ring")->value(), 0.5);
-    const QStringList nameLines = row.findChild<TaskElidedLabel *>("name")->shownLines();
+    const QStringList nameLines = row.findChild<ElidedLabel *>("name")->shownLines();
     ASSERT_EQ(nameLines.size(), 1);
     EXPECT_TRUE(nameLines.first().endsWith(QChar(0x2026))) << nameLines.first().toStdString();
 }

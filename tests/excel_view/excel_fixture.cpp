@@ -2,7 +2,7 @@
 
 #include "controller/sheet_document.h"
 #include "framework/page_route.h"
-#include "view/excel/desktop_excel_viewer.h"
+#include "widgets/excel/desktop_excel_viewer.h"
 #include "widgets/snack_bar.h"
 #include "widgets/toast.h"
 

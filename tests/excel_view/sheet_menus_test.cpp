@@ -1,12 +1,12 @@
 #include "excel_view/excel_fixture.h"
 
 #include "model/sheet/sheet_model.h"
-#include "view/excel/column_dialog.h"
-#include "view/excel/column_type_tile.h"
-#include "view/excel/desktop_excel_viewer.h"
-#include "view/excel/excel_top_bar.h"
-#include "view/excel/sheet_grid.h"
-#include "view/excel/top_bar_button.h"
+#include "widgets/excel/column_dialog.h"
+#include "widgets/excel/column_type_tile.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/excel/excel_top_bar.h"
+#include "widgets/excel/sheet_grid.h"
+#include "widgets/excel/top_bar_button.h"
 #include "widgets/single_line_edit.h"
 
 #include <QAction>

@@ -12,14 +12,14 @@
 #include "view/details/folder_page_header.h"
 #include "view/details/folder_selection_bar.h"
 #include "view/details/folder_shimmer_rows.h"
+#include "view/details/kit/dialog_button.h"
 #include "view/details/kit/hover_icon_button.h"
 #include "view/details/kit/modern_button.h"
 #include "view/details/kit/modern_checkbox.h"
 #include "view/details/kit/modern_delete_dialog.h"
-#include "view/details/kit/dialog_button.h"
 #include "view/details/kit/selection_button.h"
 #include "view/details/update_file_name.h"
-#include "view/home/home_search_bar.h"
+#include "widgets/search_bar.h"
 #include "widgets/snack_bar.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/folder_color_row.h"
-#include "view/add/date_picker_dialog.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_frame.h"
 
 #include <QCalendarWidget>

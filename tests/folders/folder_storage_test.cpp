@@ -8,10 +8,10 @@
 #include "view/details/folder_page_header.h"
 #include "view/details/kit/hover_icon_button.h"
 #include "view/home/desktop_home.h"
-#include "view/home/desktop_patients_list_card.h"
-#include "view/home/record_grid_view.h"
 #include "view/main/desktop_main_view.h"
 #include "view/main/page_host.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "model/response/list_patients_response_datum.h"
 #include "support/fake_http_server.h"
-#include "view/home/avatar_loader.h"
-#include "view/home/card_menu.h"
-#include "view/home/desktop_patients_list_card.h"
+#include "widgets/records/avatar_loader.h"
+#include "widgets/records/card_menu.h"
+#include "widgets/records/desktop_patients_list_card.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -4,8 +4,8 @@
 #include "framework/page_route.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
-#include "view/home/delete_patients.h"
 #include "widgets/loading_widget.h"
+#include "widgets/records/delete_patients.h"
 #include "widgets/toast.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "model/response/list_patients_response_datum.h"
-#include "view/home/record_card_model.h"
+#include "widgets/records/record_card_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "view/home/home_grid_config.h"
-#include "view/home/record_list.h"
+#include "widgets/records/record_list.h"
 
 #include <gtest/gtest.h>
 

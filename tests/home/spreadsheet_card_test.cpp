@@ -2,10 +2,10 @@
 
 #include "controller/sheet_document.h"
 #include "framework/route.h"
-#include "view/excel/desktop_excel_viewer.h"
 #include "view/home/desktop_home.h"
-#include "view/home/desktop_patients_list_card.h"
-#include "view/home/record_grid_view.h"
+#include "widgets/excel/desktop_excel_viewer.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
 
 #include <QTest>
 

@@ -1,7 +1,6 @@
 #include "localpages/local_pages_fixture.h"
 
 #include "framework/dialog_route.h"
-#include "view/home/home_search_bar.h"
 #include "view/local/desktop_sub_folder_files_list.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
@@ -13,9 +12,10 @@
 #include "view/local/local_tasks_dialog.h"
 #include "view/local/task_indicator_chip.h"
 #include "view/local/thumbnail_walks.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
 #include "widgets/action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
+#include "widgets/search_bar.h"
 
 #include <QFileInfo>
 #include <QImageWriter>

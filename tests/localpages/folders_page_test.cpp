@@ -1,6 +1,5 @@
 #include "localpages/local_pages_fixture.h"
 
-#include "view/home/home_search_bar.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_page_header.h"
@@ -9,10 +8,11 @@
 #include "view/local/local_table_header.h"
 #include "view/local/patients_sub_folder_list_desktop.h"
 #include "view/local/task_indicator_chip.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
 #include "view/tasks/tasks_panel_dialog.h"
 #include "widgets/action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
+#include "widgets/search_bar.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

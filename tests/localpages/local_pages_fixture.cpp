@@ -1,7 +1,7 @@
 #include "localpages/local_pages_fixture.h"
 
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/snack_bar.h"
 
 #include <QLabel>

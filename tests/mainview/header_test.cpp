@@ -1,14 +1,14 @@
 #include "mainview/main_view_fixture.h"
 
 #include "platform/preferences.h"
-#include "view/main/main_view_style.h"
 #include "view/main/mode_card.h"
-#include "view/main/mode_switch.h"
 #include "view/main/modern_header.h"
 #include "view/main/storage_bar.h"
 #include "view/main/storage_card.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
+#include "widgets/toggle_switch.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -70,9 +70,9 @@ TEST_F(Header, SwitchTurnsOfflineModeOnThroughTheProvider)
 TEST_F(Header, SwitchShowsTheProvidersModeNotItsOwn)
 {
     DesktopMainView *view = showMainView();
-    ModeSwitch *modeSwitch = view->header()->modeCard()->modeSwitch();
+    ToggleSwitch *modeSwitch = view->header()->modeCard()->modeSwitch();
     // A click asks; only the provider's notification changes what it shows.
-    QSignalSpy requests(modeSwitch, &ModeSwitch::toggleRequested);
+    QSignalSpy requests(modeSwitch, &ToggleSwitch::toggleRequested);
     modeSwitch->click();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().first().toBool(), true);

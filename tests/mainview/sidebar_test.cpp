@@ -5,12 +5,12 @@
 #include "platform/preferences.h"
 #include "services/auth/auth_session.h"
 #include "services/auth/token_store.h"
-#include "view/main/dialog_action_button.h"
+#include "view/init_screen/splash.h"
 #include "view/main/logout_dialog.h"
-#include "view/main/main_view_style.h"
 #include "view/main/modern_sidebar.h"
 #include "view/main/sidebar_item.h"
-#include "view/init_screen/splash.h"
+#include "widgets/dialog_action_button.h"
+#include "widgets/main_view_style.h"
 #include "widgets/toast.h"
 
 #include <QDir>

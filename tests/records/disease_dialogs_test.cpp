@@ -3,7 +3,7 @@
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
 #include "view/manage_diseases/delete_diseases.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
 

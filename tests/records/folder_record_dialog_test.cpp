@@ -4,12 +4,12 @@
 
 #include "framework/page_route.h"
 #include "model/record/record_dates.h"
-#include "view/add/date_box.h"
-#include "view/add/date_picker_dialog.h"
-#include "view/add/desktop_add_personal_photos.h"
-#include "view/add/desktop_add_research.h"
-#include "view/add/record_dialog_host.h"
 #include "widgets/custom_button.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/records/date_box.h"
+#include "widgets/records/desktop_add_personal_photos.h"
+#include "widgets/records/desktop_add_research.h"
+#include "widgets/records/record_dialog_host.h"
 #include "widgets/text_montserrat.h"
 
 #include <QAbstractButton>

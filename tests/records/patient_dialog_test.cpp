@@ -4,16 +4,16 @@
 
 #include "framework/page_route.h"
 #include "model/record/record_dates.h"
-#include "view/add/avatar_picker.h"
-#include "view/add/date_box.h"
-#include "view/add/date_picker_dialog.h"
-#include "view/add/desktop_add_patients.h"
-#include "view/add/record_dialog_host.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
 #include "widgets/custom_textfield.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/drop_down_list_layer.h"
+#include "widgets/records/avatar_picker.h"
+#include "widgets/records/date_box.h"
+#include "widgets/records/desktop_add_patients.h"
+#include "widgets/records/record_dialog_host.h"
 #include "widgets/text_montserrat.h"
 
 #include <QAbstractButton>

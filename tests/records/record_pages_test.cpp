@@ -1,18 +1,18 @@
 #include "records/records_fixture.h"
 
 #include "framework/page_route.h"
-#include "view/add/desktop_add_patients.h"
-#include "view/add/desktop_add_personal_photos.h"
-#include "view/add/desktop_add_research.h"
 #include "view/details/desktop_patients_list.h"
 #include "view/home/add_new_button.h"
-#include "view/home/card_menu.h"
 #include "view/home/create_new_dialog.h"
 #include "view/home/create_option_tile.h"
-#include "view/home/delete_patients.h"
 #include "view/home/desktop_home.h"
-#include "view/home/desktop_patients_list_card.h"
-#include "view/home/record_grid_view.h"
+#include "widgets/records/card_menu.h"
+#include "widgets/records/delete_patients.h"
+#include "widgets/records/desktop_add_patients.h"
+#include "widgets/records/desktop_add_personal_photos.h"
+#include "widgets/records/desktop_add_research.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "records/records_fixture.h"
 
 #include "utils/app_exception.h"
-#include "view/add/record_saves.h"
+#include "widgets/records/record_saves.h"
 
 #include <QTest>
 

@@ -67,7 +67,7 @@ protected:
     TestWindow window{QSize(1280, 860)};
 };
 
-#include "view/add/record_dialog_frame.h"
+#include "widgets/records/record_dialog_frame.h"
 
 template<class Dialog>
 Dialog *RecordsWindowTest::topDialog() const

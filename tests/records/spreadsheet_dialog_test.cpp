@@ -2,11 +2,11 @@
 
 #include "framework/page_route.h"
 #include "model/record/spreadsheet_form.h"
-#include "view/add/record_dialog_host.h"
-#include "view/add/record_saves.h"
-#include "view/excel/column_name_row.h"
-#include "view/excel/desktop_add_excel.h"
 #include "widgets/custom_button.h"
+#include "widgets/excel/column_name_row.h"
+#include "widgets/excel/desktop_add_excel.h"
+#include "widgets/records/record_dialog_host.h"
+#include "widgets/records/record_saves.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
 

@@ -9,12 +9,12 @@
 #include "platform/preferences.h"
 #include "services/auth/token_store.h"
 #include "view/init_screen/splash.h"
-#include "view/main/confirm_dialog.h"
-#include "view/main/dialog_action_button.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/settings/info_row.h"
 #include "view/settings/quick_action_tile.h"
 #include "widgets/action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoreApplication>

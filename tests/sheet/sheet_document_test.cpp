@@ -21,7 +21,7 @@ protected:
     std::unique_ptr<SheetDocument> open(std::optional<json> categoryData = std::nullopt)
     {
         auto document = std::make_unique<SheetDocument>(*drive, folder, std::move(categoryData));
-        runTask(document->load());
+        runTask(document->_loadExistingData());
         return document;
     }
 };
@@ -97,7 +97,7 @@ TEST_P(SheetDocumentTest, TheFolderIdIsTakenAsStored)
     const QString stored = QStringLiteral("42/Vitals /data.csv");
     putText(stored, QStringLiteral("Pulse|text\n72\n"));
     SheetDocument document(*drive, QStringLiteral("42/Vitals "), std::nullopt);
-    runTask(document.load());
+    runTask(document._loadExistingData());
     ASSERT_EQ(document.loadState(), LoadState::Loaded);
     EXPECT_EQ(document.model().text(0, 0), QStringLiteral("72"));
     document.model().setData(document.model().index(0, 0), QStringLiteral("80"));
@@ -121,7 +121,7 @@ TEST_P(SheetDocumentTest, TheFolderIdIsTakenAsStored)
                                   QStringLiteral("42/Vitals/../x"), QStringLiteral("42/a\\b"), QStringLiteral("42/a\tb")}) {
         SCOPED_TRACE(unsafe.toStdString());
         SheetDocument refused(*drive, unsafe, std::nullopt);
-        runTask(refused.load());
+        runTask(refused._loadExistingData());
         EXPECT_EQ(refused.loadState(), LoadState::Failed);
         EXPECT_FALSE(runTask(drive->uploadImageToStorage(unsafe + QStringLiteral("/images/img_2.jpg"), picture)));
     }
@@ -146,7 +146,7 @@ TEST_P(SheetDocumentTest, AFileThatCannotBeReadIsNeverSavedOver)
 
     // Retry once the file reads again.
     putText(sheetPath, QStringLiteral("Name|text\nAnna\n"));
-    runTask(document->load());
+    runTask(document->_loadExistingData());
     EXPECT_EQ(document->loadState(), LoadState::Loaded);
     EXPECT_EQ(document->model().text(0, 0), QStringLiteral("Anna"));
 }
@@ -238,13 +238,13 @@ TEST_P(SheetCloudDocumentTest, ASaveWhileTheReadRunsIsRefused)
     hold.hold = true;
     storage.addFault(hold);
     SheetDocument document(*drive, folder, std::nullopt);
-    QCoro::Task<> load = document.load();
+    QCoro::Task<> load = document._loadExistingData();
     ASSERT_TRUE(QTest::qWaitFor([this] { return storage.heldCount() == 1; }, 10000));
 
     EXPECT_EQ(document.loadState(), LoadState::Loading);
     EXPECT_FALSE(runTask(document.save()).saved);
     // A second read while one runs does nothing.
-    runTask(document.load());
+    runTask(document._loadExistingData());
     storage.releaseHeld();
     runTask(std::move(load));
 

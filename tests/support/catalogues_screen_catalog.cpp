@@ -6,11 +6,11 @@
 #include "framework/page_route.h"
 #include "support/home_services.h"
 #include "view/category/add_category_field_pop_up.h"
-#include "view/category/catalogue_list_page.h"
-#include "view/category/catalogue_row_delegate.h"
 #include "view/category/delete_category_pop_up.h"
 #include "view/category/desktop_add_category.h"
 #include "view/main/desktop_main_view.h"
+#include "widgets/catalogue/catalogue_list_page.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -9,12 +9,12 @@
 #include "view/details/desktop_patients_details_files.h"
 #include "view/details/file_list_model.h"
 #include "view/details/file_list_view.h"
-#include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/kit/dialog_button.h"
+#include "view/details/kit/modern_delete_dialog.h"
 #include "view/details/modern_file_card.h"
 #include "view/details/update_file_name.h"
-#include "view/home/home_search_bar.h"
 #include "view/main/desktop_main_view.h"
+#include "widgets/search_bar.h"
 
 #include <QDir>
 #include <QFile>

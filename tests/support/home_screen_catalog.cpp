@@ -6,12 +6,12 @@
 #include "model/response/list_patients_response_datum.h"
 #include "support/home_services.h"
 #include "view/home/add_new_button.h"
-#include "view/home/card_menu.h"
 #include "view/home/desktop_home.h"
-#include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_filter_button.h"
-#include "view/home/home_search_bar.h"
-#include "view/home/record_grid_view.h"
+#include "widgets/records/card_menu.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
+#include "widgets/search_bar.h"
 
 #include <QEnterEvent>
 #include <QGridLayout>

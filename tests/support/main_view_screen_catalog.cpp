@@ -6,10 +6,10 @@
 #include "support/home_services.h"
 #include "view/main/desktop_main_view.h"
 #include "view/main/mode_card.h"
-#include "view/main/mode_switch.h"
 #include "view/main/modern_header.h"
 #include "view/main/modern_sidebar.h"
 #include "view/main/sidebar_item.h"
+#include "widgets/toggle_switch.h"
 
 #include "platform/preferences.h"
 

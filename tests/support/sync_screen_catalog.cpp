@@ -4,19 +4,19 @@
 #include "framework/page_route.h"
 #include "support/sync_centre_services.h"
 #include "view/main/desktop_main_view.h"
-#include "view/main/dialog_action_button.h"
-#include "view/main/confirm_dialog.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/settings/quick_action_tile.h"
 #include "view/sync/cloud_sync_tab.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/desktop_sync_screen.h"
-#include "view/main/mode_switch.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/option_tile.h"
 #include "view/sync/start_sync_button.h"
 #include "view/sync/wifi_sync_tab.h"
 #include "widgets/action_button.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dialog_action_button.h"
+#include "widgets/toggle_switch.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -1,8 +1,6 @@
 #include "synccentre/sync_centre_fixture.h"
 
 #include "support/run_task.h"
-#include "view/main/mode_switch.h"
-#include "view/sync/busy_overlay.h"
 #include "view/sync/cloud_sync_tab.h"
 #include "view/sync/desktop_sync_screen.h"
 #include "view/sync/folder_selector.h"
@@ -10,6 +8,8 @@
 #include "view/sync/option_tile.h"
 #include "view/sync/start_sync_button.h"
 #include "widgets/action_button.h"
+#include "widgets/busy_overlay.h"
+#include "widgets/toggle_switch.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,13 +2,13 @@
 
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
+#include "view/sync/cloud_sync_tab.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/desktop_sync_screen.h"
-#include "view/sync/cloud_sync_tab.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/wifi_sync_tab.h"
-#include "view/main/dialog_action_button.h"
 #include "widgets/action_button.h"
+#include "widgets/dialog_action_button.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

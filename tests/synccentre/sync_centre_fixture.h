@@ -3,7 +3,7 @@
 #include "support/qstring_printer.h"
 #include "support/sync_centre_services.h"
 #include "support/test_window.h"
-#include "view/main/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/snack_bar.h"
 
 #include <QPointer>

@@ -11,7 +11,6 @@
 #include "view/sync/compact_tab_selector.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/desktop_sync_screen.h"
-#include "view/main/mode_switch.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/option_tile.h"
 #include "view/sync/running_syncs.h"
@@ -21,6 +20,7 @@
 #include "view/sync/sync_sidebar_item.h"
 #include "view/sync/wifi_sync_tab.h"
 #include "widgets/action_button.h"
+#include "widgets/toggle_switch.h"
 #include "wifi_sync/wifi_sync_client.h"
 
 #include <QDir>

@@ -1,8 +1,6 @@
 #include "synccentre/sync_centre_fixture.h"
 
-#include "view/main/mode_switch.h"
 #include "view/sync/address_chip.h"
-#include "view/sync/busy_overlay.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/connection_pill.h"
 #include "view/sync/desktop_sync_screen.h"
@@ -15,6 +13,8 @@
 #include "view/sync/start_sync_button.h"
 #include "view/sync/wifi_sync_tab.h"
 #include "widgets/action_button.h"
+#include "widgets/busy_overlay.h"
+#include "widgets/toggle_switch.h"
 #include "wifi_sync/wifi_sync_client.h"
 
 #include <QFile>

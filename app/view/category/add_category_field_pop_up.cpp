@@ -1,7 +1,7 @@
 #include "view/category/add_category_field_pop_up.h"
 
 #include "services/api/network_repository.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/response/category_field.h"
-#include "view/manage_diseases/catalogue_name_dialog.h"
+#include "widgets/catalogue/catalogue_name_dialog.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "view/category/category_row_delegate.h"
 
-#include "view/category/catalogue_list_model.h"
-#include "view/category/catalogue_style.h"
+#include "widgets/catalogue/catalogue_list_model.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/category/catalogue_row_delegate.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
 
 // A row of the categories and category fields pages: a rounded row 75 high
 // with 20 below it, its cells under the column titles (3 : 1 : 1 : 1): the

@@ -1,7 +1,7 @@
 #include "view/category/delete_category_field_pop_up.h"
 
 #include "services/api/network_repository.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 DeleteCategoryFieldPopUp::DeleteCategoryFieldPopUp(qint64 id, const QString &title, QWidget *parent)
     : CatalogueDeleteDialog(title, QStringLiteral("The field could not be deleted."), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/manage_diseases/catalogue_delete_dialog.h"
+#include "widgets/catalogue/catalogue_delete_dialog.h"
 
 // Asks before deleting one field of a category, then deletes it.
 class DeleteCategoryFieldPopUp : public CatalogueDeleteDialog {

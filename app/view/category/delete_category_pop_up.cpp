@@ -1,7 +1,7 @@
 #include "view/category/delete_category_pop_up.h"
 
 #include "services/api/network_repository.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 DeleteCategoryPopUp::DeleteCategoryPopUp(qint64 id, const QString &title, QWidget *parent)
     : CatalogueDeleteDialog(title, QStringLiteral("The category could not be deleted."), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/manage_diseases/catalogue_delete_dialog.h"
+#include "widgets/catalogue/catalogue_delete_dialog.h"
 
 // Asks before deleting one category, then deletes it.
 class DeleteCategoryPopUp : public CatalogueDeleteDialog {

@@ -2,7 +2,7 @@
 
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "model/response/category_data.h"
 #include "model/response/category_field.h"
 #include "model/response/list_patients_response.h"
-#include "view/category/catalogue_list_page.h"
+#include "widgets/catalogue/catalogue_list_page.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "view/category/unreadable_notice.h"
 
-#include "view/category/catalogue_logging.h"
+#include "widgets/catalogue/catalogue_logging.h"
 
 QString unreadableNotice(const QStringList &unreadable, const QString &one, const QString &many)
 {

@@ -6,10 +6,10 @@
 #include "utils/app_exception.h"
 #include "utils/colors.h"
 #include "utils/failure_text.h"
-#include "view/add/date_picker_dialog.h"
 #include "view/details/details_logging.h"
 #include "view/details/folder_color_row.h"
-#include "view/home/scoped_service.h"
+#include "widgets/date_picker_dialog.h"
+#include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 

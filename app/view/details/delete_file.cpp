@@ -3,7 +3,7 @@
 #include "controller/drive_provider.h"
 #include "framework/route.h"
 #include "utils/failure_text.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -26,9 +26,9 @@
 #include "view/details/modern_file_card.h"
 #include "view/details/page_fade_in.h"
 #include "view/details/update_file_name.h"
-#include "view/home/home_search_bar.h"
-#include "view/home/scoped_service.h"
-#include "view/sync/busy_overlay.h"
+#include "widgets/busy_overlay.h"
+#include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 #include "widgets/snack_bar.h"
 
 #include <QFileInfo>
@@ -58,12 +58,12 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
     column->setSpacing(0);
 
     m_header = new FolderPageHeader(kit, QStringLiteral("Files in Folder"),
-                                    QIcon(QStringLiteral(":/view/local/icons/upload.svg")),
+                                    QIcon(QStringLiteral(":/widgets/icons/upload.svg")),
                                     QStringLiteral("Upload File"), this);
     column->addWidget(m_header);
     column->addSpacing(24);
 
-    m_search = new HomeSearchBar(this);
+    m_search = new SearchBar(this);
     m_search->setHint(QStringLiteral("Search files..."));
     column->addWidget(m_search);
     column->addSpacing(24);
@@ -97,7 +97,7 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
 
     connect(m_header->backButton(), &QAbstractButton::clicked, this, &DesktopPatientsDetailsFiles::goBack);
     connect(m_header->actionButton(), &QAbstractButton::clicked, this, [this] { (void)_uploadFiles(); });
-    connect(m_search, &HomeSearchBar::textChanged, this, [this] { refresh(); });
+    connect(m_search, &SearchBar::textChanged, this, [this] { refresh(); });
     connect(m_selectionBar->downloadButton(), &QAbstractButton::clicked, this, [this] { (void)_downloadSelected(); });
     connect(m_selectionBar->deleteButton(), &QAbstractButton::clicked, this,
             [this] { (void)_showDeleteSelectedDialog(); });
@@ -191,7 +191,7 @@ void DesktopPatientsDetailsFiles::refresh()
 void DesktopPatientsDetailsFiles::showContent()
 {
     if (m_search->text().isEmpty()) {
-        m_empty->setContent(QIcon(QStringLiteral(":/view/local/icons/folder_open.svg")),
+        m_empty->setContent(QIcon(QStringLiteral(":/widgets/icons/folder_open.svg")),
                             QStringLiteral("No Files Yet"), QStringLiteral("Upload files to get started"));
     } else {
         m_empty->setContent(QIcon(QStringLiteral(":/view/details/icons/search_off.svg")),

@@ -22,8 +22,8 @@ class FolderEmptyState;
 class FolderPageHeader;
 class FolderSelectionBar;
 class FolderShimmerRows;
-class HomeSearchBar;
 class QStackedWidget;
+class SearchBar;
 
 // Page 12 of the main view: the files of one sub-folder of a record
 // (DriveProvider's fileId), searchable by name, with Upload File, a download
@@ -62,7 +62,7 @@ public:
 
     // Parts, for checks and pictures.
     FolderPageHeader *header() const { return m_header; }
-    HomeSearchBar *searchBar() const { return m_search; }
+    SearchBar *searchBar() const { return m_search; }
     FolderSelectionBar *selectionBar() const { return m_selectionBar; }
     DownloadProgressCard *progressCard() const { return m_progress; }
     FileTableHeader *tableHeader() const { return m_tableHeader; }
@@ -110,7 +110,7 @@ private:
     ListedFolder m_listed;
 
     FolderPageHeader *m_header;
-    HomeSearchBar *m_search;
+    SearchBar *m_search;
     FolderSelectionBar *m_selectionBar;
     DownloadProgressCard *m_progress;
     FileTableHeader *m_tableHeader;

@@ -28,7 +28,7 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_folder_card.h"
 #include "view/details/page_fade_in.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <QIcon>

@@ -3,17 +3,16 @@
 #include "utils/failure_text.h"
 #include "view/home/home_logging.h"
 #include "controller/drive_provider.h"
-#include "platform/preferences.h"
-#include "services/api/network_repository.h"
 #include "utils/colors.h"
-#include "utils/failure_sentence.h"
-#include "view/add/record_dialog_host.h"
-#include "view/add/record_dialogs.h"
-#include "view/home/desktop_patients_list_card.h"
-#include "view/home/record_grid_view.h"
-#include "view/home/scoped_service.h"
+#include "view/details/details_logging.h"
 #include "widgets/loading_widget.h"
 #include "widgets/no_page_found.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_dialog_host.h"
+#include "widgets/records/record_dialogs.h"
+#include "widgets/records/record_grid_view.h"
+#include "widgets/records/record_list_loader.h"
+#include "widgets/scoped_service.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -55,6 +54,7 @@ protected:
 
 DesktopPatientsList::DesktopPatientsList(QWidget *parent)
     : QWidget(parent)
+    , m_records(new RecordListLoader(RecordList::SearchFields::withAgeAndSex, this))
 {
     m_column = new QWidget(this);
     auto *column = new QVBoxLayout(m_column);
@@ -96,6 +96,8 @@ DesktopPatientsList::DesktopPatientsList(QWidget *parent)
     column->addWidget(m_stack, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &DesktopPatientsList::search);
+    connect(m_records, &RecordListLoader::changed, this, &DesktopPatientsList::refreshContent);
+    connect(m_records, &RecordListLoader::ended, this, &DesktopPatientsList::recordsLoaded);
     refreshContent();
     (void)patientsList();
 }
@@ -104,43 +106,31 @@ DesktopPatientsList::~DesktopPatientsList() = default;
 
 QCoro::Task<> DesktopPatientsList::patientsList()
 {
-    const QPointer<DesktopPatientsList> self(this);
-    // The newest reload wins, so the grid never shows a record twice.
-    const quint64 generation = ++m_loadGeneration;
-    m_list.clear();
-    m_failure.clear();
-    m_reloading = true;
-    refreshContent();
-    try {
-        ListPatientsRequest request;
-        request.doctor_id = readDoctorId();
-        ListPatientsResponse response = co_await scopedService<NetworkRepository>().listPatientsAPI(request);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        m_list.setResponse(std::move(response));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        qCDebug(lcHome).noquote() << "Loading the records failed:" << failureText(failure);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        m_failure = failureSentence(failure, QStringLiteral("The server answered with an error. Please try again later."));
-    }
-    m_reloading = false;
-    refreshContent();
-    emit recordsLoaded();
+    return m_records->reload();
 }
 
 void DesktopPatientsList::search(const QString &text)
 {
-    m_list.search(text);
+    m_records->list().search(text);
     refreshContent();
+}
+
+const RecordList &DesktopPatientsList::recordList() const
+{
+    return m_records->list();
+}
+
+bool DesktopPatientsList::isReloading() const
+{
+    return m_records->isReloading();
 }
 
 QList<const ListPatientsResponseDatum *> DesktopPatientsList::shownRecords() const
 {
+    const RecordList &list = m_records->list();
     QList<const ListPatientsResponseDatum *> shown;
-    for (const int index : m_list.shown())
-        shown.append(&m_list.records().at(index));
+    for (const int index : list.shown())
+        shown.append(&list.records().at(index));
     return shown;
 }
 
@@ -156,13 +146,13 @@ DesktopPatientsList::Content DesktopPatientsList::content() const
 
 void DesktopPatientsList::refreshContent()
 {
-    if (!m_failure.isEmpty()) {
-        m_failed->subtitleText()->setText(m_failure);
+    if (const QString &failure = m_records->failure(); !failure.isEmpty()) {
+        m_failed->subtitleText()->setText(failure);
         m_grid->setRecords({});
         m_stack->setCurrentWidget(m_failed);
         return;
     }
-    if (!m_list.hasResponse()) {
+    if (!m_records->list().hasResponse()) {
         m_grid->setRecords({});
         m_stack->setCurrentWidget(m_loading);
         return;
@@ -196,7 +186,7 @@ void DesktopPatientsList::openRecord(const ListPatientsResponseDatum &record)
         drive.updatePage(11, *record.folder_id, *record.name_of_patient);
         drive.updateFolderFiles(*record.folder_id, *record.name_of_patient);
     } catch (...) {
-        qCDebug(lcHome).noquote() << "Opening the record failed:" << failureText(std::current_exception());
+        qCDebug(lcDetails).noquote() << "Opening the record failed:" << failureText(std::current_exception());
     }
 }
 

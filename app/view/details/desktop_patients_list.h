@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/home/record_list.h"
+#include "widgets/records/record_list.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -10,6 +10,7 @@ class NoPageFound;
 class QLineEdit;
 class QStackedWidget;
 class RecordGridView;
+class RecordListLoader;
 
 // Page 2, the older record list: every record of the doctor in a grid of
 // three columns under a search field that also finds a record by its age
@@ -32,10 +33,10 @@ public:
     QCoro::Task<> patientsList();
     void search(const QString &text);
 
-    const RecordList &recordList() const { return m_list; }
+    const RecordList &recordList() const;
     QList<const ListPatientsResponseDatum *> shownRecords() const;
     Content content() const;
-    bool isReloading() const { return m_reloading; }
+    bool isReloading() const;
 
     // Parts, for checks and pictures.
     QLineEdit *searchField() const { return m_search; }
@@ -57,10 +58,7 @@ private:
     void addPatientsDialog(const ListPatientsResponseDatum &record);
     void deletePatientsDialog(const ListPatientsResponseDatum &record);
 
-    RecordList m_list{RecordList::SearchFields::withAgeAndSex};
-    quint64 m_loadGeneration = 0;
-    bool m_reloading = false;
-    QString m_failure;
+    RecordListLoader *m_records;
 
     QWidget *m_column;
     QLineEdit *m_search;

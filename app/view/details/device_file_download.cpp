@@ -9,7 +9,7 @@
 #include "utils/blocking_job.h"
 #include "utils/failure_text.h"
 #include "view/details/details_logging.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 #include <QFileInfo>
 

@@ -74,28 +74,28 @@ QColor FileCardKind::_fileColor(Kind kind)
 
 QString FileCardKind::_fileIcon(Kind kind)
 {
-    // The local files page draws the same kinds: its icons serve both.
+    // The kit's symbols, which the local files page draws for its kinds too.
     switch (kind) {
     case Kind::pdf:
-        return QStringLiteral(":/view/local/icons/pdf.svg");
+        return QStringLiteral(":/widgets/icons/pdf.svg");
     case Kind::document:
-        return QStringLiteral(":/view/local/icons/document.svg");
+        return QStringLiteral(":/widgets/icons/document.svg");
     case Kind::spreadsheet:
-        return QStringLiteral(":/view/local/icons/table.svg");
+        return QStringLiteral(":/widgets/icons/table.svg");
     case Kind::slides:
         return QStringLiteral(":/view/details/icons/slides.svg");
     case Kind::archive:
-        return QStringLiteral(":/view/local/icons/archive.svg");
+        return QStringLiteral(":/widgets/icons/archive.svg");
     case Kind::audio:
-        return QStringLiteral(":/view/local/icons/audio.svg");
+        return QStringLiteral(":/widgets/icons/audio.svg");
     case Kind::video:
-        return QStringLiteral(":/view/local/icons/video.svg");
+        return QStringLiteral(":/widgets/icons/video.svg");
     case Kind::picture:
         return QStringLiteral(":/view/details/icons/image.svg");
     case Kind::generic:
         break;
     }
-    return QStringLiteral(":/view/local/icons/file.svg");
+    return QStringLiteral(":/widgets/icons/file.svg");
 }
 
 QString FileCardKind::_fileSize(std::optional<qint64> bytes)

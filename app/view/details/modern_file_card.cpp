@@ -7,7 +7,7 @@
 #include "view/details/file_list_model.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/row_action_button.h"
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
 #include "widgets/shimmer.h"
 #include "widgets/tinted_pixmap.h"
 

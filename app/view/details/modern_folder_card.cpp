@@ -3,9 +3,9 @@
 #include "utils/colors.h"
 #include "utils/row_dates.h"
 #include "view/details/folder_list_model.h"
-#include "view/details/kit/row_action_button.h"
 #include "view/details/kit/kit_style.h"
-#include "view/home/card_shadow.h"
+#include "view/details/kit/row_action_button.h"
+#include "widgets/card_shadow.h"
 #include "widgets/shimmer.h"
 #include "widgets/tinted_pixmap.h"
 

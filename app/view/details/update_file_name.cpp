@@ -4,7 +4,7 @@
 #include "framework/route.h"
 #include "utils/failure_text.h"
 #include "view/details/file_rename_name.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
 
 #include <QHBoxLayout>

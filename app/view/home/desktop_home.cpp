@@ -9,27 +9,28 @@
 #include "services/api/network_repository.h"
 #include "utils/failure_sentence.h"
 #include "utils/failure_text.h"
-#include "view/add/disease_library.h"
-#include "view/add/record_dialog_host.h"
-#include "view/add/record_dialogs.h"
-#include "view/excel/desktop_excel_viewer.h"
 #include "view/home/active_filter_chip.h"
 #include "view/home/add_new_button.h"
 #include "view/home/create_new_dialog.h"
-#include "view/home/delete_patients.h"
-#include "view/home/desktop_patients_list_card.h"
 #include "view/home/filter_dialog.h"
 #include "view/home/home_filter_button.h"
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
 #include "view/home/home_logging.h"
-#include "view/home/home_search_bar.h"
 #include "view/home/offline_home_view.h"
 #include "view/home/offline_records.h"
-#include "view/home/record_grid_view.h"
 #include "view/home/record_kind_style.h"
-#include "view/home/scoped_service.h"
+#include "widgets/excel/desktop_excel_viewer.h"
 #include "widgets/no_page_found.h"
+#include "widgets/records/delete_patients.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/disease_library.h"
+#include "widgets/records/record_dialog_host.h"
+#include "widgets/records/record_dialogs.h"
+#include "widgets/records/record_grid_view.h"
+#include "widgets/records/record_list_loader.h"
+#include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 
@@ -51,6 +52,7 @@ constexpr int shadowMargin = DesktopPatientsListCard::shadowMargin;
 
 DesktopHome::DesktopHome(QWidget *parent)
     : QWidget(parent)
+    , m_records(new RecordListLoader(RecordList::SearchFields::nameContacts, this))
 {
     m_onlineView = new QWidget(this);
     auto *root = new QVBoxLayout(m_onlineView);
@@ -69,8 +71,8 @@ DesktopHome::DesktopHome(QWidget *parent)
     m_searchGrid->setContentsMargins(0, 0, 0, 0);
     m_filterButton = new HomeFilterButton(m_searchRow);
     connect(m_filterButton, &HomeFilterButton::clicked, this, &DesktopHome::_showFilterDialog);
-    m_search = new HomeSearchBar(m_searchRow);
-    connect(m_search, &HomeSearchBar::textChanged, this, &DesktopHome::search);
+    m_search = new SearchBar(m_searchRow);
+    connect(m_search, &SearchBar::textChanged, this, &DesktopHome::search);
     m_addButton = new AddNewButton([this] { _showUseCaseSelectionDialog(); }, m_searchRow);
     m_top->addWidget(m_searchRow);
 
@@ -125,6 +127,10 @@ DesktopHome::DesktopHome(QWidget *parent)
         qCDebug(lcHome).noquote() << "Without storage the page stays online:" << ::failureText(std::current_exception());
     }
 
+    connect(m_records, &RecordListLoader::changed, this, &DesktopHome::refreshContent);
+    connect(m_records, &RecordListLoader::answered, this, &DesktopHome::recordsAnswered);
+    connect(m_records, &RecordListLoader::ended, this, &DesktopHome::recordsLoaded);
+
     applyWidth(width());
     refreshContent();
     redraw();
@@ -154,33 +160,22 @@ void DesktopHome::initState()
 
 QCoro::Task<> DesktopHome::patientsList()
 {
-    const QPointer<DesktopHome> self(this);
-    // The newest reload wins: an older answer arriving later is dropped, so
-    // the shown list never holds a record twice.
-    const quint64 generation = ++m_loadGeneration;
-    m_list.clear();
-    m_failure.clear();
-    m_reloading = true;
-    refreshContent();
-    try {
-        NetworkRepository &repository = scopedService<NetworkRepository>();
-        ListPatientsRequest request;
-        request.doctor_id = readDoctorId();
-        ListPatientsResponse response = co_await repository.listPatientsAPI(request);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        emit recordsAnswered();
-        m_list.setResponse(std::move(response));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        qCDebug(lcHome).noquote() << "Loading the records failed:" << ::failureText(failure);
-        if (!self || generation != m_loadGeneration)
-            co_return;
-        m_failure = failureSentence(failure, QStringLiteral("The server answered with an error. Please try again later."));
-    }
-    m_reloading = false;
-    refreshContent();
-    emit recordsLoaded();
+    return m_records->reload();
+}
+
+const RecordList &DesktopHome::recordList() const
+{
+    return m_records->list();
+}
+
+bool DesktopHome::isReloading() const
+{
+    return m_records->isReloading();
+}
+
+const QString &DesktopHome::failureText() const
+{
+    return m_records->failure();
 }
 
 QCoro::Task<> DesktopHome::listDiseases()
@@ -194,7 +189,7 @@ QCoro::Task<> DesktopHome::listDiseases()
 
 void DesktopHome::search(const QString &text)
 {
-    m_list.search(text);
+    m_records->list().search(text);
     refreshContent();
 }
 
@@ -206,9 +201,10 @@ void DesktopHome::setTypeFilter(const std::optional<UseCaseType> &kind)
 
 QList<const ListPatientsResponseDatum *> DesktopHome::filteredPatientsData() const
 {
-    const QList<ListPatientsResponseDatum> &records = m_list.records();
+    const RecordList &list = m_records->list();
+    const QList<ListPatientsResponseDatum> &records = list.records();
     QList<const ListPatientsResponseDatum *> shown;
-    const QList<int> indexes = m_list.filtered(m_typeFilter);
+    const QList<int> indexes = list.filtered(m_typeFilter);
     shown.reserve(indexes.size());
     for (const int index : indexes)
         shown.append(&records.at(index));
@@ -228,7 +224,7 @@ bool DesktopHome::showsOfflineView() const
 void DesktopHome::redraw()
 {
     if (m_drive && m_drive->offlineMode()) {
-        m_offlineView->refresh();
+        m_offlineView->_buildOfflineView();
         m_views->setCurrentWidget(m_offlineView);
     } else {
         m_views->setCurrentWidget(m_onlineView);
@@ -251,8 +247,8 @@ void DesktopHome::refreshContent()
         m_chip->show(style.filterLabel, style.color);
     m_chipRow->setVisible(m_typeFilter.has_value());
 
-    if (!m_failure.isEmpty()) {
-        m_failed->subtitleText()->setText(m_failure);
+    if (const QString &failure = m_records->failure(); !failure.isEmpty()) {
+        m_failed->subtitleText()->setText(failure);
         m_grid->setRecords({});
         m_stack->setCurrentWidget(m_failed);
         return;

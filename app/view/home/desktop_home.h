@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/use_case_type.h"
-#include "view/home/record_list.h"
+#include "widgets/records/record_list.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -16,7 +16,6 @@ class DeferredRefresh;
 class DriveProvider;
 class HomeFilterButton;
 class HomeGreeting;
-class HomeSearchBar;
 class NoPageFound;
 class OfflineHomeView;
 class OfflineRecords;
@@ -25,6 +24,8 @@ class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
 class RecordGridView;
+class RecordListLoader;
+class SearchBar;
 class TextMontserrat;
 
 // Page 1 of the main view: a greeting, the search field, the type filter,
@@ -51,16 +52,16 @@ public:
     void setTypeFilter(const std::optional<UseCaseType> &kind);
     // The records the grid shows: the shown list under the type filter.
     QList<const ListPatientsResponseDatum *> filteredPatientsData() const;
-    const RecordList &recordList() const { return m_list; }
+    const RecordList &recordList() const;
     // True while a reload waits for its answer.
-    bool isReloading() const { return m_reloading; }
+    bool isReloading() const;
     Content content() const;
     // What the page says when the last load failed; empty otherwise.
-    const QString &failureText() const { return m_failure; }
+    const QString &failureText() const;
 
     // Parts, for checks and pictures.
     RecordGridView *grid() const { return m_grid; }
-    HomeSearchBar *searchBar() const { return m_search; }
+    SearchBar *searchBar() const { return m_search; }
     HomeFilterButton *filterButton() const { return m_filterButton; }
     AddNewButton *addButton() const { return m_addButton; }
     ActiveFilterChip *activeFilterChip() const { return m_chip; }
@@ -100,11 +101,8 @@ private:
     void deletePatientsDialog(QString patientId, QString folderId, QString patientName);
     static UseCaseType _getUseCaseFromPatient(const ListPatientsResponseDatum &record);
 
-    RecordList m_list;
+    RecordListLoader *m_records;
     std::optional<UseCaseType> m_typeFilter;
-    quint64 m_loadGeneration = 0;
-    bool m_reloading = false;
-    QString m_failure;
 
     QStackedLayout *m_views;
     QWidget *m_onlineView;
@@ -117,7 +115,7 @@ private:
     QWidget *m_searchRow;
     QGridLayout *m_searchGrid;
     HomeFilterButton *m_filterButton;
-    HomeSearchBar *m_search;
+    SearchBar *m_search;
     AddNewButton *m_addButton;
     QWidget *m_chipRow;
     ActiveFilterChip *m_chip;

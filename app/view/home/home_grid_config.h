@@ -1,19 +1,6 @@
 #pragma once
 
-namespace HomeLayout {
-inline constexpr int gridSpacing = 20;
-} // namespace HomeLayout
-
-// How a record grid is laid out: the home page's at a page width, or the
-// legacy list's.
-struct GridConfig {
-    int columns;
-    int cardHeight;
-    // Between rows and between columns.
-    int spacing = HomeLayout::gridSpacing;
-
-    bool operator==(const GridConfig &) const = default;
-};
+#include "widgets/records/record_grid_config.h"
 
 namespace HomeLayout {
 inline constexpr int verticalPadding = 24;

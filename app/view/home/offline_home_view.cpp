@@ -2,14 +2,14 @@
 
 #include "controller/drive_provider.h"
 #include "controller/page_numbers.h"
-#include "view/home/desktop_patients_list_card.h"
 #include "view/home/home_greeting.h"
 #include "view/home/home_grid_config.h"
 #include "view/home/offline_banner.h"
 #include "view/home/offline_records.h"
-#include "view/home/record_grid_view.h"
-#include "view/home/scoped_service.h"
 #include "widgets/no_page_found.h"
+#include "widgets/records/desktop_patients_list_card.h"
+#include "widgets/records/record_grid_view.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <QResizeEvent>
@@ -70,7 +70,7 @@ OfflineHomeView::OfflineHomeView(OfflineRecords *records, QWidget *parent)
     showRecords();
 }
 
-void OfflineHomeView::refresh()
+void OfflineHomeView::_buildOfflineView()
 {
     m_records->_ensureOfflineDataLoaded();
     showForm();

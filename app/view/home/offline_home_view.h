@@ -26,7 +26,7 @@ public:
 
     // Run at every drawing of the page while offline: reads the sync folder
     // when it changed, and shows what is loaded.
-    void refresh();
+    void _buildOfflineView();
 
     Content content() const;
     HomeGreeting *greeting() const { return m_greeting; }

@@ -14,19 +14,6 @@
 
 namespace {
 
-// Creates the file holding "[]"; a file that appeared meanwhile is kept.
-void createEmptyList(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo(path).isFile())
-            return;
-        throw AppException(QStringLiteral("Cannot create %1: %2").arg(OfflineRecords::fileName, file.errorString()));
-    }
-    if (file.write("[]") != 2 || !file.flush())
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(OfflineRecords::fileName, file.errorString()));
-}
-
 QList<ListPatientsResponseDatum> decodeRecords(const QByteArray &text)
 {
     const auto json = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
@@ -111,9 +98,7 @@ std::optional<OfflineRecords::Contents> OfflineRecords::readSyncFolder(const QSt
     if (!QFileInfo(syncFolder).isDir())
         return std::nullopt;
 
-    const QString path = folder.filePath(fileName);
-    if (!QFileInfo::exists(path))
-        createEmptyList(path);
+    const QString path = _localPatientsFile(folder);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppException(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
@@ -127,6 +112,23 @@ std::optional<OfflineRecords::Contents> OfflineRecords::readSyncFolder(const QSt
     for (const QFileInfo &entry : entries)
         contents.subFolders.append(entry.absoluteFilePath());
     return contents;
+}
+
+QString OfflineRecords::_localPatientsFile(const QDir &syncFolder)
+{
+    const QString path = syncFolder.filePath(fileName);
+    if (QFileInfo::exists(path))
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // A file that appeared meanwhile is kept.
+        if (QFileInfo(path).isFile())
+            return path;
+        throw AppException(QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString()));
+    }
+    if (file.write("[]") != 2 || !file.flush())
+        throw AppException(QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString()));
+    return path;
 }
 
 std::optional<QString> OfflineRecords::storedSyncPath()

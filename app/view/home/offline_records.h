@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class QDir;
+
 // What the offline home view lists: the records of "patients_data.json" in
 // the sync folder (the preference "cloud_sync_path"), in file order, and the
 // folder's direct sub-folders, which hold the records' local folders. Both
@@ -61,6 +63,10 @@ signals:
     void changed();
 
 private:
+    // "patients_data.json" in the sync folder, created holding "[]" when it
+    // is missing. Blocking.
+    static QString _localPatientsFile(const QDir &syncFolder);
+
     Contents m_contents;
     std::optional<QString> m_loaded;
     std::optional<QString> m_reading;

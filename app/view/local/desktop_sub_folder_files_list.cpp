@@ -7,7 +7,7 @@
 #include "framework/navigator.h"
 #include "framework/responsive_watcher.h"
 #include "platform/file_opener.h"
-#include "view/home/home_search_bar.h"
+#include "utils/failure_text.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_entry_kind.h"
@@ -19,11 +19,12 @@
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
 #include "view/local/local_selection_controls.h"
-#include "view/local/local_services.h"
 #include "view/local/local_table_header.h"
 #include "view/local/local_tasks_dialog.h"
 #include "view/local/thumbnail_walks.h"
 #include "widgets/action_button.h"
+#include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -50,8 +51,6 @@ QStringList wideTitles()
 
 DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     : QWidget(parent)
-    , m_drive(localService<DriveProvider>())
-    , m_folderPath(m_drive ? m_drive->offlineFolderPath() : QString())
     , m_pictures(pictureMemory)
     , m_selection(new LocalSelection(this))
     , m_actions(new LocalBulkActions(this, m_selection, {QStringLiteral("items"), QStringLiteral("files")}))
@@ -62,12 +61,18 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     , m_upload(new ActionButton(QStringLiteral("Upload"), LocalPageStyle::icon(QStringLiteral("upload")),
                                 {LocalPageStyle::accent, Qt::transparent, Qt::white}, {}))
     , m_header(new LocalPageHeader(QStringLiteral("folder_open"), m_upload))
-    , m_search(new HomeSearchBar)
+    , m_search(new SearchBar)
     , m_bar(new LocalSelectionBar)
     , m_tableHeader(new LocalTableHeader(wideColumns, wideTitles()))
     , m_rows(new LocalRowList(wideColumns, buttons, tileSize))
     , m_content(new LocalContentArea(QStringLiteral("Loading files..."), m_rows))
 {
+    try {
+        m_drive = &scopedService<DriveProvider>();
+        m_folderPath = m_drive->offlineFolderPath();
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "The local files page has no storage:" << failureText(std::current_exception());
+    }
     m_search->setHint(QStringLiteral("Search files and folders..."));
 
     auto *column = new QVBoxLayout(this);
@@ -88,7 +93,7 @@ DesktopSubFolderFilesList::DesktopSubFolderFilesList(QWidget *parent)
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &DesktopSubFolderFilesList::_showTasksPanel);
     connect(m_upload, &QAbstractButton::clicked, this, [this] { (void)m_actions->uploadInto(m_folderPath); });
-    connect(m_search, &HomeSearchBar::textChanged, this, [this](const QString &text) {
+    connect(m_search, &SearchBar::textChanged, this, [this](const QString &text) {
         m_query = text;
         redraw();
     });
@@ -298,8 +303,12 @@ void DesktopSubFolderFilesList::openEntry(const QString &path)
 
 void DesktopSubFolderFilesList::_openFile(const QString &path)
 {
-    if (FileOpener *opener = localService<FileOpener>(); opener && !opener->open(path))
-        qCDebug(lcLocal).noquote() << "No application opened" << path;
+    try {
+        if (!scopedService<FileOpener>().open(path))
+            qCDebug(lcLocal).noquote() << "No application opened" << path;
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "No file opener:" << failureText(std::current_exception());
+    }
 }
 
 void DesktopSubFolderFilesList::onButtonTapped(int index, int button)

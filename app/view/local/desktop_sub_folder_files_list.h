@@ -14,18 +14,18 @@
 class ActionButton;
 class DeferredRefresh;
 class DriveProvider;
-class HomeSearchBar;
 class LocalBulkActions;
 class LocalContentArea;
 class LocalPageHeader;
+struct LocalRow;
 class LocalRowList;
 class LocalSelection;
 class LocalSelectionBar;
 struct LocalSelectionControls;
 class LocalTableHeader;
 class ResponsiveWatcher;
+class SearchBar;
 class ThumbnailWalks;
-struct LocalRow;
 
 // Page 14 of the main view, in offline work: the entries of one local
 // folder (DriveProvider's offlineFolderPath, read once), folders first,
@@ -64,7 +64,7 @@ public:
     // Parts, for checks and pictures.
     LocalPageHeader *header() const { return m_header; }
     ActionButton *uploadButton() const { return m_upload; }
-    HomeSearchBar *searchBar() const { return m_search; }
+    SearchBar *searchBar() const { return m_search; }
     LocalSelectionBar *selectionBar() const { return m_bar; }
     LocalTableHeader *tableHeader() const { return m_tableHeader; }
     LocalContentArea *content() const { return m_content; }
@@ -113,7 +113,7 @@ private:
     ResponsiveWatcher *m_width;
     ActionButton *m_upload;
     LocalPageHeader *m_header;
-    HomeSearchBar *m_search;
+    SearchBar *m_search;
     LocalSelectionBar *m_bar;
     LocalTableHeader *m_tableHeader;
     LocalRowList *m_rows;

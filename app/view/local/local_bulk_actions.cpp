@@ -3,16 +3,18 @@
 #include "controller/tasks/background_task_manager.h"
 #include "platform/file_dialogs.h"
 #include "utils/blocking_job.h"
+#include "utils/failure_text.h"
 #include "view/local/local_copy_guard.h"
 #include "view/local/local_entry_deletion.h"
 #include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
 #include "view/local/local_selection.h"
-#include "view/local/local_services.h"
-#include "view/main/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -40,6 +42,23 @@ private:
 
 const QString folderDialogFailure = QStringLiteral("The folder dialog could not be opened.");
 const QString fileDialogFailure = QStringLiteral("The file dialog could not be opened.");
+
+// The platform's dialogs and the copy jobs a transfer needs; nothing when
+// the app's scope lacks either (the page then starts no transfer).
+struct TransferServices {
+    FileDialogs *dialogs;
+    BackgroundTaskManager *manager;
+};
+
+std::optional<TransferServices> transferServices()
+{
+    try {
+        return TransferServices{&scopedService<FileDialogs>(), &scopedService<BackgroundTaskManager>()};
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "No transfers without the app's services:" << failureText(std::current_exception());
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -112,10 +131,11 @@ QCoro::Task<> LocalBulkActions::deleteSelected(QString rowPath)
 
 QCoro::Task<> LocalBulkActions::downloadSelected(QString rowPath)
 {
-    FileDialogs *dialogs = localService<FileDialogs>();
-    BackgroundTaskManager *manager = localService<BackgroundTaskManager>();
-    if (m_busy || !dialogs || !manager)
+    const std::optional<TransferServices> services = transferServices();
+    if (m_busy || !services)
         co_return;
+    FileDialogs *dialogs = services->dialogs;
+    BackgroundTaskManager *manager = services->manager;
     const QPointer<LocalBulkActions> self(this);
     const BusyFlow busy(m_busy, this);
     const bool added = addRow(rowPath);
@@ -145,10 +165,11 @@ QCoro::Task<> LocalBulkActions::downloadSelected(QString rowPath)
 
 QCoro::Task<> LocalBulkActions::uploadInto(QString folder)
 {
-    FileDialogs *dialogs = localService<FileDialogs>();
-    BackgroundTaskManager *manager = localService<BackgroundTaskManager>();
-    if (m_busy || !dialogs || !manager)
+    const std::optional<TransferServices> services = transferServices();
+    if (m_busy || !services)
         co_return;
+    FileDialogs *dialogs = services->dialogs;
+    BackgroundTaskManager *manager = services->manager;
     const QPointer<LocalBulkActions> self(this);
     const BusyFlow busy(m_busy, this);
     const QList<FileTypeGroup> anyType;

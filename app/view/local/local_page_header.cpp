@@ -3,7 +3,7 @@
 #include "utils/colors.h"
 #include "view/local/local_page_style.h"
 #include "view/local/task_indicator_chip.h"
-#include "view/tasks/task_elided_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_tile.h"
 #include "widgets/ink_button.h"
 #include "widgets/tinted_pixmap.h"
@@ -56,7 +56,7 @@ LocalPageHeader::LocalPageHeader(const QString &iconName, QWidget *extra, QWidge
                                            .fill = withOpacity(accent, 0.08),
                                            .iconColor = accent},
                           this))
-    , m_title(new TaskElidedLabel(1, 24, QFont::Bold, accent, this))
+    , m_title(new ElidedLabel(1, 24, QFont::Bold, accent, this))
     , m_counts(headerLabel(14, QFont::Normal, slate, this))
     , m_chip(new TaskIndicatorChip(this))
     , m_extra(extra)

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class InkButton;
-class QLabel;
 class QGridLayout;
-class TaskElidedLabel;
+class QLabel;
 class TaskIndicatorChip;
 
 // The top of a local page: the back button, an open-folder tile, the title
@@ -39,7 +39,7 @@ private:
 
     InkButton *m_back;
     QWidget *m_tile;
-    TaskElidedLabel *m_title;
+    ElidedLabel *m_title;
     QLabel *m_counts;
     TaskIndicatorChip *m_chip;
     QWidget *m_extra;

@@ -21,10 +21,10 @@ inline constexpr int rowHeight = 72;
 inline constexpr int rowGap = 8;
 inline constexpr int checkSize = 20;
 
-// One of the pages' symbols, by its file name without ".svg".
+// One of the kit's symbols the pages draw, by its file name without ".svg".
 inline QIcon icon(const QString &name)
 {
-    return QIcon(QStringLiteral(":/view/local/icons/%1.svg").arg(name));
+    return QIcon(QStringLiteral(":/widgets/icons/%1.svg").arg(name));
 }
 
 // The pages' typeface at `pixelSize` and `weight` (QFont::Weight).

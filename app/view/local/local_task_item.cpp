@@ -2,10 +2,10 @@
 
 #include "utils/colors.h"
 #include "view/local/local_page_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_icon_label.h"
-#include "view/tasks/task_progress_bar.h"
-#include "view/tasks/task_status_style.h"
+#include "widgets/elided_label.h"
+#include "widgets/tasks/task_icon_label.h"
+#include "widgets/tasks/task_progress_bar.h"
+#include "widgets/tasks/task_status_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,7 @@ using namespace LocalPageStyle;
 LocalTaskItem::LocalTaskItem(const BackgroundTask &task, QWidget *parent)
     : QWidget(parent)
     , m_direction(new TaskIconLabel(QStringLiteral("upload"), faint, 18, this))
-    , m_name(new TaskElidedLabel(1, 14, QFont::DemiBold, accent, this))
+    , m_name(new ElidedLabel(1, 14, QFont::DemiBold, accent, this))
     , m_statusIcon(new TaskIconLabel(QStringLiteral("clock"), faint, 18, this))
     , m_bar(new TaskProgressBar(6, faint, this))
     , m_status(new QLabel(this))

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QLabel;
 class QPushButton;
-class TaskElidedLabel;
 class TaskIconLabel;
 class TaskProgressBar;
 
@@ -39,7 +39,7 @@ protected:
 private:
     BackgroundTask m_task;
     TaskIconLabel *m_direction;
-    TaskElidedLabel *m_name;
+    ElidedLabel *m_name;
     TaskIconLabel *m_statusIcon;
     TaskProgressBar *m_bar;
     QLabel *m_status;

@@ -3,9 +3,11 @@
 #include "controller/tasks/background_task_manager.h"
 #include "framework/dialog_route.h"
 #include "framework/route.h"
+#include "utils/failure_text.h"
+#include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
-#include "view/local/local_services.h"
 #include "view/local/local_task_item.h"
+#include "widgets/scoped_service.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -26,7 +28,6 @@ constexpr int emptyHeight = 120;
 
 LocalTasksDialog::LocalTasksDialog(QWidget *parent)
     : QWidget(parent)
-    , m_manager(localService<BackgroundTaskManager>())
     , m_pages(new QStackedLayout)
     , m_empty(new QWidget)
     , m_list(new QWidget)
@@ -34,6 +35,11 @@ LocalTasksDialog::LocalTasksDialog(QWidget *parent)
     , m_clear(new QPushButton(QStringLiteral("Clear Completed")))
     , m_close(new QPushButton)
 {
+    try {
+        m_manager = &scopedService<BackgroundTaskManager>();
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "The tasks dialog has no copy jobs:" << failureText(std::current_exception());
+    }
     setFixedWidth(boxWidth);
     setMaximumHeight(boxMaxHeight);
 

@@ -4,19 +4,21 @@
 #include "controller/page_numbers.h"
 #include "framework/deferred_refresh.h"
 #include "framework/navigator.h"
-#include "view/home/home_search_bar.h"
+#include "utils/failure_text.h"
 #include "view/local/local_bulk_actions.h"
 #include "view/local/local_content_area.h"
 #include "view/local/local_listing.h"
+#include "view/local/local_logging.h"
 #include "view/local/local_page_header.h"
 #include "view/local/local_page_style.h"
 #include "view/local/local_row_list.h"
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
 #include "view/local/local_selection_controls.h"
-#include "view/local/local_services.h"
 #include "view/local/local_table_header.h"
 #include "view/tasks/tasks_panel_dialog.h"
+#include "widgets/scoped_service.h"
+#include "widgets/search_bar.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -32,18 +34,22 @@ const LocalColumns::Plan columns{{110, 130}, 2};
 
 PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
     : QWidget(parent)
-    , m_drive(localService<DriveProvider>())
-    , m_folderPath(m_drive ? m_drive->offlinePatientPath() : QString())
     , m_selection(new LocalSelection(this))
     , m_actions(new LocalBulkActions(this, m_selection, {QStringLiteral("folders"), QStringLiteral("folders")}))
     , m_redraw(new DeferredRefresh(this, [this] { redraw(); }))
     , m_header(new LocalPageHeader(QStringLiteral("folder")))
-    , m_search(new HomeSearchBar)
+    , m_search(new SearchBar)
     , m_bar(new LocalSelectionBar)
     , m_tableHeader(new LocalTableHeader(columns, {QStringLiteral("Items"), QStringLiteral("Modified")}))
     , m_rows(new LocalRowList(columns, {QStringLiteral("download"), QStringLiteral("delete")}, 44))
     , m_content(new LocalContentArea(QStringLiteral("Loading folders..."), m_rows))
 {
+    try {
+        m_drive = &scopedService<DriveProvider>();
+        m_folderPath = m_drive->offlinePatientPath();
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "The local folders page has no storage:" << failureText(std::current_exception());
+    }
     m_header->setTitle(QStringLiteral("Folders"));
     m_search->setHint(QStringLiteral("Search folders..."));
 
@@ -69,7 +75,7 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
             m_drive->updatePage(PageNumber::home);
     });
     connect(m_header, &LocalPageHeader::taskChipTapped, this, &PatientsSubFolderListDesktop::_showTasksPanel);
-    connect(m_search, &HomeSearchBar::textChanged, this, [this](const QString &text) {
+    connect(m_search, &SearchBar::textChanged, this, [this](const QString &text) {
         m_query = text;
         redraw();
     });

@@ -9,7 +9,6 @@
 
 class DeferredRefresh;
 class DriveProvider;
-class HomeSearchBar;
 class LocalBulkActions;
 class LocalContentArea;
 class LocalPageHeader;
@@ -18,6 +17,7 @@ class LocalSelection;
 class LocalSelectionBar;
 struct LocalSelectionControls;
 class LocalTableHeader;
+class SearchBar;
 
 // Page 13 of the main view, in offline work: the sub-folders of one
 // record's folder in the local sync folder (DriveProvider's
@@ -48,7 +48,7 @@ public:
 
     // Parts, for checks and pictures.
     LocalPageHeader *header() const { return m_header; }
-    HomeSearchBar *searchBar() const { return m_search; }
+    SearchBar *searchBar() const { return m_search; }
     LocalSelectionBar *selectionBar() const { return m_bar; }
     LocalTableHeader *tableHeader() const { return m_tableHeader; }
     LocalContentArea *content() const { return m_content; }
@@ -80,7 +80,7 @@ private:
     LocalBulkActions *m_actions;
     DeferredRefresh *m_redraw;
     LocalPageHeader *m_header;
-    HomeSearchBar *m_search;
+    SearchBar *m_search;
     LocalSelectionBar *m_bar;
     LocalTableHeader *m_tableHeader;
     LocalRowList *m_rows;

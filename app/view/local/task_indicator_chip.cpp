@@ -1,19 +1,25 @@
 #include "view/local/task_indicator_chip.h"
 
 #include "controller/tasks/background_task_manager.h"
+#include "utils/failure_text.h"
+#include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
-#include "view/local/local_services.h"
-#include "view/tasks/task_progress_ring.h"
+#include "widgets/scoped_service.h"
+#include "widgets/tasks/task_progress_ring.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 TaskIndicatorChip::TaskIndicatorChip(QWidget *parent)
     : InkButton(LocalPageStyle::accent, 20, {}, parent)
-    , m_manager(localService<BackgroundTaskManager>())
     , m_ring(new TaskProgressRing(18, Qt::white, this))
     , m_text(new QLabel(this))
 {
+    try {
+        m_manager = &scopedService<BackgroundTaskManager>();
+    } catch (...) {
+        qCDebug(lcLocal).noquote() << "The task chip has no copy jobs:" << failureText(std::current_exception());
+    }
     setFixedHeight(40);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 16, 0);

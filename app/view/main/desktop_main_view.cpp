@@ -4,11 +4,11 @@
 #include "framework/app_scope.h"
 #include "utils/failure_text.h"
 #include "view/main/main_view_logging.h"
-#include "view/main/main_view_style.h"
 #include "view/main/modern_header.h"
 #include "view/main/modern_sidebar.h"
 #include "view/main/page_host.h"
 #include "view/main/shell_layout.h"
+#include "widgets/main_view_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

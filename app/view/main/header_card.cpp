@@ -1,6 +1,6 @@
 #include "view/main/header_card.h"
 
-#include "view/main/main_view_style.h"
+#include "widgets/main_view_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,9 +1,9 @@
 #include "view/main/logout_dialog.h"
 
 #include "framework/route.h"
-#include "view/main/dialog_action_button.h"
-#include "view/main/main_view_style.h"
+#include "widgets/dialog_action_button.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "view/main/mode_card.h"
 
-#include "view/main/main_view_style.h"
-#include "view/main/mode_switch.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
+#include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -13,7 +13,7 @@ ModeCard::ModeCard(QWidget *parent)
     , m_tile(new IconTile(QIcon(), {}, this))
     , m_title(new TextMontserrat(QString(), {}, this))
     , m_line(new TextMontserrat(QString(), {}, this))
-    , m_switch(new ModeSwitch(this))
+    , m_switch(new ToggleSwitch(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *texts = new QVBoxLayout;
@@ -26,7 +26,7 @@ ModeCard::ModeCard(QWidget *parent)
     row->addWidget(m_tile);
     row->addLayout(texts, 1);
     row->addWidget(m_switch);
-    connect(m_switch, &ModeSwitch::toggleRequested, this, &ModeCard::toggleRequested);
+    connect(m_switch, &ToggleSwitch::toggleRequested, this, &ModeCard::toggleRequested);
     restyle();
 }
 

@@ -3,8 +3,8 @@
 #include "view/main/header_card.h"
 
 class IconTile;
-class ModeSwitch;
 class TextMontserrat;
+class ToggleSwitch;
 
 // The header's mode card: a wifi tile, the mode's title and line, and the
 // switch, green while online and orange while offline. It shows the mode it
@@ -25,7 +25,7 @@ public:
     TextMontserrat *titleText() const { return m_title; }
     TextMontserrat *lineText() const { return m_line; }
     IconTile *tile() const { return m_tile; }
-    ModeSwitch *modeSwitch() const { return m_switch; }
+    ToggleSwitch *modeSwitch() const { return m_switch; }
 
 signals:
     void toggleRequested(bool offline);
@@ -38,5 +38,5 @@ private:
     IconTile *m_tile;
     TextMontserrat *m_title;
     TextMontserrat *m_line;
-    ModeSwitch *m_switch;
+    ToggleSwitch *m_switch;
 };

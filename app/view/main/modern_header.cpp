@@ -5,10 +5,10 @@
 #include "framework/deferred_refresh.h"
 #include "utils/failure_text.h"
 #include "view/main/main_view_logging.h"
-#include "view/main/main_view_style.h"
 #include "view/main/mode_card.h"
 #include "view/main/storage_card.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>

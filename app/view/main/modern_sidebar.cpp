@@ -9,10 +9,10 @@
 #include "utils/failure_text.h"
 #include "view/main/logout_dialog.h"
 #include "view/main/main_view_logging.h"
-#include "view/main/main_view_style.h"
 #include "view/main/session_logout.h"
 #include "view/main/sidebar_item.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

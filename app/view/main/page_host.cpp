@@ -3,8 +3,8 @@
 #include "controller/drive_provider.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
-#include "view/main/main_view_style.h"
 #include "view/main/page_factory.h"
+#include "widgets/main_view_style.h"
 
 #include <QPainter>
 #include <QPainterPath>

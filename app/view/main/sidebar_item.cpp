@@ -2,7 +2,7 @@
 
 #include "framework/curves.h"
 #include "utils/colors.h"
-#include "view/main/main_view_style.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,8 +1,8 @@
 #include "view/main/storage_card.h"
 
-#include "view/main/main_view_style.h"
 #include "view/main/storage_bar.h"
 #include "widgets/icon_tile.h"
+#include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "view/manage_diseases/delete_diseases.h"
 
 #include "services/api/network_repository.h"
-#include "view/home/scoped_service.h"
+#include "widgets/scoped_service.h"
 
 DeleteDiseases::DeleteDiseases(qint64 id, const QString &title, QWidget *parent)
     : CatalogueDeleteDialog(title, QStringLiteral("The disease could not be deleted."), parent)

@@ -2,17 +2,17 @@
 
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
-#include "view/category/catalogue_logging.h"
-#include "view/category/catalogue_search_bar.h"
-#include "view/category/catalogue_style.h"
-#include "view/home/scoped_service.h"
 #include "view/manage_diseases/delete_diseases.h"
-#include "view/manage_diseases/desktop_add_diseases.h"
 #include "view/manage_diseases/disease_empty_state.h"
 #include "view/manage_diseases/disease_hero.h"
 #include "view/manage_diseases/disease_row_delegate.h"
 #include "view/manage_diseases/disease_table_header.h"
 #include "widgets/action_button.h"
+#include "widgets/catalogue/catalogue_logging.h"
+#include "widgets/catalogue/catalogue_search_bar.h"
+#include "widgets/catalogue/catalogue_style.h"
+#include "widgets/catalogue/desktop_add_diseases.h"
+#include "widgets/scoped_service.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

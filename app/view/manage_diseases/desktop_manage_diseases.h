@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/response/disease.h"
-#include "view/category/catalogue_list_page.h"
+#include "widgets/catalogue/catalogue_list_page.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "view/manage_diseases/disease_empty_state.h"
 
-#include "view/category/catalogue_style.h"
 #include "widgets/action_button.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 

@@ -1,6 +1,6 @@
 #include "view/manage_diseases/disease_hero.h"
 
-#include "view/category/catalogue_style.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/icon_tile.h"
 #include "widgets/text_montserrat.h"
 

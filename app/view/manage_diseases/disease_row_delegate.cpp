@@ -1,8 +1,8 @@
 #include "view/manage_diseases/disease_row_delegate.h"
 
-#include "view/category/catalogue_list_model.h"
-#include "view/category/catalogue_style.h"
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
+#include "widgets/catalogue/catalogue_list_model.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/category/catalogue_row_delegate.h"
+#include "widgets/catalogue/catalogue_row_delegate.h"
 
 #include <QAbstractItemView>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "view/manage_diseases/disease_table_header.h"
 
-#include "view/category/catalogue_style.h"
 #include "view/manage_diseases/disease_row_delegate.h"
+#include "widgets/catalogue/catalogue_style.h"
 #include "widgets/text_montserrat.h"
 
 #include <QHBoxLayout>

@@ -8,20 +8,21 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/failure_text.h"
-#include "view/category/catalogue_style.h"
-#include "view/home/scoped_service.h"
-#include "view/main/confirm_dialog.h"
 #include "view/main/session_logout.h"
 #include "view/settings/info_row.h"
 #include "view/settings/quick_action_tile.h"
 #include "view/settings/settings_card.h"
 #include "view/settings/settings_logging.h"
-#include "view/sync/folder_choice.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
+#include "widgets/catalogue/catalogue_style.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/folder_choice.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
+#include "widgets/scoped_service.h"
+#include "widgets/session_end.h"
 #include "widgets/snack_bar.h"
 
 #include <QFrame>
@@ -38,7 +39,7 @@ namespace {
 
 const QString syncPathKey = QStringLiteral("cloud_sync_path");
 
-const ActionButton::Look filledLook{.fill = SyncStyle::dark, .text = Qt::white};
+const ActionButton::Look filledLook{.fill = PanelStyle::dark, .text = Qt::white};
 
 } // namespace
 
@@ -51,33 +52,33 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     , m_doctorId(new InfoRow(QStringLiteral("Doctor ID"), QString()))
     , m_platform(new InfoRow(QStringLiteral("Platform"), QStringLiteral("macOS desktop")))
     , m_mode(new InfoRow(QStringLiteral("Current mode"), QString()))
-    , m_storageLine(new TaskElidedLabel(2, 13, 400, SyncStyle::grey))
+    , m_storageLine(new ElidedLabel(2, 13, 400, PanelStyle::grey))
     , m_syncFolderRow(new InfoRow(QStringLiteral("Sync folder"), QString()))
-    , m_chooseFolder(new ActionButton(QStringLiteral("Choose Sync Folder"), SyncStyle::icon(QStringLiteral("folder_open")),
+    , m_chooseFolder(new ActionButton(QStringLiteral("Choose Sync Folder"), PanelStyle::icon(QStringLiteral("folder_open")),
                                       filledLook, [this] { QCoro::Task<> choosing = _selectSyncFolder(); }))
-    , m_openCloudSync(new ActionButton(QStringLiteral("Open Cloud Sync"), SyncStyle::icon(QStringLiteral("sync")),
+    , m_openCloudSync(new ActionButton(QStringLiteral("Open Cloud Sync"), PanelStyle::icon(QStringLiteral("sync")),
                                        filledLook, [this] { m_drive.updatePage(3); }))
-    , m_home(new QuickActionTile(SyncStyle::icon(QStringLiteral("home")), QStringLiteral("Home"),
+    , m_home(new QuickActionTile(PanelStyle::icon(QStringLiteral("home")), QStringLiteral("Home"),
                                  QStringLiteral("Go back to the main dashboard"), false, [this] { m_drive.updatePage(1); }))
-    , m_diseases(new QuickActionTile(SyncStyle::icon(QStringLiteral("medical")), QStringLiteral("Manage Diseases"),
+    , m_diseases(new QuickActionTile(PanelStyle::icon(QStringLiteral("medical")), QStringLiteral("Manage Diseases"),
                                      QStringLiteral("Edit diseases and lookup lists"), false,
                                      [this] { m_drive.updatePage(4); }))
     , m_categories(new QuickActionTile(CatalogueStyle::icon(QStringLiteral("category")), QStringLiteral("Categories"),
                                        QStringLiteral("Custom fields grouped by category"), false,
                                        [this] { m_drive.updatePage(5); }))
-    , m_logoutTile(new QuickActionTile(SyncStyle::icon(QStringLiteral("logout")), QStringLiteral("Logout"),
+    , m_logoutTile(new QuickActionTile(PanelStyle::icon(QStringLiteral("logout")), QStringLiteral("Logout"),
                                        QStringLiteral("Sign out of this desktop session"), true,
                                        [this] { QCoro::Task<> asking = _showLogoutDialog(); }))
-    , m_deleteTile(new QuickActionTile(SyncStyle::icon(QStringLiteral("delete")), QStringLiteral("Delete Account"),
+    , m_deleteTile(new QuickActionTile(PanelStyle::icon(QStringLiteral("delete")), QStringLiteral("Delete Account"),
                                        QStringLiteral("Permanently remove this account and sign out"), true,
                                        [this] { QCoro::Task<> asking = _showDeleteAccountDialog(); }))
 {
-    auto *account = new SettingsCard(420, QStringLiteral("Account"), SyncStyle::icon(QStringLiteral("person")));
+    auto *account = new SettingsCard(420, QStringLiteral("Account"), PanelStyle::icon(QStringLiteral("person")));
     account->content()->addWidget(m_email);
     account->content()->addWidget(m_doctorId);
     account->content()->addWidget(m_platform);
 
-    auto *storage = new SettingsCard(420, QStringLiteral("Storage"), SyncStyle::icon(QStringLiteral("cloud")));
+    auto *storage = new SettingsCard(420, QStringLiteral("Storage"), PanelStyle::icon(QStringLiteral("cloud")));
     storage->content()->addWidget(m_mode);
     auto *line = new QHBoxLayout;
     line->setContentsMargins(InfoRow::labelWidth + 8, 0, 0, 0);
@@ -94,7 +95,7 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     // Four 200 px tiles and their gaps fill the card's row all but 9 px a
     // side, so five take two rows: the shortcuts, then the two that end the
     // session, none of them alone.
-    auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), SyncStyle::icon(QStringLiteral("grid")), 9);
+    auto *quick = new SettingsCard(860, QStringLiteral("Quick Actions"), PanelStyle::icon(QStringLiteral("grid")), 9);
     auto *tiles = new QGridLayout;
     tiles->setSpacing(14);
     tiles->addWidget(m_home, 0, 0);
@@ -109,10 +110,10 @@ DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(0);
-    column->addWidget(makeTaskLabel(QStringLiteral("Settings"), 28, 700, SyncStyle::dark, nullptr));
+    column->addWidget(makePlainLabel(QStringLiteral("Settings"), 28, 700, PanelStyle::dark, nullptr));
     column->addSpacing(6);
-    column->addWidget(makeTaskLabel(QStringLiteral("Manage your account, storage preferences, and desktop shortcuts."), 15,
-                                    400, SyncStyle::grey, nullptr));
+    column->addWidget(makePlainLabel(QStringLiteral("Manage your account, storage preferences, and desktop shortcuts."), 15,
+                                    400, PanelStyle::grey, nullptr));
     column->addSpacing(28);
     auto *cardArea = new QWidget;
     auto *cards = new FlowLayout(20, 20, cardArea);
@@ -200,7 +201,7 @@ QCoro::Task<> DesktopSettingsPage::_showLogoutDialog()
         co_return;
     const QPointer<DesktopSettingsPage> self(this);
     ConfirmDialog::Content question;
-    question.icon = SyncStyle::icon(QStringLiteral("logout"));
+    question.icon = PanelStyle::icon(QStringLiteral("logout"));
     question.title = QStringLiteral("Logout");
     question.message = QStringLiteral("Are you sure you want to logout from this desktop app?");
     question.confirmText = QStringLiteral("Logout");
@@ -220,7 +221,7 @@ QCoro::Task<> DesktopSettingsPage::_logout()
     // Stops the running syncs, signs out of storage, clears every
     // preference and the token, then shows the splash screen.
     const QPointer<QWidget> from(this);
-    co_await SessionLogout::run(from);
+    co_await SessionEnd::run(from);
     if (self)
         m_loggingOut = false;
 }
@@ -231,7 +232,7 @@ QCoro::Task<> DesktopSettingsPage::_showDeleteAccountDialog()
         co_return;
     const QPointer<DesktopSettingsPage> self(this);
     ConfirmDialog::Content question;
-    question.icon = SyncStyle::icon(QStringLiteral("delete"));
+    question.icon = PanelStyle::icon(QStringLiteral("delete"));
     question.title = QStringLiteral("Delete account");
     question.message = QStringLiteral("This will permanently delete your Vandro account and associated data. This action "
                                       "cannot be undone.");

@@ -7,10 +7,10 @@
 class ActionButton;
 class DeferredRefresh;
 class DriveProvider;
+class ElidedLabel;
 class InfoRow;
 class QLabel;
 class QuickActionTile;
-class TaskElidedLabel;
 
 // Page 6 of the main view: who is signed in and where the documents are
 // kept, the choice of the local sync folder, shortcuts to the home page,
@@ -60,7 +60,7 @@ private:
     InfoRow *m_doctorId;
     InfoRow *m_platform;
     InfoRow *m_mode;
-    TaskElidedLabel *m_storageLine;
+    ElidedLabel *m_storageLine;
     InfoRow *m_syncFolderRow;
     ActionButton *m_chooseFolder;
     ActionButton *m_openCloudSync;

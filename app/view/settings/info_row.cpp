@@ -1,16 +1,16 @@
 #include "view/settings/info_row.h"
 
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
+#include "widgets/elided_label.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 InfoRow::InfoRow(const QString &label, const QString &value, QWidget *parent)
     : QWidget(parent)
-    , m_label(makeTaskLabel(label, 14, 500, SyncStyle::grey, nullptr))
-    , m_value(new TaskElidedLabel(2, 14, 600, SyncStyle::ink))
+    , m_label(makePlainLabel(label, 14, 500, PanelStyle::grey, nullptr))
+    , m_value(new ElidedLabel(2, 14, 600, PanelStyle::ink))
 {
     m_label->setFixedWidth(labelWidth);
     m_value->setText(value);

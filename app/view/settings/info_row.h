@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QLabel;
-class TaskElidedLabel;
 
 // One line of a settings card (`_InfoRow`): the label in a fixed 110 px
 // column and the value beside it, on up to two lines.
@@ -20,5 +20,5 @@ public:
 
 private:
     QLabel *m_label;
-    TaskElidedLabel *m_value;
+    ElidedLabel *m_value;
 };

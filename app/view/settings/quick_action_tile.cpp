@@ -1,7 +1,7 @@
 #include "view/settings/quick_action_tile.h"
 
-#include "view/home/elided_lines.h"
-#include "view/sync/sync_style.h"
+#include "widgets/elided_lines.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QEvent>
@@ -51,12 +51,12 @@ void QuickActionTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ground = m_destructive ? SyncStyle::redTint : SyncStyle::paleTint;
-    const QColor accent = m_destructive ? SyncStyle::red : SyncStyle::dark;
+    const QColor ground = m_destructive ? PanelStyle::redTint : PanelStyle::paleTint;
+    const QColor accent = m_destructive ? PanelStyle::red : PanelStyle::dark;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     painter.fillPath(shape, ground);
-    painter.setPen(QPen(m_destructive ? withOpacity(SyncStyle::red, 0.2) : SyncStyle::line, 1));
+    painter.setPen(QPen(m_destructive ? withOpacity(PanelStyle::red, 0.2) : PanelStyle::line, 1));
     painter.drawPath(shape);
     if (isDown())
         painter.fillPath(shape, QColor(0, 0, 0, 24));
@@ -65,23 +65,23 @@ void QuickActionTile::paintEvent(QPaintEvent *)
 
     QPainterPath tile;
     tile.addRoundedRect(QRectF(padding, padding, badge, badge), 12, 12);
-    painter.fillPath(tile, m_destructive ? withOpacity(SyncStyle::red, 0.12) : SyncStyle::tint);
+    painter.fillPath(tile, m_destructive ? withOpacity(PanelStyle::red, 0.12) : PanelStyle::tint);
     painter.drawPixmap(padding + (badge - symbol) / 2, padding + (badge - symbol) / 2,
                        tintedPixmap(m_icon, accent, symbol, devicePixelRatioF()));
 
     const int textWidth = width() - 2 * padding;
-    const QFont titleFont = SyncStyle::inter(15, 600);
+    const QFont titleFont = PanelStyle::inter(15, 600);
     const QFontMetrics titleMetrics(titleFont);
     int y = padding + badge + 14;
     painter.setFont(titleFont);
-    painter.setPen(m_destructive ? SyncStyle::red : SyncStyle::ink);
+    painter.setPen(m_destructive ? PanelStyle::red : PanelStyle::ink);
     painter.drawText(QRect(padding, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
     y += titleMetrics.height() + 4;
-    const QFont subtitleFont = SyncStyle::inter(12);
+    const QFont subtitleFont = PanelStyle::inter(12);
     const QFontMetrics subtitleMetrics(subtitleFont);
     painter.setFont(subtitleFont);
-    painter.setPen(SyncStyle::grey);
+    painter.setPen(PanelStyle::grey);
     for (const QString &line : elidedLines(m_subtitle, subtitleFont, textWidth, 2)) {
         painter.drawText(QRect(padding, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += subtitleMetrics.lineSpacing();

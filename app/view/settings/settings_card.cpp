@@ -1,8 +1,8 @@
 #include "view/settings/settings_card.h"
 
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +16,9 @@ SettingsCard::SettingsCard(int width, const QString &title, const QIcon &icon, i
     auto *heading = new QHBoxLayout;
     heading->setContentsMargins(padding - contentPadding, 0, padding - contentPadding, 0);
     heading->setSpacing(12);
-    heading->addWidget(new IconTile(icon, {.size = 40, .iconSize = 22, .radius = 12, .fill = SyncStyle::tint,
-                                           .iconColor = SyncStyle::dark}));
-    heading->addWidget(makeTaskLabel(title, 18, 700, SyncStyle::dark, nullptr), 1);
+    heading->addWidget(new IconTile(icon, {.size = 40, .iconSize = 22, .radius = 12, .fill = PanelStyle::tint,
+                                           .iconColor = PanelStyle::dark}));
+    heading->addWidget(makePlainLabel(title, 18, 700, PanelStyle::dark, nullptr), 1);
     m_content->setSpacing(12);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(contentPadding, 22, contentPadding, padding);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/sync/rounded_panel.h"
+#include "widgets/rounded_panel.h"
 
 #include <QIcon>
 

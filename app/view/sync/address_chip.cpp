@@ -1,6 +1,6 @@
 #include "view/sync/address_chip.h"
 
-#include "view/sync/sync_style.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -23,7 +23,7 @@ AddressChip::AddressChip(const QString &address, QWidget *parent)
 
 QSize AddressChip::sizeHint() const
 {
-    const QFontMetrics metrics(SyncStyle::mono(13));
+    const QFontMetrics metrics(PanelStyle::mono(13));
     return QSize(2 * addressPadding + addressSymbolSize + addressGap + metrics.horizontalAdvance(text()) + 4, chipHeight);
 }
 
@@ -33,12 +33,12 @@ void AddressChip::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
-    painter.fillPath(shape, isDown() ? SyncStyle::line : SyncStyle::tint);
-    painter.setPen(QPen(SyncStyle::line, 1));
+    painter.fillPath(shape, isDown() ? PanelStyle::line : PanelStyle::tint);
+    painter.setPen(QPen(PanelStyle::line, 1));
     painter.drawPath(shape);
     painter.drawPixmap(addressPadding, (height() - addressSymbolSize) / 2,
-                       tintedPixmap(SyncStyle::icon(QStringLiteral("phone")), SyncStyle::dark, addressSymbolSize, devicePixelRatioF()));
-    painter.setFont(SyncStyle::mono(13));
-    painter.setPen(SyncStyle::ink);
+                       tintedPixmap(PanelStyle::icon(QStringLiteral("phone")), PanelStyle::dark, addressSymbolSize, devicePixelRatioF()));
+    painter.setFont(PanelStyle::mono(13));
+    painter.setPen(PanelStyle::ink);
     painter.drawText(QRect(addressPadding + addressSymbolSize + addressGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

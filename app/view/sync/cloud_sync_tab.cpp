@@ -5,18 +5,18 @@
 #include "framework/deferred_refresh.h"
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
-#include "view/main/confirm_dialog.h"
-#include "view/sync/busy_overlay.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/last_sync_line.h"
 #include "view/sync/option_tile.h"
-#include "view/sync/rounded_panel.h"
 #include "view/sync/section_title.h"
 #include "view/sync/start_sync_button.h"
 #include "view/sync/sync_centre_setup.h"
 #include "view/sync/sync_intro_card.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/tab_column.h"
+#include "widgets/busy_overlay.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/panel_style.h"
+#include "widgets/rounded_panel.h"
 #include "widgets/snack_bar.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ QWidget *separator()
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, SyncStyle::line);
+    palette.setColor(QPalette::Window, PanelStyle::line);
     line->setPalette(palette);
     return line;
 }
@@ -57,31 +57,31 @@ CloudSyncTab::CloudSyncTab(QWidget *parent)
     , m_drive(AppScope::current()->get<DriveProvider>())
     , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
     , m_folder(new FolderSelector)
-    , m_preserve(new OptionTile(SyncStyle::icon(QStringLiteral("folder_copy")), QStringLiteral("Preserve folder structure"),
+    , m_preserve(new OptionTile(PanelStyle::icon(QStringLiteral("folder_copy")), QStringLiteral("Preserve folder structure"),
                                 preserveDescription, [this](bool on) {
                                     m_preserveStructure = on;
                                     refresh();
                                 }))
-    , m_merge(new OptionTile(SyncStyle::icon(QStringLiteral("merge")), QStringLiteral("Merge with existing"),
+    , m_merge(new OptionTile(PanelStyle::icon(QStringLiteral("merge")), QStringLiteral("Merge with existing"),
                              QStringLiteral("Combine with files already in destination"), [this](bool on) {
                                  m_mergeExisting = on;
                                  refresh();
                              }))
-    , m_syncButton(new StartSyncButton(SyncStyle::icon(QStringLiteral("cloud_download")), QStringLiteral("Start Cloud Sync")))
-    , m_lastSyncLine(new LastSyncLine(SyncStyle::icon(QStringLiteral("schedule"))))
+    , m_syncButton(new StartSyncButton(PanelStyle::icon(QStringLiteral("cloud_download")), QStringLiteral("Start Cloud Sync")))
+    , m_lastSyncLine(new LastSyncLine(PanelStyle::icon(QStringLiteral("schedule"))))
 {
     const TabColumn column = TabColumn::fill(this);
     QVBoxLayout *layout = column.layout;
     layout->addWidget(new SyncIntroCard(
-        SyncStyle::icon(QStringLiteral("cloud")), QStringLiteral("Cloud Storage Sync"),
+        PanelStyle::icon(QStringLiteral("cloud")), QStringLiteral("Cloud Storage Sync"),
         QStringLiteral("Download files from Firebase cloud storage to your desktop. Use this if your mobile app is set to "
                        "Cloud Storage mode.")));
     layout->addSpacing(28);
-    layout->addWidget(new SectionTitle(QStringLiteral("Destination Folder"), SyncStyle::icon(QStringLiteral("folder"))));
+    layout->addWidget(new SectionTitle(QStringLiteral("Destination Folder"), PanelStyle::icon(QStringLiteral("folder"))));
     layout->addSpacing(12);
     layout->addWidget(m_folder);
     layout->addSpacing(28);
-    layout->addWidget(new SectionTitle(QStringLiteral("Sync Options"), SyncStyle::icon(QStringLiteral("settings"))));
+    layout->addWidget(new SectionTitle(QStringLiteral("Sync Options"), PanelStyle::icon(QStringLiteral("settings"))));
     layout->addSpacing(12);
 
     auto *options = new RoundedPanel;
@@ -134,7 +134,7 @@ QCoro::Task<> CloudSyncTab::_showSyncDialog()
     const QPointer<CloudSyncTab> self(this);
     m_confirming = true;
     ConfirmDialog::Content question;
-    question.icon = SyncStyle::icon(QStringLiteral("cloud_download"));
+    question.icon = PanelStyle::icon(QStringLiteral("cloud_download"));
     question.title = QStringLiteral("Start Cloud Sync?");
     question.message = QStringLiteral("Files will be downloaded to:");
     question.detail = m_destination;

@@ -1,8 +1,8 @@
 #include "view/sync/compact_tab_button.h"
 
 #include "utils/colors.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -39,7 +39,7 @@ void CompactTabButton::setSelected(bool selected)
 
 QSize CompactTabButton::sizeHint() const
 {
-    const QFontMetrics metrics(SyncStyle::inter(14, 600));
+    const QFontMetrics metrics(PanelStyle::inter(14, 600));
     return QSize(2 * tabPadding + tabSymbolSize + tabIconGap + metrics.horizontalAdvance(text()), buttonHeight);
 }
 
@@ -55,21 +55,21 @@ void CompactTabButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), tabRadius, tabRadius);
-    painter.fillPath(shape, blend(Qt::white, SyncStyle::dark, p));
-    painter.setPen(QPen(blend(SyncStyle::line, SyncStyle::dark, p), 1));
+    painter.fillPath(shape, blend(Qt::white, PanelStyle::dark, p));
+    painter.setPen(QPen(blend(PanelStyle::line, PanelStyle::dark, p), 1));
     painter.drawPath(shape);
     if (isDown())
         painter.fillPath(shape, QColor(0, 0, 0, 24));
 
-    const QFont font = SyncStyle::inter(14, 600);
+    const QFont font = PanelStyle::inter(14, 600);
     const QFontMetrics metrics(font);
     const int available = qMax(0, width() - 2 * tabPadding - tabSymbolSize - tabIconGap);
     const QString label = metrics.elidedText(text(), Qt::ElideRight, available);
     const int contentWidth = tabSymbolSize + tabIconGap + metrics.horizontalAdvance(label);
     const int x = qMax(tabPadding, (width() - contentWidth) / 2);
     painter.drawPixmap(x, (height() - tabSymbolSize) / 2,
-                       tintedPixmap(m_icon, blend(SyncStyle::grey, Qt::white, p), tabSymbolSize, devicePixelRatioF()));
+                       tintedPixmap(m_icon, blend(PanelStyle::grey, Qt::white, p), tabSymbolSize, devicePixelRatioF()));
     painter.setFont(font);
-    painter.setPen(blend(SyncStyle::ink, Qt::white, p));
+    painter.setPen(blend(PanelStyle::ink, Qt::white, p));
     painter.drawText(QRect(x + tabSymbolSize + tabIconGap, 0, available, height()), Qt::AlignLeft | Qt::AlignVCenter, label);
 }

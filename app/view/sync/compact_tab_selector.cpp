@@ -1,8 +1,8 @@
 #include "view/sync/compact_tab_selector.h"
 
 #include "view/sync/compact_tab_button.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/sync_tabs.h"
+#include "widgets/panel_style.h"
 
 #include <QHBoxLayout>
 
@@ -14,7 +14,7 @@ CompactTabSelector::CompactTabSelector(std::function<void(int tab)> onChoose, QW
     row->setSpacing(12);
     for (int tab = 0; tab < SyncTabInfo::count; ++tab) {
         const SyncTabInfo &info = SyncTabInfo::of(tab);
-        auto *button = new CompactTabButton(SyncStyle::icon(info.icon), info.title);
+        auto *button = new CompactTabButton(PanelStyle::icon(info.icon), info.title);
         connect(button, &QAbstractButton::clicked, this, [onChoose, tab] { onChoose(tab); });
         m_buttons.append(button);
         row->addWidget(button, 1);

@@ -3,11 +3,11 @@
 #include "view/sync/address_chip.h"
 #include "view/sync/address_field.h"
 #include "view/sync/connection_pill.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
+#include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,20 +18,20 @@ ConnectionCard::ConnectionCard(Actions actions, QWidget *parent)
     : RoundedPanel(parent)
     , m_actions(std::move(actions))
     , m_pill(new ConnectionPill)
-    , m_peer(makeTaskLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
-    , m_disconnect(new ActionButton(QStringLiteral("Disconnect"), QIcon(), {.fill = SyncStyle::red, .text = Qt::white},
+    , m_peer(makePlainLabel(QString(), 13, 500, PanelStyle::grey, nullptr))
+    , m_disconnect(new ActionButton(QStringLiteral("Disconnect"), QIcon(), {.fill = PanelStyle::red, .text = Qt::white},
                                     [this] { m_actions.disconnect(); }))
     , m_address(new AddressField)
-    , m_connect(new ActionButton(QStringLiteral("Connect"), QIcon(), {.fill = SyncStyle::dark, .text = Qt::white},
+    , m_connect(new ActionButton(QStringLiteral("Connect"), QIcon(), {.fill = PanelStyle::dark, .text = Qt::white},
                                  [this] { m_actions.connectStripped(m_address->text().trimmed()); }))
-    , m_discover(new ActionButton(QStringLiteral("Auto-Discover"), SyncStyle::icon(QStringLiteral("search")),
-                                  {.fill = Qt::white, .outline = SyncStyle::line, .text = SyncStyle::ink},
+    , m_discover(new ActionButton(QStringLiteral("Auto-Discover"), PanelStyle::icon(QStringLiteral("search")),
+                                  {.fill = Qt::white, .outline = PanelStyle::line, .text = PanelStyle::ink},
                                   [this] { m_actions.discover(); }))
-    , m_status(new TaskElidedLabel(2, 13, 400, SyncStyle::grey))
+    , m_status(new ElidedLabel(2, 13, 400, PanelStyle::grey))
     , m_chipArea(new QWidget)
     , m_chips(new FlowLayout(10, 10, m_chipArea))
 {
-    m_peer->setFont(SyncStyle::mono(13, 500));
+    m_peer->setFont(PanelStyle::mono(13, 500));
     connect(m_address, &QLineEdit::returnPressed, this, [this] { m_actions.connectAsTyped(m_address->text()); });
 
     auto *stateRow = new QHBoxLayout;

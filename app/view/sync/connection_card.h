@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/sync/rounded_panel.h"
+#include "widgets/rounded_panel.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,10 +11,10 @@ class ActionButton;
 class AddressChip;
 class AddressField;
 class ConnectionPill;
+class ElidedLabel;
 class FlowLayout;
 class QLabel;
 class QLineEdit;
-class TaskElidedLabel;
 
 // The Wi-Fi tab's connection card (`_buildConnectionCard`): the state, the
 // phone it is connected to and "Disconnect"; the address field and
@@ -58,7 +58,7 @@ private:
     AddressField *m_address;
     ActionButton *m_connect;
     ActionButton *m_discover;
-    TaskElidedLabel *m_status;
+    ElidedLabel *m_status;
     QWidget *m_chipArea;
     FlowLayout *m_chips;
     QStringList m_discovered;

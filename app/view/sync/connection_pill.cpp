@@ -1,6 +1,6 @@
 #include "view/sync/connection_pill.h"
 
-#include "view/sync/sync_style.h"
+#include "widgets/panel_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -34,7 +34,7 @@ QString ConnectionPill::text() const
 
 QSize ConnectionPill::sizeHint() const
 {
-    const QFontMetrics metrics(SyncStyle::inter(13, 600));
+    const QFontMetrics metrics(PanelStyle::inter(13, 600));
     return QSize(2 * pillPadding + dot + pillGap + metrics.horizontalAdvance(text()), pillHeight);
 }
 
@@ -44,12 +44,12 @@ void ConnectionPill::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.fillPath(shape, m_connected ? SyncStyle::tint : SyncStyle::paleTint);
-    const QColor color = m_connected ? SyncStyle::dark : SyncStyle::lightGrey;
+    painter.fillPath(shape, m_connected ? PanelStyle::tint : PanelStyle::paleTint);
+    const QColor color = m_connected ? PanelStyle::dark : PanelStyle::lightGrey;
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(QRectF(pillPadding, (height() - dot) / 2.0, dot, dot));
-    painter.setFont(SyncStyle::inter(13, 600));
+    painter.setFont(PanelStyle::inter(13, 600));
     painter.setPen(color);
     painter.drawText(QRect(pillPadding + dot + pillGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -1,11 +1,11 @@
 #include "view/sync/folder_selector.h"
 
-#include "view/sync/folder_choice.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
+#include "widgets/elided_label.h"
+#include "widgets/folder_choice.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,11 +13,11 @@
 
 FolderSelector::FolderSelector(QWidget *parent)
     : RoundedPanel(parent)
-    , m_tile(new IconTile(QIcon(), {.size = 48, .iconSize = 24, .radius = 12, .fill = SyncStyle::tint}))
-    , m_label(makeTaskLabel(QString(), 12, 500, SyncStyle::grey, nullptr))
-    , m_line(new TaskElidedLabel(1, 15, 600, SyncStyle::ink))
-    , m_browse(new ActionButton(QStringLiteral("Browse"), SyncStyle::icon(QStringLiteral("folder")),
-                                {.fill = SyncStyle::dark, .text = Qt::white}, [this] { QCoro::Task<> browsing = _browse(); }))
+    , m_tile(new IconTile(QIcon(), {.size = 48, .iconSize = 24, .radius = 12, .fill = PanelStyle::tint}))
+    , m_label(makePlainLabel(QString(), 12, 500, PanelStyle::grey, nullptr))
+    , m_line(new ElidedLabel(1, 15, 600, PanelStyle::ink))
+    , m_browse(new ActionButton(QStringLiteral("Browse"), PanelStyle::icon(QStringLiteral("folder")),
+                                {.fill = PanelStyle::dark, .text = Qt::white}, [this] { QCoro::Task<> browsing = _browse(); }))
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -36,12 +36,12 @@ void FolderSelector::setFolder(const QString &path)
 {
     const bool chosen = !path.isEmpty();
     IconTile::Look look = m_tile->look();
-    look.iconColor = chosen ? SyncStyle::dark : SyncStyle::lightGrey;
+    look.iconColor = chosen ? PanelStyle::dark : PanelStyle::lightGrey;
     m_tile->setLook(look);
-    m_tile->setIcon(SyncStyle::icon(chosen ? QStringLiteral("folder") : QStringLiteral("folder_open")));
+    m_tile->setIcon(PanelStyle::icon(chosen ? QStringLiteral("folder") : QStringLiteral("folder_open")));
     m_label->setText(chosen ? QStringLiteral("Selected folder") : QStringLiteral("No folder selected"));
     m_line->setText(chosen ? path : QStringLiteral("Click Browse to select"));
-    m_line->setColor(chosen ? SyncStyle::ink : SyncStyle::lightGrey);
+    m_line->setColor(chosen ? PanelStyle::ink : PanelStyle::lightGrey);
 }
 
 QCoro::Task<> FolderSelector::_browse()

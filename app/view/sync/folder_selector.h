@@ -1,13 +1,13 @@
 #pragma once
 
-#include "view/sync/rounded_panel.h"
+#include "widgets/rounded_panel.h"
 
 #include <QCoroTask>
 
 class ActionButton;
+class ElidedLabel;
 class IconTile;
 class QLabel;
-class TaskElidedLabel;
 
 // The destination box of a sync tab: a folder tile, "Selected folder" over
 // the path on one line (cut with an ellipsis), or "No folder selected" over
@@ -31,7 +31,7 @@ private:
 
     IconTile *m_tile;
     QLabel *m_label;
-    TaskElidedLabel *m_line;
+    ElidedLabel *m_line;
     ActionButton *m_browse;
     bool m_choosing = false;
 };

@@ -1,10 +1,10 @@
 #include "view/sync/folders_card.h"
 
 #include "view/sync/patient_chip.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/action_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,14 +23,14 @@ bool samePatients(const QList<WifiPatient> &a, const QList<WifiPatient> &b)
     return true;
 }
 
-const ActionButton::Look textLook{.fill = Qt::white, .outline = SyncStyle::line, .text = SyncStyle::ink};
+const ActionButton::Look textLook{.fill = Qt::white, .outline = PanelStyle::line, .text = PanelStyle::ink};
 
 } // namespace
 
 FoldersCard::FoldersCard(Actions actions, QWidget *parent)
     : RoundedPanel(parent)
     , m_actions(std::move(actions))
-    , m_count(makeTaskLabel(QString(), 14, 600, SyncStyle::ink, nullptr))
+    , m_count(makePlainLabel(QString(), 14, 600, PanelStyle::ink, nullptr))
     , m_selectAll(new ActionButton(QStringLiteral("Select All"), QIcon(), textLook, [this] { m_actions.selectAll(); }))
     , m_clear(new ActionButton(QStringLiteral("Clear"), QIcon(), textLook, [this] { m_actions.clear(); }))
     , m_chipArea(new QWidget)

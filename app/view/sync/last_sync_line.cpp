@@ -1,7 +1,7 @@
 #include "view/sync/last_sync_line.h"
 
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -9,14 +9,14 @@
 
 LastSyncLine::LastSyncLine(const QIcon &icon, QWidget *parent)
     : QWidget(parent)
-    , m_text(makeTaskLabel(QString(), 13, 500, SyncStyle::grey, nullptr))
+    , m_text(makePlainLabel(QString(), 13, 500, PanelStyle::grey, nullptr))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addStretch(1);
     auto *symbol = new QLabel;
-    symbol->setPixmap(tintedPixmap(icon, SyncStyle::grey, 16, devicePixelRatioF()));
+    symbol->setPixmap(tintedPixmap(icon, PanelStyle::grey, 16, devicePixelRatioF()));
     row->addWidget(symbol);
     row->addWidget(m_text);
     row->addStretch(1);

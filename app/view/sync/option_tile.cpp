@@ -1,9 +1,9 @@
 #include "view/sync/option_tile.h"
 
-#include "view/main/mode_switch.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
+#include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,9 +12,9 @@
 OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &description,
                        std::function<void(bool)> onSwitch, QWidget *parent)
     : QWidget(parent)
-    , m_title(makeTaskLabel(title, 15, 600, SyncStyle::ink, nullptr))
-    , m_description(makeTaskLabel(description, 13, 400, SyncStyle::grey, nullptr))
-    , m_switch(new ModeSwitch)
+    , m_title(makePlainLabel(title, 15, 600, PanelStyle::ink, nullptr))
+    , m_description(makePlainLabel(description, 13, 400, PanelStyle::grey, nullptr))
+    , m_switch(new ToggleSwitch)
 {
     m_description->setWordWrap(true);
     auto *texts = new QVBoxLayout;
@@ -25,11 +25,11 @@ OptionTile::OptionTile(const QIcon &icon, const QString &title, const QString &d
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     if (!icon.isNull())
-        row->addWidget(new IconTile(icon, {.size = 44, .iconSize = 22, .radius = 12, .fill = SyncStyle::tint,
-                                           .iconColor = SyncStyle::dark}));
+        row->addWidget(new IconTile(icon, {.size = 44, .iconSize = 22, .radius = 12, .fill = PanelStyle::tint,
+                                           .iconColor = PanelStyle::dark}));
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
-    connect(m_switch, &ModeSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
+    connect(m_switch, &ToggleSwitch::toggleRequested, this, [onSwitch = std::move(onSwitch)](bool on) { onSwitch(on); });
     setValue(false);
 }
 
@@ -41,7 +41,7 @@ bool OptionTile::value() const
 void OptionTile::setValue(bool on)
 {
     m_switch->setOn(on);
-    m_switch->setTrackColor(on ? SyncStyle::dark : SyncStyle::switchOff);
+    m_switch->setTrackColor(on ? PanelStyle::dark : PanelStyle::switchOff);
 }
 
 void OptionTile::setDescription(const QString &description)

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-class ModeSwitch;
 class QLabel;
+class ToggleSwitch;
 
 // One row of an options card (`_buildOptionTile`): an icon tile when an
 // icon is given, the title over its description, and a switch at the
@@ -23,10 +23,10 @@ public:
     void setDescription(const QString &description);
     QString title() const;
     QString description() const;
-    ModeSwitch *toggle() const { return m_switch; }
+    ToggleSwitch *toggle() const { return m_switch; }
 
 private:
     QLabel *m_title;
     QLabel *m_description;
-    ModeSwitch *m_switch;
+    ToggleSwitch *m_switch;
 };

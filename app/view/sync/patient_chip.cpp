@@ -1,6 +1,6 @@
 #include "view/sync/patient_chip.h"
 
-#include "view/sync/sync_style.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -37,8 +37,8 @@ QString PatientChip::filesText() const
 
 QSize PatientChip::sizeHint() const
 {
-    const int textWidth = qMax(QFontMetrics(SyncStyle::inter(14, 600)).horizontalAdvance(m_name),
-                               QFontMetrics(SyncStyle::inter(12)).horizontalAdvance(filesText()));
+    const int textWidth = qMax(QFontMetrics(PanelStyle::inter(14, 600)).horizontalAdvance(m_name),
+                               QFontMetrics(PanelStyle::inter(12)).horizontalAdvance(filesText()));
     // A few pixels spare: text measured and text drawn may differ by one.
     return QSize(qMin(maxWidth, 2 * chipPadding + chipSymbolSize + chipGap + textWidth + 4), chipHeight);
 }
@@ -50,26 +50,26 @@ void PatientChip::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     QPainterPath shape;
     shape.addRoundedRect(box, 12, 12);
-    painter.fillPath(shape, m_selected ? SyncStyle::tint : Qt::white);
-    painter.setPen(QPen(m_selected ? SyncStyle::dark : SyncStyle::line, m_selected ? 1.5 : 1));
+    painter.fillPath(shape, m_selected ? PanelStyle::tint : Qt::white);
+    painter.setPen(QPen(m_selected ? PanelStyle::dark : PanelStyle::line, m_selected ? 1.5 : 1));
     painter.drawPath(shape);
 
-    const QIcon icon = SyncStyle::icon(m_selected ? QStringLiteral("check_circle") : QStringLiteral("folder"));
+    const QIcon icon = PanelStyle::icon(m_selected ? QStringLiteral("check_circle") : QStringLiteral("folder"));
     painter.drawPixmap(chipPadding, (height() - chipSymbolSize) / 2,
-                       tintedPixmap(icon, m_selected ? SyncStyle::dark : SyncStyle::grey, chipSymbolSize, devicePixelRatioF()));
+                       tintedPixmap(icon, m_selected ? PanelStyle::dark : PanelStyle::grey, chipSymbolSize, devicePixelRatioF()));
     const int textX = chipPadding + chipSymbolSize + chipGap;
     const int textWidth = qMax(0, width() - textX - chipPadding);
-    const QFont nameFont = SyncStyle::inter(14, 600);
-    const QFont countFont = SyncStyle::inter(12);
+    const QFont nameFont = PanelStyle::inter(14, 600);
+    const QFont countFont = PanelStyle::inter(12);
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics countMetrics(countFont);
     const int top = (height() - nameMetrics.height() - countMetrics.height() - 2) / 2;
     painter.setFont(nameFont);
-    painter.setPen(SyncStyle::ink);
+    painter.setPen(PanelStyle::ink);
     painter.drawText(QRect(textX, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(m_name, Qt::ElideRight, textWidth));
     painter.setFont(countFont);
-    painter.setPen(SyncStyle::grey);
+    painter.setPen(PanelStyle::grey);
     painter.drawText(QRect(textX, top + nameMetrics.height() + 2, textWidth, countMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, countMetrics.elidedText(filesText(), Qt::ElideRight, textWidth));
 }

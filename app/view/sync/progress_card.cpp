@@ -1,9 +1,9 @@
 #include "view/sync/progress_card.h"
 
 #include "view/sync/small_spinner.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
+#include "widgets/elided_label.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,12 +33,12 @@ protected:
         const qreal r = height() / 2.0;
         QPainterPath track;
         track.addRoundedRect(QRectF(rect()), r, r);
-        painter.fillPath(track, SyncStyle::tint);
+        painter.fillPath(track, PanelStyle::tint);
         if (m_fraction <= 0)
             return;
         QPainterPath filled;
         filled.addRoundedRect(QRectF(0, 0, qMax<qreal>(height(), width() * m_fraction), height()), r, r);
-        painter.fillPath(filled, SyncStyle::dark);
+        painter.fillPath(filled, PanelStyle::dark);
     }
 
 private:
@@ -47,14 +47,14 @@ private:
 
 ProgressCard::ProgressCard(QWidget *parent)
     : RoundedPanel(parent)
-    , m_count(makeTaskLabel(QString(), 14, 600, SyncStyle::ink, nullptr))
+    , m_count(makePlainLabel(QString(), 14, 600, PanelStyle::ink, nullptr))
     , m_bar(new Bar)
-    , m_file(new TaskElidedLabel(1, 13, 400, SyncStyle::grey))
+    , m_file(new ElidedLabel(1, 13, 400, PanelStyle::grey))
 {
     auto *top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(new SmallSpinner(18, SyncStyle::dark));
-    top->addWidget(makeTaskLabel(QStringLiteral("Syncing files..."), 15, 600, SyncStyle::ink, nullptr), 1);
+    top->addWidget(new SmallSpinner(18, PanelStyle::dark));
+    top->addWidget(makePlainLabel(QStringLiteral("Syncing files..."), 15, 600, PanelStyle::ink, nullptr), 1);
     top->addWidget(m_count);
 
     auto *column = new QVBoxLayout(this);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "view/sync/rounded_panel.h"
+#include "widgets/rounded_panel.h"
 
+class ElidedLabel;
 class QLabel;
-class TaskElidedLabel;
 
 // The Wi-Fi tab's card while a sync runs (`_buildProgressCard`): a spinner
 // and "Syncing files...", the files done and the total, a bar filled to
@@ -24,6 +24,6 @@ private:
 
     QLabel *m_count;
     Bar *m_bar;
-    TaskElidedLabel *m_file;
+    ElidedLabel *m_file;
     qreal m_fraction = 0;
 };

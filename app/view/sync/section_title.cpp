@@ -1,7 +1,7 @@
 #include "view/sync/section_title.h"
 
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -14,9 +14,9 @@ SectionTitle::SectionTitle(const QString &title, const QIcon &icon, QWidget *par
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto *symbol = new QLabel;
-    symbol->setPixmap(tintedPixmap(icon, SyncStyle::grey, 20, devicePixelRatioF()));
+    symbol->setPixmap(tintedPixmap(icon, PanelStyle::grey, 20, devicePixelRatioF()));
     row->addWidget(symbol);
-    QLabel *text = makeTaskLabel(title, 16, 600, SyncStyle::ink, nullptr);
+    QLabel *text = makePlainLabel(title, 16, 600, PanelStyle::ink, nullptr);
     text->setObjectName(QStringLiteral("sectionTitle"));
     row->addWidget(text, 1);
 }

@@ -1,9 +1,9 @@
 #include "view/sync/start_sync_button.h"
 
 #include "utils/colors.h"
-#include "view/home/card_shadow.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/card_shadow.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -63,12 +63,12 @@ void StartSyncButton::paintEvent(QPaintEvent *)
         CardShadow::paint(painter, box, buttonRadius, shadowBlur, 0.25 * p, shadowOffset);
     QPainterPath shape;
     shape.addRoundedRect(box, buttonRadius, buttonRadius);
-    painter.fillPath(shape, blend(SyncStyle::disabledFill, SyncStyle::dark, p));
+    painter.fillPath(shape, blend(PanelStyle::disabledFill, PanelStyle::dark, p));
     if (isEnabled() && isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 30));
 
-    const QColor content = blend(SyncStyle::lightGrey, Qt::white, p);
-    const QFont font = SyncStyle::inter(16, 600);
+    const QColor content = blend(PanelStyle::lightGrey, Qt::white, p);
+    const QFont font = PanelStyle::inter(16, 600);
     const QFontMetrics metrics(font);
     const int contentWidth = buttonSymbolSize + buttonIconGap + metrics.horizontalAdvance(text());
     const qreal x = box.center().x() - contentWidth / 2.0;

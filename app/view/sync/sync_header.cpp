@@ -1,10 +1,10 @@
 #include "view/sync/sync_header.h"
 
-#include "view/sync/sync_style.h"
 #include "view/sync/sync_tabs.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_label.h"
+#include "widgets/elided_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +25,11 @@ constexpr Form compactForm{24, 14, 2, QMargins(24, 16, 24, 16)};
 
 SyncHeader::SyncHeader(QWidget *parent)
     : QWidget(parent)
-    , m_title(makeTaskLabel(QString(), wideForm.titleSize, 700, SyncStyle::dark, nullptr))
-    , m_wideSubtitle(new TaskElidedLabel(wideForm.subtitleLines, wideForm.subtitleSize, 400, SyncStyle::grey))
-    , m_compactSubtitle(new TaskElidedLabel(compactForm.subtitleLines, compactForm.subtitleSize, 400, SyncStyle::grey))
-    , m_icon(new IconTile(QIcon(), {.size = 52, .iconSize = 28, .radius = 14, .fill = SyncStyle::tint,
-                                    .iconColor = SyncStyle::dark}))
+    , m_title(makePlainLabel(QString(), wideForm.titleSize, 700, PanelStyle::dark, nullptr))
+    , m_wideSubtitle(new ElidedLabel(wideForm.subtitleLines, wideForm.subtitleSize, 400, PanelStyle::grey))
+    , m_compactSubtitle(new ElidedLabel(compactForm.subtitleLines, compactForm.subtitleSize, 400, PanelStyle::grey))
+    , m_icon(new IconTile(QIcon(), {.size = 52, .iconSize = 28, .radius = 14, .fill = PanelStyle::tint,
+                                    .iconColor = PanelStyle::dark}))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *texts = new QVBoxLayout;
@@ -51,7 +51,7 @@ void SyncHeader::showTab(int tab)
     m_title->setText(info.title);
     m_wideSubtitle->setText(info.headerSubtitle);
     m_compactSubtitle->setText(info.headerSubtitle);
-    m_icon->setIcon(SyncStyle::icon(info.headerIcon));
+    m_icon->setIcon(PanelStyle::icon(info.headerIcon));
 }
 
 void SyncHeader::setCompact(bool compact)
@@ -80,7 +80,7 @@ QString SyncHeader::title() const
     return m_title->text();
 }
 
-TaskElidedLabel *SyncHeader::shownSubtitle() const
+ElidedLabel *SyncHeader::shownSubtitle() const
 {
     return m_compact ? m_compactSubtitle : m_wideSubtitle;
 }
@@ -104,5 +104,5 @@ void SyncHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), SyncStyle::line);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), PanelStyle::line);
 }

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class IconTile;
 class QLabel;
-class TaskElidedLabel;
 
 // The white band above the selected tab: its title in bold and its header
 // subtitle, with the tab's icon at the right in the wide form. The compact
@@ -29,12 +29,12 @@ protected:
 
 private:
     void applyLook();
-    TaskElidedLabel *shownSubtitle() const;
+    ElidedLabel *shownSubtitle() const;
 
     bool m_compact = false;
     QLabel *m_title;
     // One subtitle per form, since the forms differ in size and lines.
-    TaskElidedLabel *m_wideSubtitle;
-    TaskElidedLabel *m_compactSubtitle;
+    ElidedLabel *m_wideSubtitle;
+    ElidedLabel *m_compactSubtitle;
     IconTile *m_icon;
 };

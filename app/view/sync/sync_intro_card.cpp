@@ -1,21 +1,21 @@
 #include "view/sync/sync_intro_card.h"
 
 #include "utils/colors.h"
-#include "view/sync/sync_style.h"
-#include "view/tasks/task_label.h"
 #include "widgets/icon_tile.h"
+#include "widgets/panel_style.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 SyncIntroCard::SyncIntroCard(const QIcon &icon, const QString &title, const QString &text, QWidget *parent)
-    : RoundedPanel({.fill = SyncStyle::dark, .border = Qt::transparent, .radius = 18}, parent)
+    : RoundedPanel({.fill = PanelStyle::dark, .border = Qt::transparent, .radius = 18}, parent)
 {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
-    texts->addWidget(makeTaskLabel(title, 18, 700, Qt::white, nullptr));
-    QLabel *body = makeTaskLabel(text, 14, 400, withOpacity(Qt::white, 0.75), nullptr);
+    texts->addWidget(makePlainLabel(title, 18, 700, Qt::white, nullptr));
+    QLabel *body = makePlainLabel(text, 14, 400, withOpacity(Qt::white, 0.75), nullptr);
     body->setWordWrap(true);
     texts->addWidget(body);
 

@@ -1,8 +1,8 @@
 #include "view/sync/sync_sidebar_item.h"
 
 #include "utils/colors.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QEvent>
@@ -56,42 +56,42 @@ void SyncSidebarItem::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, itemRadius, itemRadius);
-    painter.fillPath(shape, blend(withOpacity(SyncStyle::tint, 0), SyncStyle::tint, p));
+    painter.fillPath(shape, blend(withOpacity(PanelStyle::tint, 0), PanelStyle::tint, p));
     if (underMouse() && p < 1)
         painter.fillPath(shape, QColor(0, 0, 0, 8));
-    painter.setPen(QPen(blend(withOpacity(SyncStyle::line, 0), SyncStyle::line, p), 1));
+    painter.setPen(QPen(blend(withOpacity(PanelStyle::line, 0), PanelStyle::line, p), 1));
     painter.drawPath(shape);
 
     const QRectF tile(itemPadding, (height() - tileSize) / 2.0, tileSize, tileSize);
     QPainterPath tileShape;
     tileShape.addRoundedRect(tile, 12, 12);
-    painter.fillPath(tileShape, blend(SyncStyle::tint, SyncStyle::dark, p));
-    const QColor iconColor = blend(SyncStyle::grey, Qt::white, p);
+    painter.fillPath(tileShape, blend(PanelStyle::tint, PanelStyle::dark, p));
+    const QColor iconColor = blend(PanelStyle::grey, Qt::white, p);
     painter.drawPixmap(QPointF(tile.center().x() - itemSymbolSize / 2.0, tile.center().y() - itemSymbolSize / 2.0),
                        tintedPixmap(m_icon, iconColor, itemSymbolSize, devicePixelRatioF()));
 
     const int textX = itemPadding + tileSize + textGap;
     const int textRight = width() - itemPadding - chevronSize - 6;
-    const QFont titleFont = SyncStyle::inter(15, 600);
-    const QFont subtitleFont = SyncStyle::inter(13);
+    const QFont titleFont = PanelStyle::inter(15, 600);
+    const QFont subtitleFont = PanelStyle::inter(13);
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics subtitleMetrics(subtitleFont);
     const int textWidth = qMax(0, textRight - textX);
     const int blockHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
     const int top = (height() - blockHeight) / 2;
     painter.setFont(titleFont);
-    painter.setPen(SyncStyle::ink);
+    painter.setPen(PanelStyle::ink);
     painter.drawText(QRect(textX, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(text(), Qt::ElideRight, textWidth));
     painter.setFont(subtitleFont);
-    painter.setPen(SyncStyle::grey);
+    painter.setPen(PanelStyle::grey);
     painter.drawText(QRect(textX, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
 
     if (p > 0) {
         painter.setOpacity(p);
         painter.drawPixmap(width() - itemPadding - chevronSize, (height() - chevronSize) / 2,
-                           tintedPixmap(SyncStyle::icon(QStringLiteral("chevron_right")), SyncStyle::dark, chevronSize,
+                           tintedPixmap(PanelStyle::icon(QStringLiteral("chevron_right")), PanelStyle::dark, chevronSize,
                                         devicePixelRatioF()));
     }
 }

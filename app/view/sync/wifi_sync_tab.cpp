@@ -1,23 +1,23 @@
 #include "view/sync/wifi_sync_tab.h"
 
 #include "utils/failure_text.h"
-#include "view/main/confirm_dialog.h"
-#include "view/sync/busy_overlay.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/folder_selector.h"
 #include "view/sync/folders_card.h"
 #include "view/sync/last_sync_line.h"
 #include "view/sync/option_tile.h"
 #include "view/sync/progress_card.h"
-#include "view/sync/rounded_panel.h"
 #include "view/sync/running_syncs.h"
 #include "view/sync/section_title.h"
 #include "view/sync/start_sync_button.h"
 #include "view/sync/sync_centre_setup.h"
 #include "view/sync/sync_intro_card.h"
 #include "view/sync/sync_logging.h"
-#include "view/sync/sync_style.h"
 #include "view/sync/tab_column.h"
+#include "widgets/busy_overlay.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/panel_style.h"
+#include "widgets/rounded_panel.h"
 #include "widgets/snack_bar.h"
 #include "wifi_sync/wifi_sync_client.h"
 
@@ -73,14 +73,14 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
                                         m_deleteAfterSync = on;
                                         refresh();
                                     });
-    m_syncButton = new StartSyncButton(SyncStyle::icon(QStringLiteral("sync")), QStringLiteral("Start WiFi Sync"));
+    m_syncButton = new StartSyncButton(PanelStyle::icon(QStringLiteral("sync")), QStringLiteral("Start WiFi Sync"));
     m_progress = new ProgressCard;
-    m_lastSyncLine = new LastSyncLine(SyncStyle::icon(QStringLiteral("history")));
+    m_lastSyncLine = new LastSyncLine(PanelStyle::icon(QStringLiteral("history")));
 
     const TabColumn column = TabColumn::fill(this);
     QVBoxLayout *layout = column.layout;
     layout->addWidget(new SyncIntroCard(
-        SyncStyle::icon(QStringLiteral("wifi")), QStringLiteral("WiFi Direct Sync"),
+        PanelStyle::icon(QStringLiteral("wifi")), QStringLiteral("WiFi Direct Sync"),
         QStringLiteral("Transfer files directly from your mobile device over local network. Both devices must be on the "
                        "same WiFi or use mobile hotspot.")));
     // A section is one block with the gap above it, so a hidden one leaves
@@ -95,15 +95,15 @@ WifiSyncTab::WifiSyncTab(QWidget *parent)
         layout->addWidget(block);
         return block;
     };
-    section(new SectionTitle(QStringLiteral("Connection"), SyncStyle::icon(QStringLiteral("wifi"))), m_connection);
+    section(new SectionTitle(QStringLiteral("Connection"), PanelStyle::icon(QStringLiteral("wifi"))), m_connection);
     m_foldersSection = section(
-        new SectionTitle(QStringLiteral("Select Folders"), SyncStyle::icon(QStringLiteral("folder"))), m_folders);
-    section(new SectionTitle(QStringLiteral("Destination"), SyncStyle::icon(QStringLiteral("save"))), m_destinationCard);
+        new SectionTitle(QStringLiteral("Select Folders"), PanelStyle::icon(QStringLiteral("folder"))), m_folders);
+    section(new SectionTitle(QStringLiteral("Destination"), PanelStyle::icon(QStringLiteral("save"))), m_destinationCard);
     auto *options = new RoundedPanel;
     auto *optionRows = new QVBoxLayout(options);
     optionRows->setContentsMargins(20, 18, 20, 18);
     optionRows->addWidget(m_deleteOption);
-    section(new SectionTitle(QStringLiteral("Options"), SyncStyle::icon(QStringLiteral("tune"))), options);
+    section(new SectionTitle(QStringLiteral("Options"), PanelStyle::icon(QStringLiteral("tune"))), options);
     layout->addSpacing(32 - StartSyncButton::shadowReach());
     layout->addWidget(m_syncButton, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
@@ -320,7 +320,7 @@ QCoro::Task<bool> WifiSyncTab::approveDeletion(QPointer<WifiSyncTab> self, int f
 QCoro::Task<bool> WifiSyncTab::confirmDeletion(int fileCount)
 {
     ConfirmDialog::Content question;
-    question.icon = SyncStyle::icon(QStringLiteral("delete"));
+    question.icon = PanelStyle::icon(QStringLiteral("delete"));
     question.title = QStringLiteral("Delete files from the phone?");
     question.message = QStringLiteral("The phone will delete %1 once each has been copied completely. Files that do not "
                                       "arrive complete stay on the phone.")
@@ -388,7 +388,7 @@ void WifiSyncTab::showOutcome(const SyncResult &result)
 QCoro::Task<bool> WifiSyncTab::confirmClose()
 {
     ConfirmDialog::Content question;
-    question.icon = SyncStyle::icon(QStringLiteral("wifi"));
+    question.icon = PanelStyle::icon(QStringLiteral("wifi"));
     question.title = QStringLiteral("Stop the WiFi sync?");
     question.message = QStringLiteral("Leaving this tab stops the running sync after the current file. Files copied so far "
                                       "stay in the destination.");

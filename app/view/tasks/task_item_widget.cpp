@@ -1,14 +1,14 @@
 #include "view/tasks/task_item_widget.h"
 
 #include "utils/colors.h"
-#include "view/tasks/task_elided_label.h"
-#include "view/tasks/task_icon_label.h"
-#include "view/tasks/task_label.h"
-#include "view/tasks/task_panel_palette.h"
-#include "view/tasks/task_progress_bar.h"
-#include "view/tasks/task_progress_ring.h"
-#include "view/tasks/task_status_style.h"
 #include "view/tasks/tasks_panel_dialog.h"
+#include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
+#include "widgets/tasks/task_icon_label.h"
+#include "widgets/tasks/task_panel_palette.h"
+#include "widgets/tasks/task_progress_bar.h"
+#include "widgets/tasks/task_progress_ring.h"
+#include "widgets/tasks/task_status_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,17 +31,17 @@ QString percentText(double progress)
 TaskItemWidget::TaskItemWidget(const BackgroundTask &task, QWidget *parent)
     : QWidget(parent)
     , m_direction(new TaskIconLabel(QStringLiteral("upload"), TaskPanelPalette::amber, 18, this))
-    , m_name(new TaskElidedLabel(1, 14, QFont::Medium, TaskPanelPalette::text, this))
-    , m_status(makeTaskLabel({}, 12, QFont::Normal, TaskPanelPalette::amber, this))
+    , m_name(new ElidedLabel(1, 14, QFont::Medium, TaskPanelPalette::text, this))
+    , m_status(makePlainLabel({}, 12, QFont::Normal, TaskPanelPalette::amber, this))
     , m_ring(new TaskProgressRing(22, TaskStatusStyle::of(TaskStatus::inProgress).color, this))
     , m_retry(new QToolButton(this))
     , m_statusIcon(new TaskIconLabel(QStringLiteral("clock"), TaskPanelPalette::amber, 20, this))
     , m_progressPart(new QWidget(this))
     , m_bar(new TaskProgressBar(6, TaskPanelPalette::indigo, m_progressPart))
-    , m_percent(makeTaskLabel({}, 12, QFont::Medium, TaskPanelPalette::mutedText, m_progressPart))
-    , m_bytes(makeTaskLabel({}, 12, QFont::Normal, TaskPanelPalette::mutedText, m_progressPart))
+    , m_percent(makePlainLabel({}, 12, QFont::Medium, TaskPanelPalette::mutedText, m_progressPart))
+    , m_bytes(makePlainLabel({}, 12, QFont::Normal, TaskPanelPalette::mutedText, m_progressPart))
     , m_errorBox(new QFrame(this))
-    , m_error(new TaskElidedLabel(2, 12, QFont::Normal, QColor(0xFC, 0xA5, 0xA5), m_errorBox))
+    , m_error(new ElidedLabel(2, 12, QFont::Normal, QColor(0xFC, 0xA5, 0xA5), m_errorBox))
 {
     m_name->setObjectName(QStringLiteral("name"));
     m_status->setObjectName(QStringLiteral("status"));
@@ -120,7 +120,7 @@ void TaskItemWidget::setTask(const BackgroundTask &task)
                          style.color);
     m_name->setText(task.name);
     m_status->setText(style.text);
-    setTaskLabelColor(m_status, style.color);
+    setPlainLabelColor(m_status, style.color);
     m_statusIcon->setIcon(style.icon, style.color);
 
     m_ring->setVisible(running);

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QFrame;
 class QLabel;
 class QToolButton;
-class TaskElidedLabel;
 class TaskIconLabel;
 class TaskProgressBar;
 class TaskProgressRing;
@@ -35,7 +35,7 @@ protected:
 private:
     BackgroundTask m_task;
     TaskIconLabel *m_direction;
-    TaskElidedLabel *m_name;
+    ElidedLabel *m_name;
     QLabel *m_status;
     TaskProgressRing *m_ring;
     QToolButton *m_retry;
@@ -45,5 +45,5 @@ private:
     QLabel *m_percent;
     QLabel *m_bytes;
     QFrame *m_errorBox;
-    TaskElidedLabel *m_error;
+    ElidedLabel *m_error;
 };

@@ -1,8 +1,8 @@
 #include "view/tasks/task_stat_badge.h"
 
 #include "utils/colors.h"
-#include "view/tasks/task_label.h"
-#include "view/tasks/task_panel_palette.h"
+#include "widgets/plain_label.h"
+#include "widgets/tasks/task_panel_palette.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -11,8 +11,8 @@
 TaskStatBadge::TaskStatBadge(const QString &label, const QColor &color, QWidget *parent)
     : QWidget(parent)
     , m_color(color)
-    , m_count(makeTaskLabel(QStringLiteral("0"), 20, QFont::Bold, color, this))
-    , m_label(makeTaskLabel(label, 12, QFont::Medium, TaskPanelPalette::mutedText, this))
+    , m_count(makePlainLabel(QStringLiteral("0"), 20, QFont::Bold, color, this))
+    , m_label(makePlainLabel(label, 12, QFont::Medium, TaskPanelPalette::mutedText, this))
 {
     m_count->setAlignment(Qt::AlignCenter);
     m_label->setAlignment(Qt::AlignCenter);

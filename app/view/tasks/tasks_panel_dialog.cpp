@@ -1,15 +1,15 @@
 #include "view/tasks/tasks_panel_dialog.h"
 
+#include "controller/tasks/background_task_manager.h"
 #include "framework/app_scope.h"
 #include "framework/deferred_refresh.h"
-#include "controller/tasks/background_task_manager.h"
-#include "view/tasks/task_icon_label.h"
 #include "view/tasks/task_item_widget.h"
-#include "view/tasks/task_label.h"
-#include "view/tasks/task_panel_palette.h"
-#include "view/tasks/task_progress_bar.h"
 #include "view/tasks/task_stat_badge.h"
-#include "view/tasks/task_status_style.h"
+#include "widgets/plain_label.h"
+#include "widgets/tasks/task_icon_label.h"
+#include "widgets/tasks/task_panel_palette.h"
+#include "widgets/tasks/task_progress_bar.h"
+#include "widgets/tasks/task_status_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ QWidget *TasksPanelDialog::_buildHeader()
     auto *icon = new TaskIconLabel(QStringLiteral("sync"), TaskPanelPalette::indigo, 22, header);
     icon->setFixedSize(40, 40);
     icon->setStyleSheet(QStringLiteral("background: rgba(99, 102, 241, 0.18); border-radius: 12px;"));
-    auto *title = makeTaskLabel(QStringLiteral("Background Tasks"), 18, QFont::Bold, TaskPanelPalette::text, header);
+    auto *title = makePlainLabel(QStringLiteral("Background Tasks"), 18, QFont::Bold, TaskPanelPalette::text, header);
     title->setObjectName(QStringLiteral("title"));
 
     auto *close = new QToolButton(header);
@@ -116,10 +116,10 @@ QWidget *TasksPanelDialog::_buildProgressSummary()
     column->setSpacing(10);
 
     auto *caption = new QHBoxLayout;
-    caption->addWidget(makeTaskLabel(QStringLiteral("Overall Progress"), 13, QFont::Medium,
+    caption->addWidget(makePlainLabel(QStringLiteral("Overall Progress"), 13, QFont::Medium,
                                      TaskPanelPalette::mutedText, summary));
     caption->addStretch(1);
-    m_overallText = makeTaskLabel({}, 13, QFont::DemiBold, TaskPanelPalette::text, summary);
+    m_overallText = makePlainLabel({}, 13, QFont::DemiBold, TaskPanelPalette::text, summary);
     m_overallText->setObjectName(QStringLiteral("overallText"));
     caption->addWidget(m_overallText);
 
@@ -159,9 +159,9 @@ QWidget *TasksPanelDialog::_buildTasksList()
     empty->addWidget(new TaskIconLabel(QStringLiteral("checklist"), TaskPanelPalette::faintText, 64, m_emptyPage),
                      0, Qt::AlignHCenter);
     empty->addSpacing(8);
-    auto *title = makeTaskLabel(QStringLiteral("No tasks"), 16, QFont::DemiBold, TaskPanelPalette::mutedText, m_emptyPage);
+    auto *title = makePlainLabel(QStringLiteral("No tasks"), 16, QFont::DemiBold, TaskPanelPalette::mutedText, m_emptyPage);
     title->setObjectName(QStringLiteral("emptyTitle"));
-    auto *hint = makeTaskLabel(QStringLiteral("Upload or download files to see tasks here"), 13, QFont::Normal,
+    auto *hint = makePlainLabel(QStringLiteral("Upload or download files to see tasks here"), 13, QFont::Normal,
                                TaskPanelPalette::faintText, m_emptyPage);
     hint->setObjectName(QStringLiteral("emptyHint"));
     empty->addWidget(title, 0, Qt::AlignHCenter);
@@ -195,7 +195,7 @@ QWidget *TasksPanelDialog::_buildFooter()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
-    m_totalText = makeTaskLabel({}, 13, QFont::Normal, TaskPanelPalette::faintText, footer);
+    m_totalText = makePlainLabel({}, 13, QFont::Normal, TaskPanelPalette::faintText, footer);
     m_totalText->setObjectName(QStringLiteral("totalText"));
 
     m_clearCompleted = new QPushButton(QStringLiteral("Clear Completed"), footer);

@@ -1,7 +1,7 @@
 #include "view/details/kit/kit_question_dialog.h"
 
 #include "framework/dialog_route.h"
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
 #include "widgets/icon_tile.h"
 
 #include <QHBoxLayout>

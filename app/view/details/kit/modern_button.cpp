@@ -1,7 +1,7 @@
 #include "view/details/kit/modern_button.h"
 
 #include "utils/colors.h"
-#include "view/home/card_shadow.h"
+#include "widgets/card_shadow.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>

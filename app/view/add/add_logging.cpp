@@ -1,5 +1,0 @@
-#include "view/add/add_logging.h"
-
-#include "utils/logging.h"
-
-VANDRO_LOGGING_CATEGORY(lcAdd, "vandro.add")

@@ -1,5 +1,0 @@
-#include "view/category/catalogue_logging.h"
-
-#include "utils/logging.h"
-
-VANDRO_LOGGING_CATEGORY(lcCatalogue, "vandro.catalogue")

@@ -2,7 +2,6 @@
 
 #include "platform/file_dialogs.h"
 #include "utils/failure_text.h"
-#include "view/sync/sync_logging.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 #include "widgets/widgets_logging.h"

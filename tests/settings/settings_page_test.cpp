@@ -9,6 +9,7 @@
 #include "platform/preferences.h"
 #include "services/auth/token_store.h"
 #include "view/init_screen/splash.h"
+#include "view/main/session_logout.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/settings/info_row.h"
 #include "view/settings/quick_action_tile.h"
@@ -32,7 +33,7 @@ class SettingsPage : public SyncCentreServices, public ::testing::Test {
 protected:
     DesktopSettingsPage *showPage()
     {
-        page = new DesktopSettingsPage;
+        page = new DesktopSettingsPage(&SessionLogout::run);
         (void)window.navigator->push(new PageRoute(page));
         settle();
         return page;
@@ -217,7 +218,7 @@ TEST_P(SettingsLogout, EndsTheSessionOnlyWhenConfirmed)
     expectSignedOut();
     // The next session's page starts without a sync folder.
     prefs().setInt(QStringLiteral("doctorId"), doctorId);
-    EXPECT_EQ(DesktopSettingsPage().syncFolderRow()->value(), QStringLiteral("Not selected"));
+    EXPECT_EQ(DesktopSettingsPage(&SessionLogout::run).syncFolderRow()->value(), QStringLiteral("Not selected"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SettingsLogout,

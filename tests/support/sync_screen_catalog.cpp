@@ -4,6 +4,7 @@
 #include "framework/page_route.h"
 #include "support/sync_centre_services.h"
 #include "view/main/desktop_main_view.h"
+#include "view/main/session_logout.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/settings/quick_action_tile.h"
 #include "view/sync/cloud_sync_tab.h"
@@ -68,7 +69,7 @@ QWidget *syncCentre(QWidget *window)
 
 QWidget *settings(QWidget *window)
 {
-    return over(window, [] { return new DesktopSettingsPage; });
+    return over(window, [] { return new DesktopSettingsPage(&SessionLogout::run); });
 }
 
 QWidget *mainViewOnSyncCentre(QWidget *window)

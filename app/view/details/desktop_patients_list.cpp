@@ -1,7 +1,6 @@
 #include "view/details/desktop_patients_list.h"
 
 #include "utils/failure_text.h"
-#include "view/home/home_logging.h"
 #include "controller/drive_provider.h"
 #include "utils/colors.h"
 #include "view/details/details_logging.h"

@@ -9,6 +9,7 @@
 #include "view/home/desktop_home.h"
 #include "view/local/desktop_sub_folder_files_list.h"
 #include "view/local/patients_sub_folder_list_desktop.h"
+#include "view/main/session_logout.h"
 #include "view/manage_diseases/desktop_manage_diseases.h"
 #include "view/settings/desktop_settings_page.h"
 #include "view/sync/desktop_sync_screen.h"
@@ -27,7 +28,7 @@ QWidget *PageFactory::create(PageKind kind, const DriveProvider &drive)
     case PageKind::manageCategory:
         return new DesktopManageCategory;
     case PageKind::settings:
-        return new DesktopSettingsPage;
+        return new DesktopSettingsPage(&SessionLogout::run);
     case PageKind::patientFolders:
         return new DesktopPatientsDetailsFolder;
     case PageKind::folderFiles:

@@ -8,7 +8,6 @@
 #include "platform/preferences.h"
 #include "services/api/network_repository.h"
 #include "utils/failure_text.h"
-#include "view/main/session_logout.h"
 #include "view/settings/info_row.h"
 #include "view/settings/quick_action_tile.h"
 #include "view/settings/settings_card.h"
@@ -22,7 +21,6 @@
 #include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 #include "widgets/scoped_service.h"
-#include "widgets/session_end.h"
 #include "widgets/snack_bar.h"
 
 #include <QFrame>
@@ -43,8 +41,9 @@ const ActionButton::Look filledLook{.fill = PanelStyle::dark, .text = Qt::white}
 
 } // namespace
 
-DesktopSettingsPage::DesktopSettingsPage(QWidget *parent)
+DesktopSettingsPage::DesktopSettingsPage(Logout logout, QWidget *parent)
     : QWidget(parent)
+    , m_logout(std::move(logout))
     , m_drive(AppScope::current()->get<DriveProvider>())
     , m_refresh(new DeferredRefresh(this, [this] { refresh(); }))
     , m_syncFolder(prefs().getString(syncPathKey).value_or(QString()))
@@ -218,10 +217,8 @@ QCoro::Task<> DesktopSettingsPage::_logout()
         co_return;
     const QPointer<DesktopSettingsPage> self(this);
     m_loggingOut = true;
-    // Stops the running syncs, signs out of storage, clears every
-    // preference and the token, then shows the splash screen.
     const QPointer<QWidget> from(this);
-    co_await SessionEnd::run(from);
+    co_await m_logout(from);
     if (self)
         m_loggingOut = false;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class ActionButton;
 class DeferredRefresh;
@@ -22,7 +25,11 @@ class DesktopSettingsPage : public QWidget {
 public:
     static constexpr int snackBarMs = 4000;
 
-    explicit DesktopSettingsPage(QWidget *parent = nullptr);
+    // Ends the session from `from`: stops the syncs, signs out and shows the
+    // screen a session ends on. The shell, which knows that screen, gives it.
+    using Logout = std::function<QCoro::Task<>(QPointer<QWidget> from)>;
+
+    explicit DesktopSettingsPage(Logout logout, QWidget *parent = nullptr);
 
     const QString &syncFolder() const { return m_syncFolder; }
     bool isDeleting() const { return m_deleting; }
@@ -49,6 +56,7 @@ private:
     QCoro::Task<> _showDeleteAccountDialog();
     QCoro::Task<> _deleteAccount();
 
+    Logout m_logout;
     DriveProvider &m_drive;
     DeferredRefresh *m_refresh;
     QString m_syncFolder;

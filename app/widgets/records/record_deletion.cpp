@@ -5,7 +5,6 @@
 #include "services/api/network_repository.h"
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
-#include "view/home/home_logging.h"
 #include "widgets/records/add_logging.h"
 #include "widgets/scoped_service.h"
 

@@ -6,15 +6,28 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QPalette>
+#include <QResource>
 
 VANDRO_LOGGING_CATEGORY(lcTheme, "vandro.theme")
 
 namespace {
 const QString fallbackFamily = QStringLiteral("Inter");
+
+// A bundled typeface is used where it lies in the program, without a copy;
+// a file is read into memory.
+QByteArray typefaceData(const QString &path)
+{
+    const QResource bundled(path);
+    if (bundled.isValid() && bundled.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(bundled.data()), bundled.size());
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 void AppTheme::apply(QApplication &app)
@@ -42,7 +55,7 @@ int AppTheme::loadFonts(const QString &folder)
     QDirIterator it(folder, patterns, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFontDatabase::addApplicationFont(path) >= 0)
+        if (QFontDatabase::addApplicationFontFromData(typefaceData(path)) >= 0)
             ++loaded;
         else
             qCWarning(lcTheme) << "could not load the typeface" << path;

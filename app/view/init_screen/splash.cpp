@@ -8,6 +8,7 @@
 #include "services/auth/token_store.h"
 
 #include <QCoroTimer>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -27,8 +28,11 @@ Splash::Splash(std::chrono::milliseconds delay, QWidget *parent)
     logo->setObjectName(QStringLiteral("splashLogo"));
     logo->setFixedSize(logoBox);
     logo->setAlignment(Qt::AlignCenter);
-    logo->setPixmap(QPixmap(QStringLiteral(":/asstes/icons/vandrologo.png"))
-                        .scaled(logoBox, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Read by the built-in PNG reader: guessing the format would load every
+    // image plug-in first.
+    QImageReader logoFile(QStringLiteral(":/asstes/icons/vandrologo.png"), "png");
+    logoFile.setAutoDetectImageFormat(false);
+    logo->setPixmap(QPixmap::fromImage(logoFile.read()).scaled(logoBox, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(logo, 0, Qt::AlignCenter);
 

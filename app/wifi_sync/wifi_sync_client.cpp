@@ -1,16 +1,22 @@
 #include "wifi_sync/wifi_sync_client.h"
 
+#include "platform/http/curl_transfer.h"
+#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/blocking_job.h"
 #include "wifi_sync/local_sync_path.h"
-#include "wifi_sync/peer_transport.h"
 #include "wifi_sync/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
 
+#include <QBuffer>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QObject>
 #include <QSet>
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -49,18 +55,69 @@ QUrl checkedUrl(const QString &baseUrl, const char *path)
     return url;
 }
 
-// A body shorter or longer than its Content-Length is not the file.
-void requireLength(const std::optional<qint64> &announced, qint64 received)
+// The most of an answer's body kept where only its status counts.
+constexpr qint64 ignoredBodyLimit = 64 * 1024;
+
+// Every exchange with the phone: no header of the client's own beyond the
+// body's, never through a proxy.
+CurlTransfer::Request phoneRequest(const QUrl &url)
 {
-    if (announced && *announced != received)
-        throw AppException(QStringLiteral("Incomplete download: %1 of %2 bytes").arg(received).arg(*announced));
+    CurlTransfer::Request request;
+    request.url = url;
+    request.noProxy = true;
+    return request;
+}
+
+// The answer; throws what stopped the exchange.
+QCoro::Task<CurlTransfer::Answer> exchangeWithPhone(CurlTransfer &transfer, CurlTransfer::Request request)
+{
+    const QString method = QString::fromLatin1(request.method);
+    const QUrl url = request.url;
+    QFuture<CurlTransfer::Answer> answering = transfer.start(std::move(request)).answer;
+    CurlTransfer::Answer answer = co_await answering;
+    if (answer.writeFailure)
+        std::rethrow_exception(answer.writeFailure);
+    if (answer.transportError != QNetworkReply::NoError)
+        throw HttpError(method, url, answer.transportError);
+    // No Accept-Encoding is sent; bytes in another encoding would be taken as they are.
+    const QByteArray encoding = answer.header("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        throw AppException(QStringLiteral("The phone sent an answer in the encoding \"%1\"").arg(QString::fromLatin1(encoding)));
+    co_return answer;
+}
+
+struct PhoneJson {
+    int status = 0;
+    QJsonDocument json;   // decoded for status 200 only
+};
+
+// `deadline` bounds the whole exchange, `inactivity` each silence (zero: none).
+QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::milliseconds deadline,
+                               std::chrono::milliseconds inactivity)
+{
+    CurlTransfer::Request request = phoneRequest(url);
+    request.deadline = deadline;
+    request.inactivity = inactivity;
+    request.keepLimit = WifiSyncProtocol::maxJsonBytes;
+    const CurlTransfer::Answer answer = co_await exchangeWithPhone(transfer, request);
+    PhoneJson json;
+    json.status = answer.status;
+    if (answer.status != 200)
+        co_return json;
+    // Larger answers are refused rather than held in memory.
+    if (answer.overLimit)
+        throw AppException(QStringLiteral("The answer is larger than %1 MiB").arg(WifiSyncProtocol::maxJsonBytes / (1024 * 1024)));
+    json.json = WifiSyncProtocol::decodeJson(answer.body, answer.header("Content-Type"));
+    co_return json;
 }
 
 } // namespace
 
-// Writes a download to its staged file, creating its folders on the first
-// byte of a 200 answer, and reports the progress per chunk.
-class WifiSyncClient::FileSink final : public DownloadSink {
+// Writes a download to its staged file, creating its folders once the head
+// of a 200 answer is in. The bytes arrive on the transfer's thread; their
+// progress is reported on the client's, at most once per turn of its event
+// loop and always up to the last byte.
+class WifiSyncClient::FileSink final {
 public:
     FileSink(const WifiSyncClient &client, const FileJob &job)
         : m_client(client)
@@ -69,9 +126,9 @@ public:
     {
     }
 
-    void begin(std::optional<qint64> contentLength) override
+    void begin(qint64 announced)
     {
-        m_expected = contentLength.value_or(0);
+        m_expected = qMax<qint64>(announced, 0);
         if (m_job.paths) {
             m_job.paths->prepareFolder(m_job.localPath);
         } else {
@@ -82,23 +139,41 @@ public:
         m_file.emplace(m_job.localPath);
     }
 
-    void write(const QByteArray &chunk) override
+    void write(const char *data, qint64 size)
     {
-        m_file->write(chunk.constData(), chunk.size());
-        m_received += chunk.size();
-        if (m_client.onFileProgress)
-            m_client.onFileProgress(m_name, m_received, m_expected);
+        m_file.value().write(data, size);
+        m_received += size;
+        if (!m_reportDue.exchange(true)) {
+            auto report = [this] { reportProgress(); };
+            QMetaObject::invokeMethod(&m_relay, report, Qt::QueuedConnection);
+        }
     }
 
-    void commit(bool durable) { m_file->commit(durable); }
+    // On the client's thread.
+    void reportProgress()
+    {
+        m_reportDue = false;
+        const qint64 received = m_received;
+        if (received <= m_reported)
+            return;
+        m_reported = received;
+        if (m_client.onFileProgress)
+            m_client.onFileProgress(m_name, received, m_expected);
+    }
+
+    void commit(bool durable) { m_file.value().commit(durable); }
 
 private:
     const WifiSyncClient &m_client;
     const FileJob &m_job;
     QString m_name;
-    qint64 m_expected = 0;
-    qint64 m_received = 0;
+    std::atomic<qint64> m_expected{0};
+    std::atomic<qint64> m_received{0};
+    std::atomic<bool> m_reportDue{false};
+    qint64 m_reported = 0;
     std::optional<StagedFile> m_file;
+    // Lives on the client's thread; reports still queued die with it.
+    QObject m_relay;
 };
 
 std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeouts timeouts)
@@ -109,7 +184,7 @@ std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeout
 WifiSyncClient::WifiSyncClient(int port, WifiSyncTimeouts timeouts)
     : m_port(port)
     , m_timeouts(timeouts)
-    , m_transport(std::make_unique<PeerTransport>())
+    , m_transfer(std::make_unique<CurlTransfer>())
 {
 }
 
@@ -123,13 +198,13 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
     m_baseUrl = base;
     status(QStringLiteral("Connecting to %1...").arg(base));
 
-    PeerTransport::JsonAnswer answer;
+    PhoneJson answer;
     QString failure;
     try {
         if (!WifiSyncProtocol::isValidHost(host))
             throw AppException(QStringLiteral("\"%1\" is not an IPv4 address or a host name").arg(host));
         const QUrl url = checkedUrl(base, handshakePath);
-        answer = co_await m_transport->getJson(url, m_timeouts.handshake, Duration::zero());
+        answer = co_await getJson(*m_transfer, url, m_timeouts.handshake, Duration::zero());
         if (answer.status == 200 && !answer.json.isObject())
             throw AppException(QStringLiteral("The handshake answer is not a JSON object"));
     } catch (const std::exception &error) {
@@ -173,7 +248,7 @@ QCoro::Task<QList<WifiPatient>> WifiSyncClient::listPatients()
     std::exception_ptr failure;
     try {
         const QUrl url = checkedUrl(session.baseUrl, patientsPath);
-        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        const PhoneJson answer = co_await getJson(*m_transfer, url, Duration::zero(), m_timeouts.inactivity);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Failed to list patients: %1").arg(answer.status));
         if (!answer.json.isObject())
@@ -198,7 +273,7 @@ QCoro::Task<QJsonObject> WifiSyncClient::getTree()
     std::exception_ptr failure;
     try {
         const QUrl url = checkedUrl(session.baseUrl, treePath);
-        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        const PhoneJson answer = co_await getJson(*m_transfer, url, Duration::zero(), m_timeouts.inactivity);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Failed to get tree: %1").arg(answer.status));
         if (!answer.json.isObject())
@@ -320,18 +395,25 @@ QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSyn
         const QUrl url = WifiSyncProtocol::downloadUrl(session.baseUrl, job.remotePath);
         if (!url.isValid())
             throw AppException(QStringLiteral("Invalid address %1").arg(session.baseUrl));
-        const PeerTransport::DownloadAnswer answer = co_await m_transport->download(url, sink, m_timeouts.inactivity);
+        CurlTransfer::Request request = phoneRequest(url);
+        request.inactivity = m_timeouts.inactivity;
+        request.keepLimit = ignoredBodyLimit;
+        request.begin = [&sink](qint64 announced) { sink.begin(announced); };
+        request.write = [&sink](const char *data, qint64 size) { sink.write(data, size); };
+        const CurlTransfer::Answer answer = co_await exchangeWithPhone(*m_transfer, request);
+        sink.reportProgress();
         if (answer.status != 200)
             throw AppException(QStringLiteral("Download failed: %1").arg(answer.status));
-        requireLength(answer.contentLength, answer.received);
-        // A length or a last chunk proves the body whole. A body that ends
-        // only with the connection proves nothing (a peer that drops it early
-        // looks the same) unless it holds the bytes the tree announced; the
-        // tree's size alone never rejects a file, which may have changed on
-        // the phone since the tree was read.
+        // A length or a last chunk proves the body whole (a body cut short of
+        // either failed above). A body that ends only with the connection
+        // proves nothing (a peer that drops it early looks the same) unless
+        // it holds the bytes the tree announced; the tree's size alone never
+        // rejects a file, which may have changed on the phone since the tree
+        // was read.
         const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
         confirmable = deleteAfterSync && provenWhole;
-        sink.commit(confirmable);
+        auto commit = [&sink, confirmable] { sink.commit(confirmable); };
+        co_await runBlocking(commit);
     } catch (const std::exception &error) {
         failure = textOf(error);
     }
@@ -364,8 +446,16 @@ QCoro::Task<void> WifiSyncClient::confirm(Session session, QString remotePath)
         co_return;
     try {
         const QUrl url = checkedUrl(session.baseUrl, confirmPath);
-        const QByteArray body = WifiSyncProtocol::confirmBody(remotePath);
-        co_await m_transport->post(url, "application/json; charset=utf-8", body, m_timeouts.confirm);
+        QBuffer body;
+        body.setData(WifiSyncProtocol::confirmBody(remotePath));
+        body.open(QIODevice::ReadOnly);
+        CurlTransfer::Request request = phoneRequest(url);
+        request.method = "POST";
+        request.headers.append(QNetworkReply::RawHeaderPair("Content-Type", "application/json; charset=utf-8"));
+        request.body = &body;
+        request.inactivity = m_timeouts.confirm;
+        request.keepLimit = ignoredBodyLimit;
+        co_await exchangeWithPhone(*m_transfer, request);
     } catch (const std::exception &error) {
         qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
     }
@@ -399,23 +489,29 @@ void WifiSyncClient::_collectFiles(const QJsonObject &node, QList<QJsonObject> &
 
 QCoro::Task<QStringList> WifiSyncClient::discoverDevices(WifiDiscoveryOptions options)
 {
-    auto transport = std::make_shared<PeerTransport>();
+    // One transfer for all probes: they run together on its one thread.
+    auto transfer = std::make_shared<CurlTransfer>();
     const int port = options.port;
     const Duration limit = options.probeLimit;
-    PeerDiscovery::Prober prober = [transport, port, limit](QString address) {
-        return _checkDevice(transport, address, port, limit);
+    PeerDiscovery::Prober prober = [transfer, port, limit](QString address) {
+        return _checkDevice(transfer, address, port, limit);
     };
     co_return co_await PeerDiscovery::run(options.addresses, prober);
 }
 
-QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<CurlTransfer> transfer, QString address, int port,
                                                Duration limit)
 {
     const QUrl url = WifiSyncProtocol::requestUrl(WifiSyncProtocol::baseUrl(address, port), handshakePath);
     if (!url.isValid())
         co_return false;
-    const int status = co_await transport->probe(url, limit);
-    co_return status == 200;
+    CurlTransfer::Request request = phoneRequest(url);
+    request.deadline = limit;
+    request.headOnly = true;
+    QFuture<CurlTransfer::Answer> answering = transfer->start(request).answer;
+    const CurlTransfer::Answer answer = co_await answering;
+    // No answer in time: nothing there.
+    co_return answer.transportError == QNetworkReply::NoError && answer.status == 200;
 }
 
 WifiSyncClient::Session WifiSyncClient::requireSession() const

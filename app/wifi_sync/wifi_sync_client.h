@@ -17,8 +17,8 @@
 #include <memory>
 #include <optional>
 
+class CurlTransfer;
 class LocalSyncPath;
-class PeerTransport;
 
 struct WifiSyncTimeouts {
     std::chrono::milliseconds handshake{10000};   // the whole handshake when connecting
@@ -96,7 +96,7 @@ public:
     // The addresses that answered a handshake, in the order they answered.
     static QCoro::Task<QStringList> discoverDevices(WifiDiscoveryOptions options = WifiDiscoveryOptions());
     // True when `address` answers the handshake with 200 within `limit`.
-    static QCoro::Task<bool> _checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+    static QCoro::Task<bool> _checkDevice(std::shared_ptr<CurlTransfer> transfer, QString address, int port,
                                           Duration limit);
 
 private:
@@ -129,7 +129,8 @@ private:
 
     int m_port;
     WifiSyncTimeouts m_timeouts;
-    std::unique_ptr<PeerTransport> m_transport;
+    // Every exchange with the phone, on connections kept between them.
+    std::unique_ptr<CurlTransfer> m_transfer;
     std::optional<QString> m_baseUrl;
     bool m_isConnected = false;
     std::optional<QJsonObject> m_deviceInfo;

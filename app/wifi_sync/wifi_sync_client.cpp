@@ -57,6 +57,8 @@ QUrl checkedUrl(const QString &baseUrl, const char *path)
 
 // The most of an answer's body kept where only its status counts.
 constexpr qint64 ignoredBodyLimit = 64 * 1024;
+// How far a download goes between two reports of its progress.
+constexpr qint64 progressStep = 256 * 1024;
 
 // Every exchange with the phone: no header of the client's own beyond the
 // body's, never through a proxy.
@@ -115,8 +117,8 @@ QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::mi
 
 // Writes a download to its staged file, creating its folders once the head
 // of a 200 answer is in. The bytes arrive on the transfer's thread; their
-// progress is reported on the client's, at most once per turn of its event
-// loop and always up to the last byte.
+// progress is reported on the client's, at most once per step and always up
+// to the last byte.
 class WifiSyncClient::FileSink final {
 public:
     FileSink(const WifiSyncClient &client, const FileJob &job)
@@ -142,11 +144,13 @@ public:
     void write(const char *data, qint64 size)
     {
         m_file.value().write(data, size);
-        m_received += size;
-        if (!m_reportDue.exchange(true)) {
-            auto report = [this] { reportProgress(); };
-            QMetaObject::invokeMethod(&m_relay, report, Qt::QueuedConnection);
-        }
+        const qint64 received = m_received += size;
+        // A small file reports once, at its end.
+        if (received - m_posted < progressStep || m_reportDue.exchange(true))
+            return;
+        m_posted = received;
+        auto report = [this] { reportProgress(); };
+        QMetaObject::invokeMethod(&m_relay, report, Qt::QueuedConnection);
     }
 
     // On the client's thread.
@@ -170,6 +174,7 @@ private:
     std::atomic<qint64> m_expected{0};
     std::atomic<qint64> m_received{0};
     std::atomic<bool> m_reportDue{false};
+    qint64 m_posted = 0; // the transfer's thread's own
     qint64 m_reported = 0;
     std::optional<StagedFile> m_file;
     // Lives on the client's thread; reports still queued die with it.
@@ -412,8 +417,14 @@ QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSyn
         // was read.
         const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
         confirmable = deleteAfterSync && provenWhole;
-        auto commit = [&sink, confirmable] { sink.commit(confirmable); };
-        co_await runBlocking(commit);
+        // Waiting for the disk is not for the client's thread; a rename is
+        // over at once.
+        if (confirmable) {
+            auto commit = [&sink] { sink.commit(true); };
+            co_await runBlocking(commit);
+        } else {
+            sink.commit(false);
+        }
     } catch (const std::exception &error) {
         failure = textOf(error);
     }

@@ -3,7 +3,6 @@
 #include "platform/http/curl_transfer.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
-#include "utils/blocking_job.h"
 #include "wifi_sync/local_sync_path.h"
 #include "wifi_sync/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
@@ -70,23 +69,76 @@ CurlTransfer::Request phoneRequest(const QUrl &url)
     return request;
 }
 
-// The answer; throws what stopped the exchange.
-QCoro::Task<CurlTransfer::Answer> exchangeWithPhone(CurlTransfer &transfer, CurlTransfer::Request request)
+// No Accept-Encoding is sent; bytes in another encoding would be taken as
+// they are.
+void refuseEncoded(const CurlTransfer::Answer &answer)
 {
-    const QString method = QString::fromLatin1(request.method);
-    const QUrl url = request.url;
-    QFuture<CurlTransfer::Answer> answering = transfer.start(std::move(request)).answer;
-    CurlTransfer::Answer answer = co_await answering;
-    if (answer.writeFailure)
-        std::rethrow_exception(answer.writeFailure);
-    if (answer.transportError != QNetworkReply::NoError)
-        throw HttpError(method, url, answer.transportError);
-    // No Accept-Encoding is sent; bytes in another encoding would be taken as they are.
     const QByteArray encoding = answer.header("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity")
         throw AppException(QStringLiteral("The phone sent an answer in the encoding \"%1\"").arg(QString::fromLatin1(encoding)));
+}
+
+// Throws what stopped the exchange.
+void requireAnswer(const CurlTransfer::Answer &answer, const QByteArray &method, const QUrl &url)
+{
+    if (answer.writeFailure)
+        std::rethrow_exception(answer.writeFailure);
+    if (answer.transportError != QNetworkReply::NoError)
+        throw HttpError(QString::fromLatin1(method), url, answer.transportError);
+    refuseEncoded(answer);
+}
+
+// The answer; throws what stopped the exchange.
+QCoro::Task<CurlTransfer::Answer> exchangeWithPhone(CurlTransfer &transfer, CurlTransfer::Request request)
+{
+    const QByteArray method = request.method;
+    const QUrl url = request.url;
+    QFuture<CurlTransfer::Answer> answering = transfer.start(std::move(request)).answer;
+    CurlTransfer::Answer answer = co_await answering;
+    requireAnswer(answer, method, url);
     co_return answer;
 }
+
+// The receipt of `body` (open, and alive until the exchange ends), which
+// asks the phone to delete the file.
+CurlTransfer::Request confirmation(const QUrl &url, QIODevice &body, std::chrono::milliseconds inactivity)
+{
+    CurlTransfer::Request request = phoneRequest(url);
+    request.method = "POST";
+    request.headers.append(QNetworkReply::RawHeaderPair("Content-Type", "application/json; charset=utf-8"));
+    request.body = &body;
+    request.inactivity = inactivity;
+    request.keepLimit = ignoredBodyLimit;
+    return request;
+}
+
+void logConfirmFailure(const std::exception &error)
+{
+    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << QString::fromUtf8(error.what());
+}
+
+// A file entry of the tree.
+struct TreeFile {
+    QString remotePath;
+    QJsonValue sizeValue;
+    std::optional<qint64> size;  // none when absent or not an integer
+    QJsonValue patientId;
+
+    // Throws AppException for an entry without a text "path".
+    explicit TreeFile(const QJsonObject &file)
+        : sizeValue(file.value(QLatin1String("size")))
+        , size(WifiSyncProtocol::integerValue(sizeValue))
+        , patientId(file.value(QLatin1String("patientId")))
+    {
+        const QJsonValue pathValue = file.value(QLatin1String("path"));
+        if (!pathValue.isString())
+            throw AppException(QStringLiteral("A file in the tree has no text \"path\""));
+        remotePath = pathValue.toString();
+    }
+
+    // A "size" that is there but no integer stops the sync once the file is in.
+    bool sizeIsValid() const { return size || isAbsent(sizeValue); }
+};
 
 struct PhoneJson {
     int status = 0;
@@ -115,6 +167,16 @@ QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::mi
 
 } // namespace
 
+struct WifiSyncClient::Destination {
+    explicit Destination(const QString &folder)
+        : paths(folder)
+    {
+    }
+
+    LocalSyncPath paths;
+    std::mutex lock;
+};
+
 // Writes a download to its staged file, creating its folders once the head
 // of a 200 answer is in. The bytes arrive on the transfer's thread; their
 // progress is reported on the client's, at most once per step and always up
@@ -131,8 +193,9 @@ public:
     void begin(qint64 announced)
     {
         m_expected = qMax<qint64>(announced, 0);
-        if (m_job.paths) {
-            m_job.paths->prepareFolder(m_job.localPath);
+        if (m_job.destination) {
+            const std::lock_guard lock(m_job.destination->lock);
+            m_job.destination->paths.prepareFolder(m_job.localPath);
         } else {
             const QString folder = QFileInfo(m_job.localPath).path();
             if (!QDir().mkpath(folder))
@@ -181,6 +244,57 @@ private:
     QObject m_relay;
 };
 
+// One file on its way: its download and, with deletion, its confirmation
+// behind it. The transfer's thread commits the file once its body is in and
+// sends the confirmation once the file is durably in place, with no round
+// trip to the client's thread in between. Whatever the transfer's thread
+// sets here is read only once both exchanges have ended.
+class WifiSyncClient::Fetch {
+public:
+    Fetch(const WifiSyncClient &client, Session session, bool deleteAfterSync, FileJob job)
+        : session(std::move(session))
+        , deleteAfterSync(deleteAfterSync)
+        , job(std::move(job))
+        , sink(client, this->job)
+    {
+    }
+    Fetch(const Fetch &) = delete;
+    Fetch &operator=(const Fetch &) = delete;
+
+    // On the transfer's thread, once the download has ended.
+    void settle(const CurlTransfer::Answer &answer)
+    {
+        if (answer.writeFailure || answer.transportError != QNetworkReply::NoError || answer.status != 200)
+            return;
+        refuseEncoded(answer);
+        // A length or a last chunk proves the body whole (libcurl fails a
+        // body cut short of either). A body that ends only with the
+        // connection proves nothing (a peer that drops it early looks the
+        // same) unless it holds the bytes the tree announced; the tree's
+        // size alone never rejects a file, which may have changed on the
+        // phone since the tree was read.
+        const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
+        const bool durable = deleteAfterSync && provenWhole;
+        sink.commit(durable);
+        written = true;
+        confirmable = durable;
+    }
+
+    const Session session;
+    const bool deleteAfterSync;
+    const FileJob job;
+    FileSink sink;
+    QUrl url;
+    CurlTransfer::Running download;
+    std::optional<CurlTransfer::Running> receipt;
+    QBuffer receiptBody;
+    // Set on the transfer's thread.
+    bool sent = false;         // the download went out
+    bool written = false;      // the file is in place
+    bool confirmable = false;  // durably so, from a delimited body
+    bool confirmed = false;    // the confirmation went out
+};
+
 std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeouts timeouts)
 {
     return std::shared_ptr<WifiSyncClient>(new WifiSyncClient(port, timeouts));
@@ -200,7 +314,10 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const quint64 attempt = ++m_generation;
     const QString base = WifiSyncProtocol::baseUrl(host, m_port);
-    m_baseUrl = base;
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_baseUrl = base;
+    }
     status(QStringLiteral("Connecting to %1...").arg(base));
 
     PhoneJson answer;
@@ -220,7 +337,10 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
         co_return false;
 
     if (!failure.isEmpty() || answer.status != 200) {
-        m_isConnected = false;
+        {
+            const std::lock_guard lock(m_stateLock);
+            m_isConnected = false;
+        }
         m_deviceInfo.reset();
         if (!failure.isEmpty())
             qCDebug(lcWifiSync).noquote() << "❌ Connection failed:" << failure;
@@ -228,7 +348,10 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
         co_return false;
     }
     m_deviceInfo = answer.json.object();
-    m_isConnected = true;
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_isConnected = true;
+    }
     const QJsonValue platform = m_deviceInfo->value(QLatin1String("platform"));
     status(QStringLiteral("Connected to %1 device")
                .arg(platform.isString() ? platform.toString() : QStringLiteral("an unknown")));
@@ -239,8 +362,11 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
 void WifiSyncClient::disconnect()
 {
     ++m_generation;
-    m_isConnected = false;
-    m_baseUrl.reset();
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_isConnected = false;
+        m_baseUrl.reset();
+    }
     m_deviceInfo.reset();
     status(QStringLiteral("Disconnected"));
 }
@@ -341,45 +467,78 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
     // With deletion on, a second file landing on a path already written in
     // this sync would replace a copy whose original the phone has deleted.
     QSet<QString> written;
-    LocalSyncPath paths(destination);
-    for (int number = 1; number <= result.totalFiles; ++number) {
-        requireSameSession(session);
-        const QJsonObject &file = files[number - 1];
-        const QJsonValue pathValue = file.value(QLatin1String("path"));
-        if (!pathValue.isString())
-            throw AppException(QStringLiteral("A file in the tree has no text \"path\""));
-        const QString remotePath = pathValue.toString();
-        const QJsonValue sizeValue = file.value(QLatin1String("size"));
-        const std::optional<qint64> size = WifiSyncProtocol::integerValue(sizeValue);
-
-        bool done = false;
-        QString localPath;
+    Destination target(destination);
+    // The local path, or none when the path is refused (without a request).
+    const auto resolve = [&target](const TreeFile &file) {
+        const std::lock_guard lock(target.lock);
         try {
-            localPath = paths.resolve(remotePath, file.value(QLatin1String("patientId")));
+            return std::optional<QString>(target.paths.resolve(file.remotePath, file.patientId));
         } catch (const AppException &) {
-            // Refused without a request; it counts as failed below.
+            return std::optional<QString>();
         }
-        if (!localPath.isEmpty() && deleteAfterSync && written.contains(localPath)) {
-            qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << remotePath << "-"
-                                          << QStringLiteral("%1 was already written in this sync").arg(localPath);
-        } else if (!localPath.isEmpty()) {
-            const FileJob job{remotePath, localPath, &paths, size};
-            done = co_await fetchFile(session, deleteAfterSync, job);
-        }
+    };
+    // The next file's download goes out behind the current one's exchanges,
+    // so the transfer never waits for this thread between two files; only
+    // where the current file cannot stop the sync, and never onto a path
+    // the current file may take.
+    std::unique_ptr<Fetch> ahead;
+    std::exception_ptr failure;
+    try {
+        for (int number = 1; number <= result.totalFiles; ++number) {
+            std::unique_ptr<Fetch> fetch = std::move(ahead);
+            if (!fetch)
+                requireSameSession(session);
+            const TreeFile file(files[number - 1]);
+            std::optional<QString> localPath = fetch ? std::optional<QString>(fetch->job.localPath) : resolve(file);
+            if (!fetch && localPath && deleteAfterSync && written.contains(*localPath)) {
+                qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << file.remotePath << "-"
+                                              << QStringLiteral("%1 was already written in this sync").arg(*localPath);
+                localPath.reset();
+            } else if (!fetch && localPath) {
+                fetch = startFetch(session, deleteAfterSync, FileJob{file.remotePath, *localPath, &target, file.size}, 0);
+            }
 
-        if (done) {
-            ++result.downloadedFiles;
-            written.insert(localPath);
-            if (!size && !isAbsent(sizeValue))
-                throw AppException(QStringLiteral("The size of %1 is not an integer").arg(remotePath));
-            result.totalBytes += size.value_or(0);
-        } else {
-            ++result.failedFiles;
-            result.failedPaths.append(remotePath);
+            if (fetch && file.sizeIsValid() && number < result.totalFiles) {
+                try {
+                    const TreeFile next(files[number]);
+                    const std::optional<QString> nextPath = resolve(next);
+                    if (nextPath && !(deleteAfterSync && (written.contains(*nextPath) || *nextPath == *localPath))) {
+                        const quint64 last = fetch->receipt ? fetch->receipt->ticket : fetch->download.ticket;
+                        ahead = startFetch(session, deleteAfterSync, FileJob{next.remotePath, *nextPath, &target, next.size},
+                                           last);
+                    }
+                } catch (const AppException &) {
+                    // Met at its turn.
+                }
+            }
+
+            bool done = false;
+            if (fetch) {
+                done = co_await finishFetch(*fetch);
+                // It never went out: the session moved on meanwhile.
+                if (!fetch->sent)
+                    requireSameSession(session);
+            }
+            if (done) {
+                ++result.downloadedFiles;
+                written.insert(*localPath);
+                if (!file.sizeIsValid())
+                    throw AppException(QStringLiteral("The size of %1 is not an integer").arg(file.remotePath));
+                result.totalBytes += file.size.value_or(0);
+            } else {
+                ++result.failedFiles;
+                result.failedPaths.append(file.remotePath);
+            }
+            if (onProgress)
+                onProgress(number, result.totalFiles);
         }
-        if (onProgress)
-            onProgress(number, result.totalFiles);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (ahead)
+        co_await dropFetch(*ahead);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return true;
 }
 
@@ -388,57 +547,98 @@ QCoro::Task<bool> WifiSyncClient::downloadFile(bool deleteAfterSync, QString loc
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const Session session = requireSession();
     const FileJob job{remotePath, localPath, nullptr, std::nullopt};
-    co_return co_await fetchFile(session, deleteAfterSync, job);
+    const std::unique_ptr<Fetch> fetch = startFetch(session, deleteAfterSync, job, 0);
+    co_return co_await finishFetch(*fetch);
 }
 
-QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSync, FileJob job)
+std::unique_ptr<WifiSyncClient::Fetch> WifiSyncClient::startFetch(Session session, bool deleteAfterSync, FileJob job,
+                                                                   quint64 after)
 {
-    FileSink sink(*this, job);
-    bool confirmable = false;
+    auto fetch = std::make_unique<Fetch>(*this, session, deleteAfterSync, std::move(job));
+    Fetch *const on = fetch.get();
+    on->url = WifiSyncProtocol::downloadUrl(session.baseUrl, on->job.remotePath);
+    CurlTransfer::Request request = phoneRequest(on->url);
+    request.inactivity = m_timeouts.inactivity;
+    request.keepLimit = ignoredBodyLimit;
+    request.after = after;
+    // A file after another goes only while the sync still has its phone.
+    request.proceed = [this, on] {
+        on->sent = isCurrent(on->session);
+        return on->sent;
+    };
+    request.begin = [on](qint64 announced) { on->sink.begin(announced); };
+    request.write = [on](const char *data, qint64 size) { on->sink.write(data, size); };
+    request.end = [on](const CurlTransfer::Answer &answer) { on->settle(answer); };
+    on->download = m_transfer->start(request);
+    if (deleteAfterSync) {
+        const QUrl url = WifiSyncProtocol::requestUrl(session.baseUrl, confirmPath);
+        on->receiptBody.setData(WifiSyncProtocol::confirmBody(on->job.remotePath));
+        on->receiptBody.open(QIODevice::ReadOnly);
+        CurlTransfer::Request receipt = confirmation(url, on->receiptBody, m_timeouts.confirm);
+        receipt.after = on->download.ticket;
+        // Only the phone that sent the file may be told to delete it, and
+        // only once the file is durably here.
+        receipt.proceed = [this, on] {
+            on->confirmed = on->confirmable && isCurrent(on->session);
+            return on->confirmed;
+        };
+        on->receipt = m_transfer->start(receipt);
+    }
+    return fetch;
+}
+
+QCoro::Task<bool> WifiSyncClient::finishFetch(Fetch &fetch)
+{
+    QFuture<CurlTransfer::Answer> downloading = fetch.download.answer;
+    const CurlTransfer::Answer answer = co_await downloading;
+    fetch.sink.reportProgress();
+    // The file is over once its confirmation is.
+    CurlTransfer::Answer receipt;
+    if (fetch.receipt) {
+        QFuture<CurlTransfer::Answer> confirming = fetch.receipt->answer;
+        receipt = co_await confirming;
+    }
+    if (!fetch.sent)
+        co_return false;
     QString failure;
     try {
-        const QUrl url = WifiSyncProtocol::downloadUrl(session.baseUrl, job.remotePath);
-        if (!url.isValid())
-            throw AppException(QStringLiteral("Invalid address %1").arg(session.baseUrl));
-        CurlTransfer::Request request = phoneRequest(url);
-        request.inactivity = m_timeouts.inactivity;
-        request.keepLimit = ignoredBodyLimit;
-        request.begin = [&sink](qint64 announced) { sink.begin(announced); };
-        request.write = [&sink](const char *data, qint64 size) { sink.write(data, size); };
-        const CurlTransfer::Answer answer = co_await exchangeWithPhone(*m_transfer, request);
-        sink.reportProgress();
+        if (!fetch.url.isValid())
+            throw AppException(QStringLiteral("Invalid address %1").arg(fetch.session.baseUrl));
+        requireAnswer(answer, "GET", fetch.url);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Download failed: %1").arg(answer.status));
-        // A length or a last chunk proves the body whole (a body cut short of
-        // either failed above). A body that ends only with the connection
-        // proves nothing (a peer that drops it early looks the same) unless
-        // it holds the bytes the tree announced; the tree's size alone never
-        // rejects a file, which may have changed on the phone since the tree
-        // was read.
-        const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
-        confirmable = deleteAfterSync && provenWhole;
-        // Waiting for the disk is not for the client's thread; a rename is
-        // over at once.
-        if (confirmable) {
-            auto commit = [&sink] { sink.commit(true); };
-            co_await runBlocking(commit);
-        } else {
-            sink.commit(false);
-        }
     } catch (const std::exception &error) {
         failure = textOf(error);
     }
     if (!failure.isEmpty()) {
-        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << job.remotePath << "-" << failure;
+        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << fetch.job.remotePath << "-" << failure;
         co_return false;
     }
-    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << job.remotePath << "->" << job.localPath;
-    if (confirmable)
-        co_await confirm(session, job.remotePath);
-    else if (deleteAfterSync)
-        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << job.remotePath
+    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << fetch.job.remotePath << "->" << fetch.job.localPath;
+    if (fetch.confirmed) {
+        try {
+            requireAnswer(receipt, "POST", WifiSyncProtocol::requestUrl(fetch.session.baseUrl, confirmPath));
+        } catch (const std::exception &error) {
+            logConfirmFailure(error);
+        }
+    } else if (fetch.deleteAfterSync && !fetch.confirmable) {
+        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << fetch.job.remotePath
                                       << "- the answer did not mark its end, so it stays on the phone";
+    }
     co_return true;
+}
+
+QCoro::Task<void> WifiSyncClient::dropFetch(Fetch &fetch)
+{
+    m_transfer->cancel(fetch.download.ticket);
+    if (fetch.receipt)
+        m_transfer->cancel(fetch.receipt->ticket);
+    QFuture<CurlTransfer::Answer> downloading = fetch.download.answer;
+    co_await downloading;
+    if (fetch.receipt) {
+        QFuture<CurlTransfer::Answer> confirming = fetch.receipt->answer;
+        co_await confirming;
+    }
 }
 
 QCoro::Task<void> WifiSyncClient::confirmReceipt(QString remotePath)
@@ -460,15 +660,10 @@ QCoro::Task<void> WifiSyncClient::confirm(Session session, QString remotePath)
         QBuffer body;
         body.setData(WifiSyncProtocol::confirmBody(remotePath));
         body.open(QIODevice::ReadOnly);
-        CurlTransfer::Request request = phoneRequest(url);
-        request.method = "POST";
-        request.headers.append(QNetworkReply::RawHeaderPair("Content-Type", "application/json; charset=utf-8"));
-        request.body = &body;
-        request.inactivity = m_timeouts.confirm;
-        request.keepLimit = ignoredBodyLimit;
+        const CurlTransfer::Request request = confirmation(url, body, m_timeouts.confirm);
         co_await exchangeWithPhone(*m_transfer, request);
     } catch (const std::exception &error) {
-        qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
+        logConfirmFailure(error);
     }
 }
 
@@ -542,6 +737,7 @@ void WifiSyncClient::requireSameSession(const Session &session) const
 
 bool WifiSyncClient::isCurrent(const Session &session) const
 {
+    const std::lock_guard lock(m_stateLock);
     // Connecting again to the same phone leaves its sync going.
     return m_isConnected && m_baseUrl == session.baseUrl;
 }

@@ -342,33 +342,117 @@ TEST_F(CurlTransferTest, AnExchangeEndsAtOnceWhenCancelledOrItsTransferGoes)
     server.releaseHeld();
 }
 
+// Exchanges chained one after another run on without their caller: each
+// starts once the one before has ended and its `end` has run, and only if
+// its `proceed` agrees; one that does not go out ends as cancelled and lets
+// the next start.
+TEST_F(CurlTransferTest, RunsAChainOfExchangesOnItsOwn)
+{
+    TransferAnswer held;
+    held.holdBeforeAnswer = true;
+    held.asThePhone = true;
+    server.script("GET", "/api/handshake", held, 1);
+    int firstStatus = 0; // set by the first's end, read by the second's proceed, both on the worker
+    CurlTransfer::Request first;
+    first.url = urlOf(server, "/api/handshake");
+    first.end = [&](const CurlTransfer::Answer &answer) { firstStatus = answer.status; };
+    const CurlTransfer::Running one = transfer.start(first);
+    CurlTransfer::Request second;
+    second.url = urlOf(server, "/api/patients");
+    second.after = one.ticket;
+    second.proceed = [&] { return firstStatus == 200; };
+    second.end = [](const CurlTransfer::Answer &) { throw std::runtime_error("cannot keep it"); };
+    const CurlTransfer::Running two = transfer.start(second);
+    CurlTransfer::Request third;
+    third.url = urlOf(server, "/api/tree");
+    third.after = two.ticket;
+    third.proceed = [] { return false; };
+    const CurlTransfer::Running three = transfer.start(third);
+    CurlTransfer::Request fourth;
+    fourth.url = urlOf(server, "/api/tree");
+    fourth.after = three.ticket;
+    const CurlTransfer::Running four = transfer.start(fourth);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }, workTimeoutMs));
+    EXPECT_EQ(server.requestCount(), 1u);
+    server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return four.answer.isFinished(); }, workTimeoutMs));
+
+    EXPECT_EQ(one.answer.result().status, 200);
+    const CurlTransfer::Answer kept = two.answer.result();
+    EXPECT_EQ(kept.status, 200);
+    EXPECT_TRUE(kept.writeFailure);
+    EXPECT_EQ(three.answer.result().transportError, QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(three.answer.result().status, 0);
+    EXPECT_EQ(four.answer.result().status, 200);
+    std::vector<std::string> sent;
+    for (const TransferRequest &request : server.requests())
+        sent.push_back(request.target);
+    EXPECT_EQ(sent, (std::vector<std::string>{"/api/handshake", "/api/patients", "/api/tree"}));
+}
+
+TEST_F(CurlTransferTest, ACancelledLinkOfAChainLetsTheNextStart)
+{
+    TransferAnswer held;
+    held.holdBeforeAnswer = true;
+    server.script("GET", "/api/handshake", held, 1);
+    CurlTransfer::Request first;
+    first.url = urlOf(server, "/api/handshake");
+    const CurlTransfer::Running one = transfer.start(first);
+    CurlTransfer::Request second;
+    second.url = urlOf(server, "/api/patients");
+    second.after = one.ticket;
+    const CurlTransfer::Running two = transfer.start(second);
+    CurlTransfer::Request third;
+    third.url = urlOf(server, "/api/tree");
+    third.after = two.ticket;
+    const CurlTransfer::Running three = transfer.start(third);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }, workTimeoutMs));
+
+    transfer.cancel(two.ticket);
+
+    EXPECT_EQ(two.answer.result().transportError, QNetworkReply::OperationCanceledError);
+    EXPECT_EQ(three.answer.result().status, 200);
+    EXPECT_EQ(server.requestsTo("GET", "/api/patients").size(), 0u);
+    EXPECT_FALSE(one.answer.isFinished());
+    server.releaseHeld();
+    EXPECT_EQ(one.answer.result().status, 200);
+}
+
 // An exchange after another goes on the kept connection; when the server
-// has dropped that meanwhile, it is sent again, whole, on a new one.
+// has dropped that meanwhile, it is sent again, whole, on a new one: a small
+// body that went out with the head as well as a larger one read from its
+// device as it goes.
 TEST_F(CurlTransferTest, AKeptConnectionThatDroppedIsReplacedOnce)
 {
-    TransferAnswer dropped;
-    dropped.dropWithoutAnswer = true;
-    server.script("POST", "/api/confirm", dropped, 1);
-    server.addFile("a", "a");
     CurlTransfer::Request first;
     first.url = urlOf(server, "/api/handshake");
     ASSERT_EQ(exchange(transfer, first).status, 200);
+    for (const int padding : {0, 200 * 1024}) {
+        TransferAnswer dropped;
+        dropped.dropWithoutAnswer = true;
+        server.script("POST", "/api/confirm", dropped, 1);
+        server.addFile("a", "a");
+        const std::string json = R"({"path":"a","delete":true,"pad":")" + std::string(size_t(padding), 'p') + "\"}";
+        QBuffer body;
+        body.setData(QByteArray::fromStdString(json));
+        body.open(QIODevice::ReadOnly);
+        CurlTransfer::Request confirm;
+        confirm.method = "POST";
+        confirm.url = urlOf(server, "/api/confirm");
+        confirm.headers = {{"Content-Type", "application/json"}};
+        confirm.body = &body;
+        const size_t before = server.requestsTo("POST", "/api/confirm").size();
 
-    QBuffer body;
-    body.setData(R"({"path":"a","delete":true})");
-    body.open(QIODevice::ReadOnly);
-    CurlTransfer::Request confirm;
-    confirm.method = "POST";
-    confirm.url = urlOf(server, "/api/confirm");
-    confirm.body = &body;
-    const CurlTransfer::Answer answer = exchange(transfer, confirm);
+        const CurlTransfer::Answer answer = exchange(transfer, confirm);
 
-    EXPECT_EQ(answer.transportError, QNetworkReply::NoError);
-    EXPECT_EQ(answer.status, 200);
-    const std::vector<TransferRequest> sent = server.requestsTo("POST", "/api/confirm");
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].body, R"({"path":"a","delete":true})");
-    EXPECT_FALSE(server.hasFile("a"));
+        EXPECT_EQ(answer.transportError, QNetworkReply::NoError) << padding;
+        EXPECT_EQ(answer.status, 200) << padding;
+        const std::vector<TransferRequest> sent = server.requestsTo("POST", "/api/confirm");
+        ASSERT_EQ(sent.size(), before + 2) << padding;
+        EXPECT_EQ(sent.back().body, json) << padding;
+        EXPECT_FALSE(server.hasFile("a")) << padding;
+    }
 }
 
 } // namespace

@@ -17,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 // How much is taken off the socket, and written, at once.
 constexpr long receiveBufferBytes = 256 * 1024;
+// A body up to this size goes out with the head, in one piece.
+constexpr qint64 smallBodyBytes = 64 * 1024;
 // Connections kept open for later exchanges.
 constexpr long keptConnections = 4;
 // With nothing under way the worker sleeps until it is woken.
@@ -176,13 +178,13 @@ bool hasHeader(const QList<QNetworkReply::RawHeaderPair> &headers, const QByteAr
                        [&](const auto &header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-// The request on the exchange's handle; false when its URL has another scheme.
-bool configure(CurlExchange &exchange)
+// The request on the exchange's handle: NoError, or why it cannot go.
+QNetworkReply::NetworkError configure(CurlExchange &exchange)
 {
     const CurlTransfer::Request &request = exchange.request;
     const QByteArray scheme = request.url.scheme().toLower().toLatin1();
     if (scheme != "http" && scheme != "https")
-        return false;
+        return QNetworkReply::ProtocolUnknownError;
     CURL *handle = exchange.handle;
     for (const auto &[name, value] : request.headers)
         exchange.headers = curl_slist_append(exchange.headers, QByteArray(name + ": " + value).constData());
@@ -190,6 +192,10 @@ bool configure(CurlExchange &exchange)
     // at once, without waiting for a "100 Continue".
     if (!hasHeader(request.headers, "Accept"))
         exchange.headers = curl_slist_append(exchange.headers, "Accept:");
+    const qint64 bodySize = request.body ? request.body->size() - request.body->pos() : -1;
+    const bool smallBody = bodySize >= 0 && bodySize <= smallBodyBytes;
+    if (smallBody && !hasHeader(request.headers, "Content-Type"))
+        exchange.headers = curl_slist_append(exchange.headers, "Content-Type:");
     exchange.headers = curl_slist_append(exchange.headers, "Expect:");
     curl_easy_setopt(handle, CURLOPT_URL, request.url.toEncoded().constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme.constData());
@@ -210,7 +216,14 @@ bool configure(CurlExchange &exchange)
         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &exchange);
         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     }
-    if (request.body) {
+    if (smallBody) {
+        const QByteArray bytes = request.body->read(bodySize);
+        // As when the body stops while it goes out.
+        if (bytes.size() != bodySize)
+            return QNetworkReply::OperationCanceledError;
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bodySize));
+        curl_easy_setopt(handle, CURLOPT_COPYPOSTFIELDS, bytes.constData());
+    } else if (request.body) {
         exchange.bodyStart = request.body->pos();
         curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.body->size() - exchange.bodyStart));
@@ -220,10 +233,10 @@ bool configure(CurlExchange &exchange)
         curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, rewindBody);
         curl_easy_setopt(handle, CURLOPT_SEEKDATA, &exchange);
     }
-    // An upload goes as PUT unless named otherwise.
-    if (request.method != (request.body ? "PUT" : "GET"))
+    // A small body goes as a POST, a larger one as a PUT, unless named otherwise.
+    if (request.method != (smallBody ? "POST" : request.body ? "PUT" : "GET"))
         curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.constData());
-    return true;
+    return QNetworkReply::NoError;
 }
 
 QList<QNetworkReply::RawHeaderPair> answerHeaders(CURL *handle)
@@ -307,11 +320,42 @@ public:
     }
 
 private:
+    // Hands the answer back, after the exchange's `end`.
     static void settle(CurlExchange &exchange, QNetworkReply::NetworkError error)
     {
-        exchange.answer.transportError = error;
-        exchange.promise.addResult(exchange.answer);
+        Answer &answer = exchange.answer;
+        answer.transportError = error;
+        if (exchange.request.end) {
+            try {
+                exchange.request.end(answer);
+            } catch (...) {
+                if (!answer.writeFailure)
+                    answer.writeFailure = std::current_exception();
+            }
+        }
+        exchange.promise.addResult(answer);
         exchange.promise.finish();
+    }
+
+    // Settles an exchange of the worker's; what waited for it starts now.
+    void conclude(std::unique_ptr<CurlExchange> exchange, QNetworkReply::NetworkError error)
+    {
+        if (exchange->handle)
+            curl_multi_remove_handle(m_multi, exchange->handle);
+        settle(*exchange, error);
+        const quint64 ticket = exchange->ticket;
+        exchange.reset();
+        std::vector<std::unique_ptr<CurlExchange>> ready;
+        for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+            if ((*it)->request.after == ticket) {
+                ready.push_back(std::move(*it));
+                it = m_waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (std::unique_ptr<CurlExchange> &next : ready)
+            begin(std::move(next));
     }
 
     void run()
@@ -326,13 +370,17 @@ private:
                 cancelled.swap(m_cancelled);
                 stopping = m_stopping;
             }
-            for (std::unique_ptr<CurlExchange> &exchange : incoming)
-                adopt(std::move(exchange));
+            for (std::unique_ptr<CurlExchange> &exchange : incoming) {
+                if (exchange->request.after != 0 && isUnderWay(exchange->request.after))
+                    m_waiting.push_back(std::move(exchange));
+                else
+                    begin(std::move(exchange));
+            }
             for (const quint64 ticket : cancelled)
-                endWhere([ticket](const CurlExchange &exchange) { return exchange.ticket == ticket; },
+                endWhere([ticket](const CurlExchange &exchange) { return exchange.ticket == ticket; }, true,
                          QNetworkReply::OperationCanceledError);
             if (stopping) {
-                endWhere([](const CurlExchange &) { return true; }, QNetworkReply::OperationCanceledError);
+                stop();
                 return;
             }
 
@@ -348,9 +396,16 @@ private:
             endWhere([now](const CurlExchange &exchange) {
                 const Duration silence = exchange.request.inactivity;
                 return silence.count() > 0 && now - exchange.lastActivity >= silence;
-            }, QNetworkReply::TimeoutError);
+            }, false, QNetworkReply::TimeoutError);
             curl_multi_poll(m_multi, nullptr, 0, waitMs(now), nullptr);
         }
+    }
+
+    bool isUnderWay(quint64 ticket) const
+    {
+        const auto holds = [ticket](const std::unique_ptr<CurlExchange> &exchange) { return exchange->ticket == ticket; };
+        return std::any_of(m_running.begin(), m_running.end(), holds)
+            || std::any_of(m_waiting.begin(), m_waiting.end(), holds);
     }
 
     // How long the worker may sleep: until libcurl's next timer or the first
@@ -370,20 +425,34 @@ private:
         return int(std::min(bound, long(idleWaitMs)));
     }
 
-    void adopt(std::unique_ptr<CurlExchange> exchange)
+    void begin(std::unique_ptr<CurlExchange> exchange)
     {
-        exchange->handle = curl_easy_init();
-        if (!exchange->handle) {
-            settle(*exchange, QNetworkReply::UnknownNetworkError);
+        bool proceeds = true;
+        if (exchange->request.proceed) {
+            try {
+                proceeds = exchange->request.proceed();
+            } catch (...) {
+                proceeds = false;
+            }
+        }
+        if (!proceeds) {
+            conclude(std::move(exchange), QNetworkReply::OperationCanceledError);
             return;
         }
-        if (!configure(*exchange)) {
-            settle(*exchange, QNetworkReply::ProtocolUnknownError);
+        exchange->handle = curl_easy_init();
+        if (!exchange->handle) {
+            conclude(std::move(exchange), QNetworkReply::UnknownNetworkError);
+            return;
+        }
+        if (const QNetworkReply::NetworkError refused = configure(*exchange); refused != QNetworkReply::NoError) {
+            conclude(std::move(exchange), refused);
             return;
         }
         exchange->lastActivity = Clock::now();
         if (curl_multi_add_handle(m_multi, exchange->handle) != CURLM_OK) {
-            settle(*exchange, QNetworkReply::UnknownNetworkError);
+            curl_easy_cleanup(exchange->handle);
+            exchange->handle = nullptr;
+            conclude(std::move(exchange), QNetworkReply::UnknownNetworkError);
             return;
         }
         m_running.push_back(std::move(exchange));
@@ -406,28 +475,50 @@ private:
         // libcurl fails a body cut short of its length or of its last chunk.
         const bool chunked = answer.header("Transfer-Encoding").toLower().contains("chunked");
         answer.delimited = code == CURLE_OK && (answer.announced >= 0 || chunked);
-        curl_multi_remove_handle(m_multi, handle);
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         // Ended by a callback on purpose: the callback's outcome stands.
         if (!exchange->headOver && !answer.writeFailure && !answer.overLimit)
             error = transportErrorOf(code);
-        settle(*exchange, error);
+        conclude(std::move(exchange), error);
     }
 
+    // Ends the running exchanges that `ends` picks, and those waiting too
+    // when `waitingToo`.
     template <typename Predicate>
-    void endWhere(const Predicate &ends, QNetworkReply::NetworkError error)
+    void endWhere(const Predicate &ends, bool waitingToo, QNetworkReply::NetworkError error)
     {
-        for (auto it = m_running.begin(); it != m_running.end();) {
-            if (!ends(**it)) {
-                ++it;
-                continue;
+        std::vector<std::unique_ptr<CurlExchange>> ended;
+        const auto pick = [&](std::vector<std::unique_ptr<CurlExchange>> &exchanges) {
+            for (auto it = exchanges.begin(); it != exchanges.end();) {
+                if (ends(**it)) {
+                    ended.push_back(std::move(*it));
+                    it = exchanges.erase(it);
+                } else {
+                    ++it;
+                }
             }
-            std::unique_ptr<CurlExchange> exchange = std::move(*it);
-            it = m_running.erase(it);
-            exchange->answer.status = int(statusOf(exchange->handle));
-            curl_multi_remove_handle(m_multi, exchange->handle);
-            settle(*exchange, error);
+        };
+        pick(m_running);
+        if (waitingToo)
+            pick(m_waiting);
+        for (std::unique_ptr<CurlExchange> &exchange : ended) {
+            if (exchange->handle)
+                exchange->answer.status = int(statusOf(exchange->handle));
+            conclude(std::move(exchange), error);
         }
+    }
+
+    // Everything still under way ends as cancelled; nothing more starts.
+    void stop()
+    {
+        for (const std::unique_ptr<CurlExchange> &exchange : m_waiting)
+            settle(*exchange, QNetworkReply::OperationCanceledError);
+        m_waiting.clear();
+        for (const std::unique_ptr<CurlExchange> &exchange : m_running) {
+            curl_multi_remove_handle(m_multi, exchange->handle);
+            settle(*exchange, QNetworkReply::OperationCanceledError);
+        }
+        m_running.clear();
     }
 
     CURLM *m_multi = nullptr;
@@ -439,6 +530,7 @@ private:
     std::thread m_thread;
     // The worker's own.
     std::vector<std::unique_ptr<CurlExchange>> m_running;
+    std::vector<std::unique_ptr<CurlExchange>> m_waiting; // for the end of an exchange under way
 };
 
 CurlTransfer::CurlTransfer()

@@ -30,6 +30,23 @@ public:
     // Bytes of a 200 answer so far and the announced total (-1 when not known).
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
+    struct Answer {
+        int status = 0;                             // 0 when no answer came
+        QList<QNetworkReply::RawHeaderPair> headers;
+        qint64 announced = -1;                      // the Content-Length, -1 when none
+        qint64 received = 0;                        // body bytes handed to `write` or kept
+        // The body ended where its length or its last chunk said, not merely
+        // with the connection.
+        bool delimited = false;
+        QByteArray body;                            // an answer other than 200, or any without `write`
+        bool overLimit = false;                     // `body` holds the first keepLimit bytes only
+        QNetworkReply::NetworkError transportError = QNetworkReply::NoError;
+        std::exception_ptr writeFailure;            // what a callback threw; the exchange stopped there
+
+        // The first header of that name (any case); empty when absent.
+        QByteArray header(const QByteArray &name) const;
+    };
+
     // The callbacks run on the transfer's worker thread.
     struct Request {
         QByteArray method = "GET";
@@ -46,23 +63,15 @@ public:
         Begin begin;
         Write write;                // none: a 200 answer's body is kept too
         Progress progress;
-    };
-
-    struct Answer {
-        int status = 0;                             // 0 when no answer came
-        QList<QNetworkReply::RawHeaderPair> headers;
-        qint64 announced = -1;                      // the Content-Length, -1 when none
-        qint64 received = 0;                        // body bytes handed to `write` or kept
-        // The body ended where its length or its last chunk said, not merely
-        // with the connection.
-        bool delimited = false;
-        QByteArray body;                            // an answer other than 200, or any without `write`
-        bool overLimit = false;                     // `body` holds the first keepLimit bytes only
-        QNetworkReply::NetworkError transportError = QNetworkReply::NoError;
-        std::exception_ptr writeFailure;            // what a callback threw; the exchange stopped there
-
-        // The first header of that name (any case); empty when absent.
-        QByteArray header(const QByteArray &name) const;
+        // Starts once the exchange of this ticket has ended (0: at once), and
+        // then only if `proceed` agrees; else it ends unsent, as cancelled.
+        // So a chain of exchanges runs without a round trip to its caller.
+        quint64 after = 0;
+        std::function<bool()> proceed;
+        // Once the exchange has ended, before its answer is handed back and
+        // before what waits for it starts; what it throws becomes the answer's
+        // writeFailure.
+        std::function<void(const Answer &answer)> end;
     };
 
     struct Running {

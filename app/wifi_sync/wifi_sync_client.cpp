@@ -114,7 +114,7 @@ CurlTransfer::Request confirmation(const QUrl &url, QIODevice &body, std::chrono
 
 void logConfirmFailure(const std::exception &error)
 {
-    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << QString::fromUtf8(error.what());
+    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
 }
 
 // A file entry of the tree.
@@ -276,7 +276,6 @@ public:
         const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
         const bool durable = deleteAfterSync && provenWhole;
         sink.commit(durable);
-        written = true;
         confirmable = durable;
     }
 
@@ -290,8 +289,7 @@ public:
     QBuffer receiptBody;
     // Set on the transfer's thread.
     bool sent = false;         // the download went out
-    bool written = false;      // the file is in place
-    bool confirmable = false;  // durably so, from a delimited body
+    bool confirmable = false;  // the file is durably in place, from a body proven whole
     bool confirmed = false;    // the confirmation went out
 };
 
@@ -557,7 +555,8 @@ std::unique_ptr<WifiSyncClient::Fetch> WifiSyncClient::startFetch(Session sessio
     auto fetch = std::make_unique<Fetch>(*this, session, deleteAfterSync, std::move(job));
     Fetch *const on = fetch.get();
     on->url = WifiSyncProtocol::downloadUrl(session.baseUrl, on->job.remotePath);
-    CurlTransfer::Request request = phoneRequest(on->url);
+    // An address that is not one goes nowhere; finishFetch() names it.
+    CurlTransfer::Request request = phoneRequest(on->url.isValid() ? on->url : QUrl());
     request.inactivity = m_timeouts.inactivity;
     request.keepLimit = ignoredBodyLimit;
     request.after = after;

@@ -9,6 +9,10 @@
 //   wifi_sync_bench sync <port> <destination> <folder> [delete]
 //       syncs that patient folder into <destination> and prints seconds=,
 //       files=, bytes= and peak_rss_kb=
+//   wifi_sync_bench durable <destination> <count> <bytes>
+//       writes <count> new files of <bytes> bytes into <destination>, each
+//       followed by fdatasync, and prints seconds= of the fdatasync calls
+//       alone: the durable write per file a sync with deletion needs
 //
 // The exit code is 1 when the sync did not copy every file.
 
@@ -18,7 +22,9 @@
 #include "wifi_sync/wifi_sync_protocol.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -26,6 +32,9 @@
 #include <iostream>
 #include <map>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +96,35 @@ int sync(int port, const QString &destination, const QString &folder, bool delet
     return 0;
 }
 
+int durable(const QString &destination, int count, qint64 bytes)
+{
+    if (!QDir().mkpath(destination)) {
+        std::fprintf(stderr, "wifi_sync_bench: cannot create %s\n", qPrintable(destination));
+        return 1;
+    }
+    const std::string data(size_t(bytes), 'd');
+    qint64 syncing = 0;
+    for (int number = 1; number <= count; ++number) {
+        const QByteArray path = QFile::encodeName(destination + QLatin1Char('/') + QString::fromStdString(fileName(number)));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size())) {
+            std::fprintf(stderr, "wifi_sync_bench: cannot write %s\n", path.constData());
+            return 1;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const int synced = ::fdatasync(fd);
+        syncing += clock.nsecsElapsed();
+        ::close(fd);
+        if (synced != 0) {
+            std::fprintf(stderr, "wifi_sync_bench: cannot sync %s\n", path.constData());
+            return 1;
+        }
+    }
+    std::printf("seconds=%.3f\n", double(syncing) / 1e9);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,7 +136,10 @@ int main(int argc, char **argv)
         return serve(args.mid(1));
     if ((args.size() == 4 || args.size() == 5) && args[0] == QStringLiteral("sync"))
         return sync(args[1].toInt(), args[2], args[3], args.size() == 5 && args[4] == QStringLiteral("delete"));
+    if (args.size() == 4 && args[0] == QStringLiteral("durable"))
+        return durable(args[1], args[2].toInt(), args[3].toLongLong());
     std::fprintf(stderr, "usage: wifi_sync_bench serve <folder> <count> <bytes>... | "
-                         "wifi_sync_bench sync <port> <destination> <folder> [delete]\n");
+                         "wifi_sync_bench sync <port> <destination> <folder> [delete] | "
+                         "wifi_sync_bench durable <destination> <count> <bytes>\n");
     return 2;
 }

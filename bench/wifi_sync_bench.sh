@@ -4,8 +4,10 @@
 # one 1 GiB file, each fetched one after another. Prints the ratio of the
 # times (Vandro's over curl's) and the peak memory of each; Vandro's peak
 # memory is also measured for a 64 MiB file, so a flat figure shows that
-# downloads stream. Each case runs three times, alternating; the median
-# counts. A last run copies the small files with deletion on the phone.
+# downloads stream. The small files are also copied with deletion on the
+# phone, against the same copy without deletion plus one fdatasync per file
+# (the durable write a file needs before the phone may delete it), timed
+# alone. Each case runs three times, alternating; the median counts.
 #
 #   bench/wifi_sync_bench.sh <build folder> [<scratch folder>]
 set -euo pipefail
@@ -29,10 +31,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-echo "scratch folder: $work ($(df -T "$work" | awk 'NR == 2 { print $2 }')), $(nproc) cores"
+echo "scratch folder: $work ($(df -T "$work" | awk 'NR == 2 { print $2 }')), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 mkfifo "$work/server.in"
-(cd "$work" && exec "$bench" serve Small "$small_count" "$small_size" Big 1 "$big_size" Mid 1 "$mid_size" \
+# Each run with deletion empties a folder of its own.
+doomed=()
+for ((r = 1; r <= runs; r++)); do doomed+=(Doomed$r "$small_count" "$small_size"); done
+(cd "$work" && exec "$bench" serve Small "$small_count" "$small_size" Big 1 "$big_size" Mid 1 "$mid_size" "${doomed[@]}" \
   <"$work/server.in" >"$work/server.out") &
 exec {server_fd}>"$work/server.in"
 while ! grep -q '^port=' "$work/server.out" 2>/dev/null; do sleep 0.05; done
@@ -63,11 +68,13 @@ run() {
 for ((r = 0; r < runs; r++)); do
   run curl_small curl -s --fail --create-dirs -K "$work/Small.curl"
   run vandro_small "$bench" sync "$port" "$work/out" Small
+  run vandro_small_delete "$bench" sync "$port" "$work/out" Doomed$((r + 1)) delete
+  run fdatasync "$bench" durable "$work/out/files" "$small_count" "$small_size"
+  sed -n 's/^seconds=//p' "$work/run.out" >>"$work/fdatasync_calls"
   run curl_big curl -s --fail --create-dirs -K "$work/Big.curl"
   run vandro_big "$bench" sync "$port" "$work/out" Big
   run vandro_mid "$bench" sync "$port" "$work/out" Mid
 done
-run vandro_small_delete "$bench" sync "$port" "$work/out" Small delete
 
 col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
 check() {
@@ -77,6 +84,7 @@ check() {
 check curl_small "$small_count" $((small_count * small_size))
 check vandro_small "$small_count" $((small_count * small_size))
 check vandro_small_delete "$small_count" $((small_count * small_size))
+check fdatasync "$small_count" $((small_count * small_size))
 check curl_big 1 "$big_size"
 check vandro_big 1 "$big_size"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -85,8 +93,13 @@ cs=$(col curl_small 1)
 vb=$(col vandro_big 1)
 cb=$(col curl_big 1)
 echo "$small_count files of $((small_size / 1024)) KiB: vandro=${vs}s ($(awk -v n="$small_count" -v t="$vs" 'BEGIN { printf "%.0f", n / t }') files/s) curl=${cs}s | peak memory: vandro=$(col vandro_small 2) KiB curl=$(col curl_small 2) KiB"
-echo "$small_count files of $((small_size / 1024)) KiB with deletion on the phone: vandro=$(col vandro_small_delete 1)s"
+vd=$(col vandro_small_delete 1)
+fs=$(median <"$work/fdatasync_calls")
+standard=$(awk -v a="$vs" -v b="$fs" 'BEGIN { printf "%.3f", a + b }')
+echo "$small_count files of $((small_size / 1024)) KiB with deletion on the phone: vandro=${vd}s | without deletion ${vs}s + $small_count fdatasync calls ${fs}s = ${standard}s"
 echo "1 GiB file: vandro=${vb}s curl=${cb}s | peak memory: vandro=$(col vandro_big 2) KiB curl=$(col curl_big 2) KiB"
 echo "64 MiB file: vandro peak memory=$(col vandro_mid 2) KiB"
 echo "wifi ratio=$(ratio "$vs" "$cs") ($small_count files of $((small_size / 1024)) KiB)"
 echo "wifi ratio=$(ratio "$vb" "$cb") (1 GiB file)"
+echo "wifi delete ratio=$(ratio "$vd" "$standard") ($small_count files of $((small_size / 1024)) KiB, deletion on)"
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,16 +1,21 @@
 #include "wifi_sync/wifi_sync_client.h"
 
+#include "platform/http/curl_transfer.h"
+#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "wifi_sync/local_sync_path.h"
-#include "wifi_sync/peer_transport.h"
 #include "wifi_sync/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
 
+#include <QBuffer>
+#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QObject>
 #include <QSet>
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -49,18 +54,134 @@ QUrl checkedUrl(const QString &baseUrl, const char *path)
     return url;
 }
 
-// A body shorter or longer than its Content-Length is not the file.
-void requireLength(const std::optional<qint64> &announced, qint64 received)
+// The most of an answer's body kept where only its status counts.
+constexpr qint64 ignoredBodyLimit = 64 * 1024;
+// How far a download goes between two reports of its progress.
+constexpr qint64 progressStep = 256 * 1024;
+
+// Every exchange with the phone: no header of the client's own beyond the
+// body's, never through a proxy.
+CurlTransfer::Request phoneRequest(const QUrl &url)
 {
-    if (announced && *announced != received)
-        throw AppException(QStringLiteral("Incomplete download: %1 of %2 bytes").arg(received).arg(*announced));
+    CurlTransfer::Request request;
+    request.url = url;
+    request.noProxy = true;
+    return request;
+}
+
+// No Accept-Encoding is sent; bytes in another encoding would be taken as
+// they are.
+void refuseEncoded(const CurlTransfer::Answer &answer)
+{
+    const QByteArray encoding = answer.header("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        throw AppException(QStringLiteral("The phone sent an answer in the encoding \"%1\"").arg(QString::fromLatin1(encoding)));
+}
+
+// Throws what stopped the exchange.
+void requireAnswer(const CurlTransfer::Answer &answer, const QByteArray &method, const QUrl &url)
+{
+    if (answer.writeFailure)
+        std::rethrow_exception(answer.writeFailure);
+    if (answer.transportError != QNetworkReply::NoError)
+        throw HttpError(QString::fromLatin1(method), url, answer.transportError);
+    refuseEncoded(answer);
+}
+
+// The answer; throws what stopped the exchange.
+QCoro::Task<CurlTransfer::Answer> exchangeWithPhone(CurlTransfer &transfer, CurlTransfer::Request request)
+{
+    const QByteArray method = request.method;
+    const QUrl url = request.url;
+    QFuture<CurlTransfer::Answer> answering = transfer.start(std::move(request)).answer;
+    CurlTransfer::Answer answer = co_await answering;
+    requireAnswer(answer, method, url);
+    co_return answer;
+}
+
+// The receipt of `body` (open, and alive until the exchange ends), which
+// asks the phone to delete the file.
+CurlTransfer::Request confirmation(const QUrl &url, QIODevice &body, std::chrono::milliseconds inactivity)
+{
+    CurlTransfer::Request request = phoneRequest(url);
+    request.method = "POST";
+    request.headers.append(QNetworkReply::RawHeaderPair("Content-Type", "application/json; charset=utf-8"));
+    request.body = &body;
+    request.inactivity = inactivity;
+    request.keepLimit = ignoredBodyLimit;
+    return request;
+}
+
+void logConfirmFailure(const std::exception &error)
+{
+    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
+}
+
+// A file entry of the tree.
+struct TreeFile {
+    QString remotePath;
+    QJsonValue sizeValue;
+    std::optional<qint64> size;  // none when absent or not an integer
+    QJsonValue patientId;
+
+    // Throws AppException for an entry without a text "path".
+    explicit TreeFile(const QJsonObject &file)
+        : sizeValue(file.value(QLatin1String("size")))
+        , size(WifiSyncProtocol::integerValue(sizeValue))
+        , patientId(file.value(QLatin1String("patientId")))
+    {
+        const QJsonValue pathValue = file.value(QLatin1String("path"));
+        if (!pathValue.isString())
+            throw AppException(QStringLiteral("A file in the tree has no text \"path\""));
+        remotePath = pathValue.toString();
+    }
+
+    // A "size" that is there but no integer stops the sync once the file is in.
+    bool sizeIsValid() const { return size || isAbsent(sizeValue); }
+};
+
+struct PhoneJson {
+    int status = 0;
+    QJsonDocument json;   // decoded for status 200 only
+};
+
+// `deadline` bounds the whole exchange, `inactivity` each silence (zero: none).
+QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::milliseconds deadline,
+                               std::chrono::milliseconds inactivity)
+{
+    CurlTransfer::Request request = phoneRequest(url);
+    request.deadline = deadline;
+    request.inactivity = inactivity;
+    request.keepLimit = WifiSyncProtocol::maxJsonBytes;
+    const CurlTransfer::Answer answer = co_await exchangeWithPhone(transfer, request);
+    PhoneJson json;
+    json.status = answer.status;
+    if (answer.status != 200)
+        co_return json;
+    // Larger answers are refused rather than held in memory.
+    if (answer.overLimit)
+        throw AppException(QStringLiteral("The answer is larger than %1 MiB").arg(WifiSyncProtocol::maxJsonBytes / (1024 * 1024)));
+    json.json = WifiSyncProtocol::decodeJson(answer.body, answer.header("Content-Type"));
+    co_return json;
 }
 
 } // namespace
 
-// Writes a download to its staged file, creating its folders on the first
-// byte of a 200 answer, and reports the progress per chunk.
-class WifiSyncClient::FileSink final : public DownloadSink {
+struct WifiSyncClient::Destination {
+    explicit Destination(const QString &folder)
+        : paths(folder)
+    {
+    }
+
+    LocalSyncPath paths;
+    std::mutex lock;
+};
+
+// Writes a download to its staged file, creating its folders once the head
+// of a 200 answer is in. The bytes arrive on the transfer's thread; their
+// progress is reported on the client's, at most once per step and always up
+// to the last byte.
+class WifiSyncClient::FileSink final {
 public:
     FileSink(const WifiSyncClient &client, const FileJob &job)
         : m_client(client)
@@ -69,11 +190,12 @@ public:
     {
     }
 
-    void begin(std::optional<qint64> contentLength) override
+    void begin(qint64 announced)
     {
-        m_expected = contentLength.value_or(0);
-        if (m_job.paths) {
-            m_job.paths->prepareFolder(m_job.localPath);
+        m_expected = qMax<qint64>(announced, 0);
+        if (m_job.destination) {
+            const std::lock_guard lock(m_job.destination->lock);
+            m_job.destination->paths.prepareFolder(m_job.localPath);
         } else {
             const QString folder = QFileInfo(m_job.localPath).path();
             if (!QDir().mkpath(folder))
@@ -82,23 +204,93 @@ public:
         m_file.emplace(m_job.localPath);
     }
 
-    void write(const QByteArray &chunk) override
+    void write(const char *data, qint64 size)
     {
-        m_file->write(chunk.constData(), chunk.size());
-        m_received += chunk.size();
-        if (m_client.onFileProgress)
-            m_client.onFileProgress(m_name, m_received, m_expected);
+        m_file.value().write(data, size);
+        const qint64 received = m_received += size;
+        // A small file reports once, at its end.
+        if (received - m_posted < progressStep || m_reportDue.exchange(true))
+            return;
+        m_posted = received;
+        auto report = [this] { reportProgress(); };
+        QMetaObject::invokeMethod(&m_relay, report, Qt::QueuedConnection);
     }
 
-    void commit(bool durable) { m_file->commit(durable); }
+    // On the client's thread.
+    void reportProgress()
+    {
+        m_reportDue = false;
+        const qint64 received = m_received;
+        if (received <= m_reported)
+            return;
+        m_reported = received;
+        if (m_client.onFileProgress)
+            m_client.onFileProgress(m_name, received, m_expected);
+    }
+
+    void commit(bool durable) { m_file.value().commit(durable); }
 
 private:
     const WifiSyncClient &m_client;
     const FileJob &m_job;
     QString m_name;
-    qint64 m_expected = 0;
-    qint64 m_received = 0;
+    std::atomic<qint64> m_expected{0};
+    std::atomic<qint64> m_received{0};
+    std::atomic<bool> m_reportDue{false};
+    qint64 m_posted = 0; // the transfer's thread's own
+    qint64 m_reported = 0;
     std::optional<StagedFile> m_file;
+    // Lives on the client's thread; reports still queued die with it.
+    QObject m_relay;
+};
+
+// One file on its way: its download and, with deletion, its confirmation
+// behind it. The transfer's thread commits the file once its body is in and
+// sends the confirmation once the file is durably in place, with no round
+// trip to the client's thread in between. Whatever the transfer's thread
+// sets here is read only once both exchanges have ended.
+class WifiSyncClient::Fetch {
+public:
+    Fetch(const WifiSyncClient &client, Session session, bool deleteAfterSync, FileJob job)
+        : session(std::move(session))
+        , deleteAfterSync(deleteAfterSync)
+        , job(std::move(job))
+        , sink(client, this->job)
+    {
+    }
+    Fetch(const Fetch &) = delete;
+    Fetch &operator=(const Fetch &) = delete;
+
+    // On the transfer's thread, once the download has ended.
+    void settle(const CurlTransfer::Answer &answer)
+    {
+        if (answer.writeFailure || answer.transportError != QNetworkReply::NoError || answer.status != 200)
+            return;
+        refuseEncoded(answer);
+        // A length or a last chunk proves the body whole (libcurl fails a
+        // body cut short of either). A body that ends only with the
+        // connection proves nothing (a peer that drops it early looks the
+        // same) unless it holds the bytes the tree announced; the tree's
+        // size alone never rejects a file, which may have changed on the
+        // phone since the tree was read.
+        const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
+        const bool durable = deleteAfterSync && provenWhole;
+        sink.commit(durable);
+        confirmable = durable;
+    }
+
+    const Session session;
+    const bool deleteAfterSync;
+    const FileJob job;
+    FileSink sink;
+    QUrl url;
+    CurlTransfer::Running download;
+    std::optional<CurlTransfer::Running> receipt;
+    QBuffer receiptBody;
+    // Set on the transfer's thread.
+    bool sent = false;         // the download went out
+    bool confirmable = false;  // the file is durably in place, from a body proven whole
+    bool confirmed = false;    // the confirmation went out
 };
 
 std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeouts timeouts)
@@ -109,7 +301,7 @@ std::shared_ptr<WifiSyncClient> WifiSyncClient::create(int port, WifiSyncTimeout
 WifiSyncClient::WifiSyncClient(int port, WifiSyncTimeouts timeouts)
     : m_port(port)
     , m_timeouts(timeouts)
-    , m_transport(std::make_unique<PeerTransport>())
+    , m_transfer(std::make_unique<CurlTransfer>())
 {
 }
 
@@ -120,16 +312,19 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const quint64 attempt = ++m_generation;
     const QString base = WifiSyncProtocol::baseUrl(host, m_port);
-    m_baseUrl = base;
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_baseUrl = base;
+    }
     status(QStringLiteral("Connecting to %1...").arg(base));
 
-    PeerTransport::JsonAnswer answer;
+    PhoneJson answer;
     QString failure;
     try {
         if (!WifiSyncProtocol::isValidHost(host))
             throw AppException(QStringLiteral("\"%1\" is not an IPv4 address or a host name").arg(host));
         const QUrl url = checkedUrl(base, handshakePath);
-        answer = co_await m_transport->getJson(url, m_timeouts.handshake, Duration::zero());
+        answer = co_await getJson(*m_transfer, url, m_timeouts.handshake, Duration::zero());
         if (answer.status == 200 && !answer.json.isObject())
             throw AppException(QStringLiteral("The handshake answer is not a JSON object"));
     } catch (const std::exception &error) {
@@ -140,7 +335,10 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
         co_return false;
 
     if (!failure.isEmpty() || answer.status != 200) {
-        m_isConnected = false;
+        {
+            const std::lock_guard lock(m_stateLock);
+            m_isConnected = false;
+        }
         m_deviceInfo.reset();
         if (!failure.isEmpty())
             qCDebug(lcWifiSync).noquote() << "❌ Connection failed:" << failure;
@@ -148,7 +346,10 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
         co_return false;
     }
     m_deviceInfo = answer.json.object();
-    m_isConnected = true;
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_isConnected = true;
+    }
     const QJsonValue platform = m_deviceInfo->value(QLatin1String("platform"));
     status(QStringLiteral("Connected to %1 device")
                .arg(platform.isString() ? platform.toString() : QStringLiteral("an unknown")));
@@ -159,8 +360,11 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
 void WifiSyncClient::disconnect()
 {
     ++m_generation;
-    m_isConnected = false;
-    m_baseUrl.reset();
+    {
+        const std::lock_guard lock(m_stateLock);
+        m_isConnected = false;
+        m_baseUrl.reset();
+    }
     m_deviceInfo.reset();
     status(QStringLiteral("Disconnected"));
 }
@@ -173,7 +377,7 @@ QCoro::Task<QList<WifiPatient>> WifiSyncClient::listPatients()
     std::exception_ptr failure;
     try {
         const QUrl url = checkedUrl(session.baseUrl, patientsPath);
-        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        const PhoneJson answer = co_await getJson(*m_transfer, url, Duration::zero(), m_timeouts.inactivity);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Failed to list patients: %1").arg(answer.status));
         if (!answer.json.isObject())
@@ -198,7 +402,7 @@ QCoro::Task<QJsonObject> WifiSyncClient::getTree()
     std::exception_ptr failure;
     try {
         const QUrl url = checkedUrl(session.baseUrl, treePath);
-        const PeerTransport::JsonAnswer answer = co_await m_transport->getJson(url, Duration::zero(), m_timeouts.inactivity);
+        const PhoneJson answer = co_await getJson(*m_transfer, url, Duration::zero(), m_timeouts.inactivity);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Failed to get tree: %1").arg(answer.status));
         if (!answer.json.isObject())
@@ -261,45 +465,78 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
     // With deletion on, a second file landing on a path already written in
     // this sync would replace a copy whose original the phone has deleted.
     QSet<QString> written;
-    LocalSyncPath paths(destination);
-    for (int number = 1; number <= result.totalFiles; ++number) {
-        requireSameSession(session);
-        const QJsonObject &file = files[number - 1];
-        const QJsonValue pathValue = file.value(QLatin1String("path"));
-        if (!pathValue.isString())
-            throw AppException(QStringLiteral("A file in the tree has no text \"path\""));
-        const QString remotePath = pathValue.toString();
-        const QJsonValue sizeValue = file.value(QLatin1String("size"));
-        const std::optional<qint64> size = WifiSyncProtocol::integerValue(sizeValue);
-
-        bool done = false;
-        QString localPath;
+    Destination target(destination);
+    // The local path, or none when the path is refused (without a request).
+    const auto resolve = [&target](const TreeFile &file) {
+        const std::lock_guard lock(target.lock);
         try {
-            localPath = paths.resolve(remotePath, file.value(QLatin1String("patientId")));
+            return std::optional<QString>(target.paths.resolve(file.remotePath, file.patientId));
         } catch (const AppException &) {
-            // Refused without a request; it counts as failed below.
+            return std::optional<QString>();
         }
-        if (!localPath.isEmpty() && deleteAfterSync && written.contains(localPath)) {
-            qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << remotePath << "-"
-                                          << QStringLiteral("%1 was already written in this sync").arg(localPath);
-        } else if (!localPath.isEmpty()) {
-            const FileJob job{remotePath, localPath, &paths, size};
-            done = co_await fetchFile(session, deleteAfterSync, job);
-        }
+    };
+    // The next file's download goes out behind the current one's exchanges,
+    // so the transfer never waits for this thread between two files; only
+    // where the current file cannot stop the sync, and never onto a path
+    // the current file may take.
+    std::unique_ptr<Fetch> ahead;
+    std::exception_ptr failure;
+    try {
+        for (int number = 1; number <= result.totalFiles; ++number) {
+            std::unique_ptr<Fetch> fetch = std::move(ahead);
+            if (!fetch)
+                requireSameSession(session);
+            const TreeFile file(files[number - 1]);
+            std::optional<QString> localPath = fetch ? std::optional<QString>(fetch->job.localPath) : resolve(file);
+            if (!fetch && localPath && deleteAfterSync && written.contains(*localPath)) {
+                qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << file.remotePath << "-"
+                                              << QStringLiteral("%1 was already written in this sync").arg(*localPath);
+                localPath.reset();
+            } else if (!fetch && localPath) {
+                fetch = startFetch(session, deleteAfterSync, FileJob{file.remotePath, *localPath, &target, file.size}, 0);
+            }
 
-        if (done) {
-            ++result.downloadedFiles;
-            written.insert(localPath);
-            if (!size && !isAbsent(sizeValue))
-                throw AppException(QStringLiteral("The size of %1 is not an integer").arg(remotePath));
-            result.totalBytes += size.value_or(0);
-        } else {
-            ++result.failedFiles;
-            result.failedPaths.append(remotePath);
+            if (fetch && file.sizeIsValid() && number < result.totalFiles) {
+                try {
+                    const TreeFile next(files[number]);
+                    const std::optional<QString> nextPath = resolve(next);
+                    if (nextPath && !(deleteAfterSync && (written.contains(*nextPath) || *nextPath == *localPath))) {
+                        const quint64 last = fetch->receipt ? fetch->receipt->ticket : fetch->download.ticket;
+                        ahead = startFetch(session, deleteAfterSync, FileJob{next.remotePath, *nextPath, &target, next.size},
+                                           last);
+                    }
+                } catch (const AppException &) {
+                    // Met at its turn.
+                }
+            }
+
+            bool done = false;
+            if (fetch) {
+                done = co_await finishFetch(*fetch);
+                // It never went out: the session moved on meanwhile.
+                if (!fetch->sent)
+                    requireSameSession(session);
+            }
+            if (done) {
+                ++result.downloadedFiles;
+                written.insert(*localPath);
+                if (!file.sizeIsValid())
+                    throw AppException(QStringLiteral("The size of %1 is not an integer").arg(file.remotePath));
+                result.totalBytes += file.size.value_or(0);
+            } else {
+                ++result.failedFiles;
+                result.failedPaths.append(file.remotePath);
+            }
+            if (onProgress)
+                onProgress(number, result.totalFiles);
         }
-        if (onProgress)
-            onProgress(number, result.totalFiles);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (ahead)
+        co_await dropFetch(*ahead);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return true;
 }
 
@@ -308,44 +545,99 @@ QCoro::Task<bool> WifiSyncClient::downloadFile(bool deleteAfterSync, QString loc
     const std::shared_ptr<WifiSyncClient> self = shared_from_this();
     const Session session = requireSession();
     const FileJob job{remotePath, localPath, nullptr, std::nullopt};
-    co_return co_await fetchFile(session, deleteAfterSync, job);
+    const std::unique_ptr<Fetch> fetch = startFetch(session, deleteAfterSync, job, 0);
+    co_return co_await finishFetch(*fetch);
 }
 
-QCoro::Task<bool> WifiSyncClient::fetchFile(Session session, bool deleteAfterSync, FileJob job)
+std::unique_ptr<WifiSyncClient::Fetch> WifiSyncClient::startFetch(Session session, bool deleteAfterSync, FileJob job,
+                                                                   quint64 after)
 {
-    FileSink sink(*this, job);
-    bool confirmable = false;
+    auto fetch = std::make_unique<Fetch>(*this, session, deleteAfterSync, std::move(job));
+    Fetch *const on = fetch.get();
+    on->url = WifiSyncProtocol::downloadUrl(session.baseUrl, on->job.remotePath);
+    // An address that is not one goes nowhere; finishFetch() names it.
+    CurlTransfer::Request request = phoneRequest(on->url.isValid() ? on->url : QUrl());
+    request.inactivity = m_timeouts.inactivity;
+    request.keepLimit = ignoredBodyLimit;
+    request.after = after;
+    // A file after another goes only while the sync still has its phone.
+    request.proceed = [this, on] {
+        on->sent = isCurrent(on->session);
+        return on->sent;
+    };
+    request.begin = [on](qint64 announced) { on->sink.begin(announced); };
+    request.write = [on](const char *data, qint64 size) { on->sink.write(data, size); };
+    request.end = [on](const CurlTransfer::Answer &answer) { on->settle(answer); };
+    on->download = m_transfer->start(request);
+    if (deleteAfterSync) {
+        const QUrl url = WifiSyncProtocol::requestUrl(session.baseUrl, confirmPath);
+        on->receiptBody.setData(WifiSyncProtocol::confirmBody(on->job.remotePath));
+        on->receiptBody.open(QIODevice::ReadOnly);
+        CurlTransfer::Request receipt = confirmation(url, on->receiptBody, m_timeouts.confirm);
+        receipt.after = on->download.ticket;
+        // Only the phone that sent the file may be told to delete it, and
+        // only once the file is durably here.
+        receipt.proceed = [this, on] {
+            on->confirmed = on->confirmable && isCurrent(on->session);
+            return on->confirmed;
+        };
+        on->receipt = m_transfer->start(receipt);
+    }
+    return fetch;
+}
+
+QCoro::Task<bool> WifiSyncClient::finishFetch(Fetch &fetch)
+{
+    QFuture<CurlTransfer::Answer> downloading = fetch.download.answer;
+    const CurlTransfer::Answer answer = co_await downloading;
+    fetch.sink.reportProgress();
+    // The file is over once its confirmation is.
+    CurlTransfer::Answer receipt;
+    if (fetch.receipt) {
+        QFuture<CurlTransfer::Answer> confirming = fetch.receipt->answer;
+        receipt = co_await confirming;
+    }
+    if (!fetch.sent)
+        co_return false;
     QString failure;
     try {
-        const QUrl url = WifiSyncProtocol::downloadUrl(session.baseUrl, job.remotePath);
-        if (!url.isValid())
-            throw AppException(QStringLiteral("Invalid address %1").arg(session.baseUrl));
-        const PeerTransport::DownloadAnswer answer = co_await m_transport->download(url, sink, m_timeouts.inactivity);
+        if (!fetch.url.isValid())
+            throw AppException(QStringLiteral("Invalid address %1").arg(fetch.session.baseUrl));
+        requireAnswer(answer, "GET", fetch.url);
         if (answer.status != 200)
             throw AppException(QStringLiteral("Download failed: %1").arg(answer.status));
-        requireLength(answer.contentLength, answer.received);
-        // A length or a last chunk proves the body whole. A body that ends
-        // only with the connection proves nothing (a peer that drops it early
-        // looks the same) unless it holds the bytes the tree announced; the
-        // tree's size alone never rejects a file, which may have changed on
-        // the phone since the tree was read.
-        const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
-        confirmable = deleteAfterSync && provenWhole;
-        sink.commit(confirmable);
     } catch (const std::exception &error) {
         failure = textOf(error);
     }
     if (!failure.isEmpty()) {
-        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << job.remotePath << "-" << failure;
+        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << fetch.job.remotePath << "-" << failure;
         co_return false;
     }
-    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << job.remotePath << "->" << job.localPath;
-    if (confirmable)
-        co_await confirm(session, job.remotePath);
-    else if (deleteAfterSync)
-        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << job.remotePath
+    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << fetch.job.remotePath << "->" << fetch.job.localPath;
+    if (fetch.confirmed) {
+        try {
+            requireAnswer(receipt, "POST", WifiSyncProtocol::requestUrl(fetch.session.baseUrl, confirmPath));
+        } catch (const std::exception &error) {
+            logConfirmFailure(error);
+        }
+    } else if (fetch.deleteAfterSync && !fetch.confirmable) {
+        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << fetch.job.remotePath
                                       << "- the answer did not mark its end, so it stays on the phone";
+    }
     co_return true;
+}
+
+QCoro::Task<void> WifiSyncClient::dropFetch(Fetch &fetch)
+{
+    m_transfer->cancel(fetch.download.ticket);
+    if (fetch.receipt)
+        m_transfer->cancel(fetch.receipt->ticket);
+    QFuture<CurlTransfer::Answer> downloading = fetch.download.answer;
+    co_await downloading;
+    if (fetch.receipt) {
+        QFuture<CurlTransfer::Answer> confirming = fetch.receipt->answer;
+        co_await confirming;
+    }
 }
 
 QCoro::Task<void> WifiSyncClient::confirmReceipt(QString remotePath)
@@ -364,10 +656,13 @@ QCoro::Task<void> WifiSyncClient::confirm(Session session, QString remotePath)
         co_return;
     try {
         const QUrl url = checkedUrl(session.baseUrl, confirmPath);
-        const QByteArray body = WifiSyncProtocol::confirmBody(remotePath);
-        co_await m_transport->post(url, "application/json; charset=utf-8", body, m_timeouts.confirm);
+        QBuffer body;
+        body.setData(WifiSyncProtocol::confirmBody(remotePath));
+        body.open(QIODevice::ReadOnly);
+        const CurlTransfer::Request request = confirmation(url, body, m_timeouts.confirm);
+        co_await exchangeWithPhone(*m_transfer, request);
     } catch (const std::exception &error) {
-        qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
+        logConfirmFailure(error);
     }
 }
 
@@ -399,23 +694,29 @@ void WifiSyncClient::_collectFiles(const QJsonObject &node, QList<QJsonObject> &
 
 QCoro::Task<QStringList> WifiSyncClient::discoverDevices(WifiDiscoveryOptions options)
 {
-    auto transport = std::make_shared<PeerTransport>();
+    // One transfer for all probes: they run together on its one thread.
+    auto transfer = std::make_shared<CurlTransfer>();
     const int port = options.port;
     const Duration limit = options.probeLimit;
-    PeerDiscovery::Prober prober = [transport, port, limit](QString address) {
-        return _checkDevice(transport, address, port, limit);
+    PeerDiscovery::Prober prober = [transfer, port, limit](QString address) {
+        return _checkDevice(transfer, address, port, limit);
     };
     co_return co_await PeerDiscovery::run(options.addresses, prober);
 }
 
-QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+QCoro::Task<bool> WifiSyncClient::_checkDevice(std::shared_ptr<CurlTransfer> transfer, QString address, int port,
                                                Duration limit)
 {
     const QUrl url = WifiSyncProtocol::requestUrl(WifiSyncProtocol::baseUrl(address, port), handshakePath);
     if (!url.isValid())
         co_return false;
-    const int status = co_await transport->probe(url, limit);
-    co_return status == 200;
+    CurlTransfer::Request request = phoneRequest(url);
+    request.deadline = limit;
+    request.headOnly = true;
+    QFuture<CurlTransfer::Answer> answering = transfer->start(request).answer;
+    const CurlTransfer::Answer answer = co_await answering;
+    // No answer in time: nothing there.
+    co_return answer.transportError == QNetworkReply::NoError && answer.status == 200;
 }
 
 WifiSyncClient::Session WifiSyncClient::requireSession() const
@@ -435,6 +736,7 @@ void WifiSyncClient::requireSameSession(const Session &session) const
 
 bool WifiSyncClient::isCurrent(const Session &session) const
 {
+    const std::lock_guard lock(m_stateLock);
     // Connecting again to the same phone leaves its sync going.
     return m_isConnected && m_baseUrl == session.baseUrl;
 }

@@ -15,10 +15,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
-class LocalSyncPath;
-class PeerTransport;
+class CurlTransfer;
 
 struct WifiSyncTimeouts {
     std::chrono::milliseconds handshake{10000};   // the whole handshake when connecting
@@ -96,7 +96,7 @@ public:
     // The addresses that answered a handshake, in the order they answered.
     static QCoro::Task<QStringList> discoverDevices(WifiDiscoveryOptions options = WifiDiscoveryOptions());
     // True when `address` answers the handshake with 200 within `limit`.
-    static QCoro::Task<bool> _checkDevice(std::shared_ptr<PeerTransport> transport, QString address, int port,
+    static QCoro::Task<bool> _checkDevice(std::shared_ptr<CurlTransfer> transfer, QString address, int port,
                                           Duration limit);
 
 private:
@@ -105,31 +105,47 @@ private:
         QString baseUrl;
     };
 
+    // The sync's destination, resolved on the client's thread and prepared
+    // on the transfer's.
+    struct Destination;
+
     struct FileJob {
         QString remotePath;
         QString localPath;
-        LocalSyncPath *paths = nullptr; // the sync's destination; none for a single download
-        std::optional<qint64> size;     // the tree's "size"
+        Destination *destination = nullptr; // none for a single download
+        std::optional<qint64> size;         // the tree's "size"
     };
 
     class FileSink;
+    class Fetch;
 
     WifiSyncClient(int port, WifiSyncTimeouts timeouts);
 
     Session requireSession() const;
     void requireSameSession(const Session &session) const;
+    // Also from the transfer's thread.
     bool isCurrent(const Session &session) const;
     void status(const QString &text) const;
 
     // False when the deletion was not approved.
     QCoro::Task<bool> syncFiles(Session session, bool deleteAfterSync, QString destination, QStringList names,
                                 DeletionApproval approveDeletion, SyncResult &result);
-    QCoro::Task<bool> fetchFile(Session session, bool deleteAfterSync, FileJob job);
+    // Sends the file's download once the exchange of `after` has ended (0:
+    // at once), and with deletion its confirmation behind it.
+    std::unique_ptr<Fetch> startFetch(Session session, bool deleteAfterSync, FileJob job, quint64 after);
+    // True when the file was written; false also when it never went out.
+    QCoro::Task<bool> finishFetch(Fetch &fetch);
+    // Ends a fetch the sync no longer waits for.
+    QCoro::Task<void> dropFetch(Fetch &fetch);
     QCoro::Task<void> confirm(Session session, QString remotePath);
 
     int m_port;
     WifiSyncTimeouts m_timeouts;
-    std::unique_ptr<PeerTransport> m_transport;
+    // Every exchange with the phone, on connections kept between them.
+    std::unique_ptr<CurlTransfer> m_transfer;
+    // Guards the two below where the transfer's thread reads them; only the
+    // client's thread writes them.
+    mutable std::mutex m_stateLock;
     std::optional<QString> m_baseUrl;
     bool m_isConnected = false;
     std::optional<QJsonObject> m_deviceInfo;

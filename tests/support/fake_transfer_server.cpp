@@ -117,6 +117,15 @@ bool TransferRequest::hasHeader(const std::string &name) const
     return std::any_of(headers.begin(), headers.end(), [&](const auto &header) { return lower(header.first) == wanted; });
 }
 
+std::vector<std::string> TransferRequest::headerNames() const
+{
+    std::vector<std::string> names;
+    for (const auto &header : headers)
+        names.push_back(lower(header.first));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string TransferRequest::remotePath() const
 {
     const size_t question = target.find('?');
@@ -507,8 +516,11 @@ bool FakeTransferServer::send(int fd, const TransferAnswer &answer)
 
     const uint64_t sent = std::min(size, answer.closeAfter.value_or(size));
     const bool chunked = answer.framing == TransferAnswer::Framing::chunked;
+    const size_t pieceLength = answer.trickle ? answer.trickle->bytes : bodyPiece;
     for (uint64_t offset = 0; offset < sent;) {
-        const size_t length = size_t(std::min<uint64_t>(bodyPiece, sent - offset));
+        if (answer.trickle)
+            std::this_thread::sleep_for(answer.trickle->pause);
+        const size_t length = size_t(std::min<uint64_t>(pieceLength, sent - offset));
         const std::string piece = bodyBytes(answer, offset, length);
         char sizeLine[32];
         std::snprintf(sizeLine, sizeof sizeLine, "%zx\r\n", length);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -28,6 +29,8 @@ struct TransferRequest {
     // The first header of that name (any case); empty when there is none.
     std::string header(const std::string &name) const;
     bool hasHeader(const std::string &name) const;
+    // The names of the headers, in lower case and sorted.
+    std::vector<std::string> headerNames() const;
     // The query parameter "path", decoded as a form value ("+" a space).
     std::string remotePath() const;
 };
@@ -51,6 +54,13 @@ struct TransferAnswer {
     bool asThePhone = false;                   // then answer as the phone does, not with the fields here
     bool dropWithoutAnswer = false;            // close the connection instead of answering
     bool stallAfterHeaders = false;            // send the headers, then wait for releaseHeld()
+    // The body in pieces of this size with this pause before each (a slow
+    // but never silent peer).
+    struct Trickle {
+        size_t bytes = 1;
+        std::chrono::milliseconds pause{0};
+    };
+    std::optional<Trickle> trickle{};
     std::vector<std::pair<std::string, std::string>> headers{}; // more headers (Location)
 };
 

@@ -245,10 +245,17 @@ TEST_F(WifiTab, ASyncCopiesTheSelectedPatientsAndReportsItsSummary)
     connectPhone(2);
     press(tab->foldersCard()->chips()[1]);
     const QString destination = chooseWifiDestination();
+    // The phone holds the file while the running sync is looked at.
+    TransferAnswer held;
+    held.holdBeforeAnswer = true;
+    held.asThePhone = true;
+    phone.script("GET", "/api/download", held, 1);
     press(tab->syncButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return phone.heldCount() == 1; }, 5000));
     EXPECT_TRUE(tab->isSyncing());
     EXPECT_TRUE(tab->progressCard()->isVisible());
     EXPECT_FALSE(tab->syncButton()->isEnabled());
+    phone.releaseHeld();
     waitForWifiSync();
 
     EXPECT_EQ(QFile(destination + QStringLiteral("/Case 1-7/a.jpg")).size(), 5);

@@ -1,9 +1,9 @@
+#include "platform/http/curl_transfer.h"
 #include "support/fake_transfer_server.h"
 #include "support/log_capture.h"
 #include "support/qstring_printer.h"
 #include "support/run_task.h"
 #include "wifi_sync/peer_discovery.h"
-#include "wifi_sync/peer_transport.h"
 #include "wifi_sync/wifi_sync_client.h"
 
 #include <QCoroFuture>
@@ -161,8 +161,8 @@ TransferAnswer handshakeAnswer(int status, bool holdBeforeAnswer = false, bool s
 
 PeerDiscovery::Prober handshakeProber(int port, std::chrono::milliseconds limit)
 {
-    auto transport = std::make_shared<PeerTransport>();
-    return [transport, port, limit](QString host) { return WifiSyncClient::_checkDevice(transport, host, port, limit); };
+    auto transfer = std::make_shared<CurlTransfer>();
+    return [transfer, port, limit](QString host) { return WifiSyncClient::_checkDevice(transfer, host, port, limit); };
 }
 
 // Real handshake probes over 127.0.0.1 to 127.0.0.254 on one port, where a

@@ -571,9 +571,9 @@ protected:
 
     // Starts the sync, runs `act` once the first download waits, then lets
     // it go on.
-    SyncResult syncInterruptedBy(const std::function<void()> &act)
+    SyncResult syncInterruptedBy(const std::function<void()> &act, bool deleteAfterSync = true)
     {
-        QCoro::Task<SyncResult> running = client->syncToLocal(true, destination(), {QString()});
+        QCoro::Task<SyncResult> running = client->syncToLocal(deleteAfterSync, destination(), {QString()});
         EXPECT_TRUE(QTest::qWaitFor([&] { return phone.heldCount() == 1; }, 5000));
         act();
         phone.releaseHeld();
@@ -592,6 +592,17 @@ TEST_F(InterruptedSync, ADisconnectLetsTheCurrentFileFinishUnconfirmed)
     EXPECT_EQ(statuses.last(), QStringLiteral("Sync failed: Exception: Not connected"));
     EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt"}));
     EXPECT_EQ(phone.files().size(), 2u);
+}
+
+// The next file's download is already queued behind the current one.
+TEST_F(InterruptedSync, ADisconnectStopsASyncWithoutDeletionBeforeTheNextFile)
+{
+    const SyncResult result = syncInterruptedBy([&] { client->disconnect(); }, false);
+
+    EXPECT_EQ(result.error, QStringLiteral("Exception: Not connected"));
+    EXPECT_EQ(result.downloadedFiles, 1);
+    EXPECT_EQ(transferLog(), Strings({"download patients/A/a.txt"}));
+    EXPECT_EQ(writtenFiles().filter(QStringLiteral(".txt")).size(), 1);
 }
 
 TEST_F(InterruptedSync, AConnectToAnotherPhoneStopsItBeforeTheNextFile)

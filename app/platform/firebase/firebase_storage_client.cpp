@@ -1,6 +1,5 @@
 #include "platform/firebase/firebase_storage_client.h"
 
-#include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_logging.h"
@@ -10,13 +9,13 @@
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -282,26 +281,27 @@ QCoro::Task<qint64> receiveMedia(FirebaseTransport &transport, QNetworkRequest r
 // How far a download goes between two reports of its progress.
 constexpr qint64 progressStep = 256 * 1024;
 
-// Streams the object's bytes into the file with libcurl on a worker, each
-// piece written as it comes off the socket. (Qt's network thread hands a
-// body to the caller's thread piece by piece, at about half the pace a large
-// download could go.) Progress is reported on the caller's thread.
-QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString path, FileSink &sink,
-                                  FirebaseStorageClient::Progress progress, QPointer<TransferCancelToken> cancel,
-                                  qint64 expectedSize)
+// Streams the object's bytes into the file with libcurl on a thread of its
+// own, each piece written as it comes off the socket. (Qt's network thread
+// hands a body to the caller's thread piece by piece, at about half the pace
+// a large download could go.) Progress is reported on the caller's thread.
+QCoro::Task<qint64> receiveToFile(const FirebaseTransport &transport, QNetworkRequest request, QString path,
+                                  FileSink &sink, FirebaseStorageClient::Progress progress,
+                                  QPointer<TransferCancelToken> cancel, qint64 expectedSize)
 {
     const QUrl url = request.url();
     prepareMediaRequest(request, cancel);
 
-    auto stop = std::make_shared<std::atomic<bool>>(false);
+    CurlTransfer transfer;
+    CurlTransfer::Request download = transport.curlRequest(request, "GET");
+    download.keepLimit = errorBodyLimit;
+    download.begin = [&sink](qint64 announced) { sink.begin(announced); };
+    download.write = [&sink](const char *data, qint64 size) { sink.write(data, size); };
     // What the worker reports is delivered through this object.
     const std::unique_ptr<QObject> relay = std::make_unique<QObject>();
     QObject *context = relay.get();
-    if (cancel)
-        QObject::connect(cancel.data(), &TransferCancelToken::cancelled, context, [stop] { stop->store(true); });
-    CurlTransfer::Progress onProgress;
     if (progress) {
-        onProgress = [context, progress, reported = qint64(-1)](qint64 done, qint64 total) mutable {
+        download.progress = [context, progress, reported = qint64(-1)](qint64 done, qint64 total) mutable {
             if (done - reported < progressStep && done != total)
                 return;
             reported = done;
@@ -309,13 +309,14 @@ QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString
             QMetaObject::invokeMethod(context, deliver, Qt::QueuedConnection);
         };
     }
-    const CurlTransfer::Begin onBegin = [&sink](qint64 announced) { sink.begin(announced); };
-    const CurlTransfer::Write onWrite = [&sink](const char *data, qint64 size) { sink.write(data, size); };
-    const std::atomic<bool> *stopped = stop.get();
-    auto download = [request, noProxy, onBegin, onWrite, onProgress, stopped] {
-        return CurlTransfer::get(request, noProxy, onBegin, onWrite, onProgress, *stopped);
-    };
-    const CurlTransfer::Answer answer = co_await runBlocking(download);
+    const CurlTransfer::Running running = transfer.start(download);
+    if (cancel) {
+        const quint64 ticket = running.ticket;
+        QObject::connect(cancel.data(), &TransferCancelToken::cancelled, context,
+                         [&transfer, ticket] { transfer.cancel(ticket); });
+    }
+    QFuture<CurlTransfer::Answer> answering = running.answer;
+    const CurlTransfer::Answer answer = co_await answering;
 
     if (answer.transportError != QNetworkReply::NoError && !answer.writeFailure)
         qCDebug(lcFirebase).noquote() << "GET" << redactedUrl(url) << "failed:" << int(answer.transportError);
@@ -326,7 +327,7 @@ QCoro::Task<qint64> receiveToFile(QNetworkRequest request, bool noProxy, QString
     if (answer.transportError != QNetworkReply::NoError)
         throw HttpError(QStringLiteral("GET"), url, answer.transportError);
     if (answer.status != 200)
-        throw HttpError(QStringLiteral("GET"), url, answer.status, HttpError::decodeBody(answer.errorBody));
+        throw HttpError(QStringLiteral("GET"), url, answer.status, HttpError::decodeBody(answer.body));
     requireWhole(path, answer.received, answer.announced);
     requireWhole(path, answer.received, expectedSize);
     co_return answer.received;
@@ -570,7 +571,7 @@ QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString 
     FileSink sink(destinationFilePath);
     const QNetworkRequest request = co_await authorised(objectUrl(path, QStringLiteral("alt=media")));
     const qint64 size
-        = co_await receiveToFile(request, m_transport->bypassesProxy(), path, sink, progress, guard, expectedSize);
+        = co_await receiveToFile(*m_transport, request, path, sink, progress, guard, expectedSize);
     // The commit syncs the file to disk: not on the caller's thread.
     auto commit = [&sink] { sink.commit(); };
     co_await runBlocking(commit);

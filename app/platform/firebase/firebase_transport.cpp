@@ -1,14 +1,13 @@
 #include "platform/firebase/firebase_transport.h"
 
-#include "platform/firebase/curl_transfer.h"
 #include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/transfer_cancel_token.h"
 #include "platform/http/http_error.h"
 #include "platform/http/origin_policy.h"
 #include "utils/app_exception.h"
-#include "utils/blocking_job.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -100,6 +99,17 @@ QNetworkRequest FirebaseTransport::request(const QUrl &url) const
     return request;
 }
 
+CurlTransfer::Request FirebaseTransport::curlRequest(const QNetworkRequest &request, const QByteArray &verb) const
+{
+    CurlTransfer::Request exchange;
+    exchange.method = verb;
+    exchange.url = request.url();
+    for (const QByteArray &name : request.rawHeaderList())
+        exchange.headers.append({name, request.rawHeader(name)});
+    exchange.noProxy = bypassesProxy();
+    return exchange;
+}
+
 QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::send(QNetworkRequest request, QByteArray verb, QByteArray body,
                                                               TransferCancelToken *cancel)
 {
@@ -121,30 +131,30 @@ QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::sendFileSlice(QNetworkR
                                                                        QString localFilePath, qint64 offset,
                                                                        qint64 length)
 {
-    const bool noProxy = bypassesProxy();
-    auto exchange = [request, verb, localFilePath, offset, length, noProxy] {
-        FileSliceDevice body(localFilePath, offset, length);
-        if (!body.open(QIODevice::ReadOnly))
+    FileSliceDevice body(localFilePath, offset, length);
+    if (!body.open(QIODevice::ReadOnly))
+        throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
+    CurlTransfer transfer;
+    CurlTransfer::Request upload = curlRequest(request, verb);
+    upload.body = &body;
+    QFuture<CurlTransfer::Answer> answering = transfer.start(upload).answer;
+    const CurlTransfer::Answer answer = co_await answering;
+    const QString method = QString::fromLatin1(verb);
+    if (answer.transportError != QNetworkReply::NoError) {
+        qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "failed:" << int(answer.transportError);
+        // The body stops the exchange only when the file cannot be read.
+        if (answer.transportError == QNetworkReply::OperationCanceledError)
             throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
-        const CurlTransfer::Exchange answer = CurlTransfer::send(request, verb, noProxy, body);
-        const QString method = QString::fromLatin1(verb);
-        if (answer.transportError != QNetworkReply::NoError) {
-            qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "failed:" << int(answer.transportError);
-            // The body stops the exchange only when the file cannot be read.
-            if (answer.transportError == QNetworkReply::OperationCanceledError)
-                throw AppException(QStringLiteral("Cannot read %1: %2").arg(localFilePath, body.errorString()));
-            throw HttpError(method, request.url(), answer.transportError);
-        }
-        qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "->" << answer.status;
-        if (answer.status < 200 || answer.status > 299)
-            throw HttpError(method, request.url(), answer.status, HttpError::decodeBody(answer.body));
-        Reply reply;
-        reply.status = answer.status;
-        reply.body = answer.body;
-        reply.headers = answer.headers;
-        return reply;
-    };
-    co_return co_await runBlocking(exchange);
+        throw HttpError(method, request.url(), answer.transportError);
+    }
+    qCDebug(lcFirebase).noquote() << verb << redactedUrl(request.url()) << "->" << answer.status;
+    if (answer.status < 200 || answer.status > 299)
+        throw HttpError(method, request.url(), answer.status, HttpError::decodeBody(answer.body));
+    Reply reply;
+    reply.status = answer.status;
+    reply.body = answer.body;
+    reply.headers = answer.headers;
+    co_return reply;
 }
 
 QCoro::Task<FirebaseTransport::Reply> FirebaseTransport::finish(ReplyPtr reply, QByteArray verb,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/curl_transfer.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QList>
@@ -48,6 +50,9 @@ public:
     // Whether exchanges keep clear of a proxy from the environment (loopback).
     bool bypassesProxy() const;
     QNetworkRequest request(const QUrl &url) const;
+    // The same request for the libcurl transport: its URL and raw headers,
+    // clear of a proxy when the origin is loopback.
+    CurlTransfer::Request curlRequest(const QNetworkRequest &request, const QByteArray &verb) const;
 
     // A cancelled `cancel` aborts the exchange (HttpError with the transport
     // error OperationCanceledError); it may be null.
@@ -55,7 +60,7 @@ public:
                             TransferCancelToken *cancel = nullptr);
 
     // Sends [offset, offset + length) of a local file as the body, read from
-    // disk while it goes out, with libcurl on a worker thread. (Qt hands a
+    // disk while it goes out, with libcurl on a thread of its own. (Qt hands a
     // streamed body to its network thread 16 KiB per round trip between the
     // threads, a third of the pace the link could take.) Throws AppException
     // when the file cannot be read whole.

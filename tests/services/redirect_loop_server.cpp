@@ -2,6 +2,9 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <cstring>
+
 RedirectLoopServer::RedirectLoopServer(QObject *parent)
     : QTcpServer(parent)
 {
@@ -37,8 +40,11 @@ void RedirectLoopServer::serve(QTcpSocket *socket)
             break;
         const QByteArray path = head.left(head.indexOf('\r')).split(' ').value(1);
         buffered.remove(0, headerEnd + 4 + length);
-        ++m_requests;
-        socket->write("HTTP/1.1 303 See Other\r\nLocation: " + path
+        // The hop a request asks for is how many redirects the client followed
+        // to reach it; a request sent again asks for the same hop.
+        const int hop = path.startsWith(hopPrefix) ? path.mid(qsizetype(std::strlen(hopPrefix))).toInt() : 0;
+        m_deepestHop = std::max(m_deepestHop, hop);
+        socket->write(QByteArray("HTTP/1.1 303 See Other\r\nLocation: ") + hopPrefix + QByteArray::number(hop + 1)
                       + "\r\nContent-Length: 0\r\nConnection: keep-alive\r\n\r\n");
     }
     socket->setProperty("buffered", buffered);

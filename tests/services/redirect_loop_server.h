@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QTcpServer>
 
-// Answers every request with "303 See Other" to the path it asked
-// for, on a connection it never closes. The fake-server kit closes a
+// Answers every request with "303 See Other" to the next hop ("/hop/1",
+// "/hop/2", ...), on a connection it never closes. The fake-server kit closes a
 // connection after five requests, which breaks a redirect chain early; this
 // one shows where the client itself stops.
 class RedirectLoopServer : public QTcpServer {
@@ -13,10 +13,12 @@ public:
     explicit RedirectLoopServer(QObject *parent = nullptr);
 
     QString origin() const;
-    int requestCount() const { return m_requests; }
+    // How many redirects the client followed: the deepest hop it asked for.
+    int deepestHop() const { return m_deepestHop; }
 
 private:
     void serve(QTcpSocket *socket);
 
-    int m_requests = 0;
+    static constexpr const char *hopPrefix = "/hop/";
+    int m_deepestHop = 0;
 };

@@ -267,10 +267,8 @@ TEST_F(RestRedirects, StopAfterFive)
     const std::exception_ptr failure = errorOf(listPatients(*repository));
     ASSERT_NE(errorAs<HttpError>(failure), nullptr);
     EXPECT_EQ(errorAs<HttpError>(failure)->transportError(), QNetworkReply::TooManyRedirectsError);
-    // One request and five redirects; Qt now and then sends one of them again
-    // over a second connection. Qt's own default would follow fifty.
-    EXPECT_GE(loop.requestCount(), 6);
-    EXPECT_LE(loop.requestCount(), 9);
+    // Qt's own default would follow fifty.
+    EXPECT_EQ(loop.deepestHop(), 5);
 }
 
 // Many calls in flight at once, as the sanitizer run exercises them.

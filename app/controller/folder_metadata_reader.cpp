@@ -7,6 +7,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -79,16 +80,7 @@ std::optional<QDateTime> folderDate(const json &object)
 // Whether `path` is a regular file inside `root`, links resolved.
 bool isFileUnder(const QString &path, const QString &root)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    const QString file = info.canonicalFilePath();
-    QString base = QFileInfo(root).canonicalFilePath();
-    if (file.isEmpty() || base.isEmpty())
-        return false;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return file.startsWith(base);
+    return QFileInfo(path).isFile() && pathText::resolvesBelow(path, root, pathText::RootItself::excluded);
 }
 
 // The first picture directly in `directory`, in the order the file system

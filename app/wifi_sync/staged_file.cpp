@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,24 @@ bool syncFolder(const QString &folder)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// Whether a file's own sync also commits a new name it was given, as on the
+// journalling file systems whose journal commits every earlier change of
+// the file's metadata, the rename included. Elsewhere the folder is synced too.
+bool fileSyncCommitsItsName(const QString &folder)
+{
+    struct statfs system {};
+    if (::statfs(QFile::encodeName(folder).constData(), &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -79,6 +99,9 @@ void StagedFile::write(const char *data, qint64 size)
 
 void StagedFile::commit(bool durable)
 {
+    const QString folder = QFileInfo(m_destination).path();
+    if (durable && placeNewFileDurably(folder))
+        return;
     if (durable && ::fdatasync(m_fd) != 0)
         throw cannotWrite(m_destination, systemError());
     const int fd = m_fd;
@@ -93,6 +116,30 @@ void StagedFile::commit(bool durable)
         ::unlink(QFile::encodeName(m_temporary).constData());
         throw cannotWrite(m_destination, error);
     }
-    if (durable && !syncFolder(QFileInfo(m_destination).path()))
+    if (durable && !syncFolder(folder))
         throw cannotWrite(m_destination, systemError());
+}
+
+bool StagedFile::placeNewFileDurably(const QString &folder)
+{
+    // Nothing is at the destination to lose, so the file takes its name
+    // first and one sync then brings its bytes and its name to the disk.
+    if (::renameat2(AT_FDCWD, QFile::encodeName(m_temporary).constData(), AT_FDCWD,
+                    QFile::encodeName(m_destination).constData(), RENAME_NOREPLACE)
+        != 0) {
+        if (errno == EEXIST || errno == EINVAL || errno == ENOSYS)
+            return false;
+        throw cannotWrite(m_destination, systemError());
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    const bool synced = ::fsync(fd) == 0;
+    const QString error = synced ? QString() : systemError();
+    if (::close(fd) != 0 && synced)
+        throw cannotWrite(m_destination, systemError());
+    if (!synced)
+        throw cannotWrite(m_destination, error);
+    if (!fileSyncCommitsItsName(folder) && !syncFolder(folder))
+        throw cannotWrite(m_destination, systemError());
+    return true;
 }

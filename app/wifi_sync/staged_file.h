@@ -17,13 +17,19 @@ public:
     const QString &destination() const { return m_destination; }
     // Throws AppException.
     void write(const char *data, qint64 size);
-    // Renames the file into place. `durable` first flushes the bytes and
-    // then the folder entry to the disk, for a copy whose source is about
-    // to be deleted. Throws AppException: before the rename the destination
-    // is untouched; a failed flush of the folder entry leaves it in place.
+    // Renames the file into place. `durable` also brings the bytes and the
+    // folder entry to the disk, for a copy whose source is about to be
+    // deleted: an earlier file of that name is replaced only once the new
+    // bytes are on the disk; a new file is synced once, after its rename.
+    // Throws AppException: before the rename the destination is untouched;
+    // a failed flush after it leaves the file in place.
     void commit(bool durable);
 
 private:
+    // Renames a file that has no namesake into place and syncs it; false
+    // when the destination is taken, or the file system cannot tell.
+    bool placeNewFileDurably(const QString &folder);
+
     QString m_destination;
     QString m_temporary;
     int m_fd = -1;

@@ -31,16 +31,27 @@ QDateTime parseTime(const QString &text);
 // time carries no zone.
 QString formatTime(const QDateTime &time);
 
-// Runs `decode` and locates any failure it raises under `segment`.
-template <typename Decode>
-auto atPath(const QString &segment, Decode &&decode) -> decltype(decode())
+// A path segment's text: a key, or an index written as "[3]".
+inline QString segmentText(const char *key)
+{
+    return QString::fromLatin1(key);
+}
+inline QString segmentText(std::size_t index)
+{
+    return QStringLiteral("[%1]").arg(index);
+}
+
+// Runs `decode` and locates any failure it raises under `segment` (a key or
+// an index), whose text is made only for a failure.
+template <typename Segment, typename Decode>
+auto atPath(const Segment &segment, Decode &&decode) -> decltype(decode())
 {
     try {
         return decode();
     } catch (const DecodeError &error) {
-        throw error.under(segment);
+        throw error.under(segmentText(segment));
     } catch (const FormatError &error) {
-        throw error.under(segment);
+        throw error.under(segmentText(segment));
     }
 }
 
@@ -100,10 +111,8 @@ struct JsonValue<QList<T>> {
             throw DecodeError(QString(), QStringLiteral("expected an array"));
         QList<T> list;
         list.reserve(qsizetype(value.size()));
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            const QString index = QStringLiteral("[%1]").arg(i);
-            list.append(atPath(index, [&] { return JsonValue<T>::decode(value[i]); }));
-        }
+        for (std::size_t i = 0; i < value.size(); ++i)
+            list.append(atPath(i, [&] { return JsonValue<T>::decode(value[i]); }));
         return list;
     }
     static Json encode(const QList<T> &list)
@@ -115,26 +124,47 @@ struct JsonValue<QList<T>> {
     }
 };
 
+// The value of `key`, found or not (null), as optional: none when absent or
+// null.
+template <typename T>
+std::optional<T> optionalValue(const Json *value, const char *key)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    return atPath(key, [&] { return JsonValue<T>::decode(*value); });
+}
+
+// The value of `key`, found or not (null), as required: a DecodeError when
+// absent or null.
+template <typename T>
+T requiredValue(const Json *value, const char *key)
+{
+    if (!value)
+        throw DecodeError(QString::fromLatin1(key), QStringLiteral("required key is missing"));
+    if (value->is_null())
+        throw DecodeError(QString::fromLatin1(key), QStringLiteral("required value is null"));
+    return atPath(key, [&] { return JsonValue<T>::decode(*value); });
+}
+
+// The value at `key` of `object`, or null when it has none.
+inline const Json *valueAt(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
 // The value at `key` of `object`; none when the key is absent or null.
 template <typename T>
 std::optional<T> optionalField(const Json &object, const char *key)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    return atPath(QString::fromLatin1(key), [&] { return JsonValue<T>::decode(*it); });
+    return optionalValue<T>(valueAt(object, key), key);
 }
 
 // The value at `key` of `object`; a DecodeError when the key is absent or null.
 template <typename T>
 T requiredField(const Json &object, const char *key)
 {
-    const auto it = object.find(key);
-    if (it == object.end())
-        throw DecodeError(QString::fromLatin1(key), QStringLiteral("required key is missing"));
-    if (it->is_null())
-        throw DecodeError(QString::fromLatin1(key), QStringLiteral("required value is null"));
-    return atPath(QString::fromLatin1(key), [&] { return JsonValue<T>::decode(*it); });
+    return requiredValue<T>(valueAt(object, key), key);
 }
 
 template <typename T>

@@ -2,6 +2,7 @@
 
 #include "model/json_codec.h"
 
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -43,13 +44,49 @@ struct IsOptional : std::false_type {};
 template <typename T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// Finds the keys of one object starting where the last one was found: a
+// record's keys mostly come in the order of its table, so each is found at
+// the first look.
+class KeyCursor {
+public:
+    explicit KeyCursor(const Json &object)
+        : m_object(object)
+        , m_next(object.begin())
+    {
+    }
+
+    // The value at `key`, or null when the object has none.
+    const Json *find(const char *key)
+    {
+        for (auto it = m_next; it != m_object.end(); ++it) {
+            if (it.key() == key)
+                return take(it);
+        }
+        for (auto it = m_object.begin(); it != m_next; ++it) {
+            if (it.key() == key)
+                return take(it);
+        }
+        return nullptr;
+    }
+
+private:
+    const Json *take(Json::const_iterator it)
+    {
+        m_next = std::next(it);
+        return &*it;
+    }
+
+    const Json &m_object;
+    Json::const_iterator m_next;
+};
+
 template <typename Record, typename Member>
-void readField(const Json &object, Record &record, const RecordField<Record, Member> &field)
+void readField(KeyCursor &keys, Record &record, const RecordField<Record, Member> &field)
 {
     if constexpr (IsOptional<Member>::value)
-        record.*field.member = optionalField<typename Member::value_type>(object, field.key);
+        record.*field.member = optionalValue<typename Member::value_type>(keys.find(field.key), field.key);
     else
-        record.*field.member = requiredField<Member>(object, field.key);
+        record.*field.member = requiredValue<Member>(keys.find(field.key), field.key);
 }
 
 template <typename Record, typename Member>
@@ -66,9 +103,9 @@ void writeField(Json &object, const Record &record, const RecordField<Record, Me
 template <typename Record, typename... Fields>
 Record decodeRecord(const Json &json, const std::tuple<Fields...> &fields)
 {
-    const Json &object = requireObject(json);
+    KeyCursor keys(requireObject(json));
     Record record{};
-    std::apply([&](const auto &...each) { (readField(object, record, each), ...); }, fields);
+    std::apply([&](const auto &...each) { (readField(keys, record, each), ...); }, fields);
     return record;
 }
 

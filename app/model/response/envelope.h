@@ -60,11 +60,8 @@ QList<Element> tolerantListPayload(const Json &envelope, const Meta &meta, QStri
     }
     list.reserve(qsizetype(data->size()));
     for (std::size_t i = 0; i < data->size(); ++i) {
-        const QString index = QStringLiteral("[%1]").arg(i);
         try {
-            list.append(atPath(QStringLiteral("data"), [&] {
-                return atPath(index, [&] { return JsonValue<Element>::decode((*data)[i]); });
-            }));
+            list.append(atPath("data", [&] { return atPath(i, [&] { return JsonValue<Element>::decode((*data)[i]); }); }));
         } catch (const JsonPathError &error) {
             unreadable.append(QString::fromUtf8(error.what()));
         }

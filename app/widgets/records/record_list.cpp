@@ -7,6 +7,12 @@ namespace {
 
 const QList<ListPatientsResponseDatum> noRecords;
 
+const QString &nameOf(const ListPatientsResponseDatum &record)
+{
+    static const QString none;
+    return record.name_of_patient ? *record.name_of_patient : none;
+}
+
 QString lowered(const std::optional<QString> &text)
 {
     return text ? text->toLower() : QString();
@@ -29,9 +35,18 @@ void RecordList::clear()
 void RecordList::setResponse(ListPatientsResponse response)
 {
     QList<ListPatientsResponseDatum> &data = response.data;
-    std::stable_sort(data.begin(), data.end(), [](const ListPatientsResponseDatum &a, const ListPatientsResponseDatum &b) {
-        return a.name_of_patient.value_or(QString()) < b.name_of_patient.value_or(QString());
+    // The order is found on indexes, so each record moves once.
+    QList<int> order(data.size());
+    std::iota(order.begin(), order.end(), 0);
+    const QList<ListPatientsResponseDatum> &records = data;
+    std::stable_sort(order.begin(), order.end(), [&records](int a, int b) {
+        return nameOf(records.at(a)) < nameOf(records.at(b));
     });
+    QList<ListPatientsResponseDatum> sorted;
+    sorted.reserve(data.size());
+    for (const int index : std::as_const(order))
+        sorted.append(std::move(data[index]));
+    data = std::move(sorted);
     m_keys.clear();
     m_keys.reserve(data.size());
     for (const ListPatientsResponseDatum &record : std::as_const(data)) {

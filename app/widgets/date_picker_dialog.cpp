@@ -66,7 +66,7 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
                                                              {"qt_calendar_nextmonth", ":/main_view/icons/chevron_right.svg"}};
     for (const auto &[button, icon] : arrows) {
         if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(button)))
-            arrow->setIcon(QIcon(tintedPixmap(QIcon(QLatin1String(icon)), ink, 20, devicePixelRatioF())));
+            arrow->setIcon(QIcon(tintedPixmap(QLatin1String(icon), ink, 20, devicePixelRatioF())));
     }
     column->addWidget(m_calendar, 1);
 

@@ -211,7 +211,7 @@ QAbstractButton *DropDownListLayer::buildCreateRow()
     createLayout->setContentsMargins(16, 0, 16, 0);
     createLayout->setSpacing(10);
     auto *plus = new QLabel(create);
-    plus->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/widgets/icons/add_circle.svg")), EmphasisAnimation::ink(), 22,
+    plus->setPixmap(tintedPixmap(QStringLiteral(":/widgets/icons/add_circle.svg"), EmphasisAnimation::ink(), 22,
                                  devicePixelRatioF()));
     plus->setAttribute(Qt::WA_TransparentForMouseEvents);
     createLayout->addWidget(plus);

@@ -19,7 +19,7 @@ SearchBar::SearchBar(QWidget *parent)
     row->setContentsMargins(18, 0, 10, 0);
     row->setSpacing(10);
     auto *icon = new QLabel(this);
-    icon->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/widgets/icons/search.svg")), QColor(0x64, 0x74, 0x8B), 22,
+    icon->setPixmap(tintedPixmap(QStringLiteral(":/widgets/icons/search.svg"), QColor(0x64, 0x74, 0x8B), 22,
                                  devicePixelRatioF()));
     row->addWidget(icon);
     m_editor->setFrame(false);
@@ -27,7 +27,7 @@ SearchBar::SearchBar(QWidget *parent)
     m_editor->setObjectName(QStringLiteral("homeSearchEditor"));
     row->addWidget(m_editor, 1);
     m_clear->setObjectName(QStringLiteral("homeSearchClear"));
-    m_clear->setIcon(QIcon(tintedPixmap(QIcon(QStringLiteral(":/home/icons/close.svg")), QColor(0x64, 0x74, 0x8B), 18,
+    m_clear->setIcon(QIcon(tintedPixmap(QStringLiteral(":/home/icons/close.svg"), QColor(0x64, 0x74, 0x8B), 18,
                                         devicePixelRatioF())));
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::PointingHandCursor);

@@ -65,7 +65,7 @@ DesktopPatientsList::DesktopPatientsList(QWidget *parent)
     row->setContentsMargins(30, 0, 30, 0);
     row->setSpacing(12);
     auto *icon = new QLabel(box);
-    icon->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/widgets/icons/search.svg")), AppColors::richBlack2, 24,
+    icon->setPixmap(tintedPixmap(QStringLiteral(":/widgets/icons/search.svg"), AppColors::richBlack2, 24,
                                  devicePixelRatioF()));
     row->addWidget(icon);
     m_search = new QLineEdit(box);

@@ -42,7 +42,7 @@ QPixmap kindIcon(const QString &resource, const QColor &colour, qreal ratio)
     const QString key = QStringLiteral("file-kind:%1:%2:%3").arg(resource).arg(colour.rgba()).arg(ratio);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = tintedPixmap(QIcon(resource), colour, kindIconSize, ratio);
+        pixmap = tintedPixmap(resource, colour, kindIconSize, ratio);
         QPixmapCache::insert(key, pixmap);
     }
     return pixmap;

@@ -32,7 +32,7 @@ void ActiveFilterChip::show(const QString &label, const QColor &color)
     m_color = color;
     m_text->setText(QStringLiteral("Showing: ") + label);
     m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(color.name()));
-    m_close->setIcon(QIcon(tintedPixmap(QIcon(QStringLiteral(":/home/icons/close.svg")), color, 16, devicePixelRatioF())));
+    m_close->setIcon(QIcon(tintedPixmap(QStringLiteral(":/home/icons/close.svg"), color, 16, devicePixelRatioF())));
     QWidget::show();
     update();
 }

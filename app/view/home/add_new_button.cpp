@@ -17,7 +17,7 @@ AddNewButton::AddNewButton(std::function<void()> onTap, QWidget *parent)
     row->setSpacing(8);
     row->addStretch();
     auto *icon = new QLabel(content);
-    icon->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/home/icons/plus.svg")), Qt::white, 20, devicePixelRatioF()));
+    icon->setPixmap(tintedPixmap(QStringLiteral(":/home/icons/plus.svg"), Qt::white, 20, devicePixelRatioF()));
     row->addWidget(icon);
     auto *label = new QLabel(QStringLiteral("Add New"), content);
     label->setTextFormat(Qt::PlainText);

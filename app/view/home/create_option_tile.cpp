@@ -37,7 +37,7 @@ void CreateOptionTile::paintEvent(QPaintEvent *)
     p.setBrush(m_style.color);
     p.drawRoundedRect(square, 14, 14);
     p.drawPixmap(QPointF(square.left() + 14, square.top() + 14),
-                 tintedPixmap(QIcon(m_style.icon), Qt::white, 28, devicePixelRatioF()));
+                 tintedPixmap(m_style.icon, Qt::white, 28, devicePixelRatioF()));
 
     QFont f = font();
     f.setPixelSize(15);

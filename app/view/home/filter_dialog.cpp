@@ -15,7 +15,7 @@ FilterDialog::FilterDialog(const std::optional<UseCaseType> &current, Choice onC
     auto *heading = new QHBoxLayout;
     heading->setSpacing(10);
     auto *icon = new QLabel(this);
-    icon->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/home/icons/filter.svg")), QColor(0x04, 0x12, 0x27), 24,
+    icon->setPixmap(tintedPixmap(QStringLiteral(":/home/icons/filter.svg"), QColor(0x04, 0x12, 0x27), 24,
                                  devicePixelRatioF()));
     heading->addWidget(icon);
     auto *title = new QLabel(QStringLiteral("Filter by Type"), this);

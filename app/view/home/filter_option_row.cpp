@@ -37,7 +37,7 @@ void FilterOptionRow::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(m_style.color);
     p.drawRoundedRect(tile, 10, 10);
-    p.drawPixmap(QPointF(tile.left() + 8, tile.top() + 8), tintedPixmap(QIcon(m_style.icon), Qt::white, 20, dpr));
+    p.drawPixmap(QPointF(tile.left() + 8, tile.top() + 8), tintedPixmap(m_style.icon, Qt::white, 20, dpr));
 
     QFont f = font();
     f.setPixelSize(15);
@@ -49,5 +49,5 @@ void FilterOptionRow::paintEvent(QPaintEvent *)
 
     const QString mark = m_selected ? QStringLiteral(":/home/icons/check_circle.svg") : QStringLiteral(":/home/icons/circle.svg");
     p.drawPixmap(QPointF(width() - 14 - 22, (height() - 22) / 2.0),
-                 tintedPixmap(QIcon(mark), m_selected ? m_style.color : QColor(0xB0, 0xB8, 0xC4), 22, dpr));
+                 tintedPixmap(mark, m_selected ? m_style.color : QColor(0xB0, 0xB8, 0xC4), 22, dpr));
 }

@@ -34,7 +34,7 @@ void HomeFilterButton::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     const int icon = 24;
     p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                 tintedPixmap(QIcon(QStringLiteral(":/home/icons/filter.svg")), QColor(0x04, 0x12, 0x27), icon,
+                 tintedPixmap(QStringLiteral(":/home/icons/filter.svg"), QColor(0x04, 0x12, 0x27), icon,
                               devicePixelRatioF()));
     if (m_marked) {
         p.setPen(Qt::NoPen);

@@ -21,7 +21,7 @@ OfflineBanner::OfflineBanner(QWidget *parent)
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
     auto *icon = new QLabel(this);
-    icon->setPixmap(tintedPixmap(QIcon(QStringLiteral(":/main_view/icons/wifi_off.svg")), accent, iconSize,
+    icon->setPixmap(tintedPixmap(QStringLiteral(":/main_view/icons/wifi_off.svg"), accent, iconSize,
                                  devicePixelRatioF()));
     row->addWidget(icon);
     row->addWidget(new TextMontserrat(bannerText,

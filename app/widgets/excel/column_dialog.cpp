@@ -47,7 +47,7 @@ ColumnDialog::ColumnDialog(std::optional<ColumnConfig> current, QWidget *parent)
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto *icon = new QLabel(this);
-    icon->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon(m_current ? "edit" : "column")), ExcelStyle::ink, 24,
+    icon->setPixmap(tintedPixmap(ExcelStyle::icon(m_current ? "edit" : "column"), ExcelStyle::ink, 24,
                                  devicePixelRatioF()));
     titleRow->addWidget(icon);
     titleRow->addWidget(label(m_current ? QStringLiteral("Edit Column") : QStringLiteral("Add New Column"), 18, 700, this), 1);

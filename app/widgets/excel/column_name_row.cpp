@@ -34,7 +34,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         const int icon = 22;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                     tintedPixmap(QIcon(ExcelStyle::icon("delete")), ExcelStyle::danger, icon, devicePixelRatioF()));
+                     tintedPixmap(ExcelStyle::icon("delete"), ExcelStyle::danger, icon, devicePixelRatioF()));
     }
 };
 

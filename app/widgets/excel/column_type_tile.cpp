@@ -33,7 +33,7 @@ void ColumnTypeTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     const int icon = 32;
     p.drawPixmap((width() - icon) / 2, 14,
-                 tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), content, icon,
+                 tintedPixmap(ExcelStyle::icon(m_iconName.toLatin1().constData()), content, icon,
                               devicePixelRatioF()));
     p.setPen(content);
     p.setFont(TextMontserrat::montserrat(14, 600));

@@ -59,7 +59,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 8, 8);
         const int icon = 18;
         p.drawPixmap(12, (height() - icon) / 2,
-                     tintedPixmap(QIcon(ExcelStyle::icon("plus")), Qt::white, icon, devicePixelRatioF()));
+                     tintedPixmap(ExcelStyle::icon("plus"), Qt::white, icon, devicePixelRatioF()));
         p.setPen(Qt::white);
         p.setFont(TextMontserrat::montserrat(13, 600));
         p.drawText(rect().adjusted(12 + icon + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

@@ -79,7 +79,7 @@ void DuplicateModeTile::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(tilePadding, iconTop, iconBox, iconBox), 10, 10);
     const int icon = 22;
     p.drawPixmap(tilePadding + (iconBox - icon) / 2, iconTop + (iconBox - icon) / 2,
-                 tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), ExcelStyle::ink, icon,
+                 tintedPixmap(ExcelStyle::icon(m_iconName.toLatin1().constData()), ExcelStyle::ink, icon,
                               devicePixelRatioF()));
 
     const int textLeft = tilePadding + iconBox + 12;

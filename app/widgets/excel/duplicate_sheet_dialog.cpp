@@ -61,7 +61,7 @@ DuplicateSpreadsheetDialog::DuplicateSpreadsheetDialog(QString sourceTitle, QWid
     badge->setFixedSize(48, 48);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: #EEF4FF; border-radius: 12px;"));
-    badge->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon("copy")), ExcelStyle::ink, 24, devicePixelRatioF()));
+    badge->setPixmap(tintedPixmap(ExcelStyle::icon("copy"), ExcelStyle::ink, 24, devicePixelRatioF()));
     header->addWidget(badge, 0, Qt::AlignTop);
     auto *headings = new QVBoxLayout;
     headings->setSpacing(4);

@@ -15,7 +15,7 @@ const QColor hintInk{0x61, 0x61, 0x61};
 void addHint(QHBoxLayout *row, const char *iconName, const QString &text, QWidget *parent)
 {
     auto *icon = new QLabel(parent);
-    icon->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon(iconName)), hintInk, 16, parent->devicePixelRatioF()));
+    icon->setPixmap(tintedPixmap(ExcelStyle::icon(iconName), hintInk, 16, parent->devicePixelRatioF()));
     row->addWidget(icon);
     TextMontserrat::Style style;
     style.size = 12;

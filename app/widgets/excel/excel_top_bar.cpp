@@ -37,7 +37,7 @@ protected:
         }
         const int icon = 22;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                     tintedPixmap(QIcon(ExcelStyle::icon("arrow_back")), ExcelStyle::ink, icon, devicePixelRatioF()));
+                     tintedPixmap(ExcelStyle::icon("arrow_back"), ExcelStyle::ink, icon, devicePixelRatioF()));
     }
 };
 

@@ -59,7 +59,7 @@ void DialogOptionRow::paintEvent(QPaintEvent *)
     const QRect tile(8, (height() - 36) / 2, 36, 36);
     p.setBrush(m_destructive ? withAlpha(ExcelStyle::danger, 26) : grey100);
     p.drawRoundedRect(QRectF(tile), 8, 8);
-    p.drawPixmap(tile.topLeft() + QPoint(8, 8), tintedPixmap(QIcon(ExcelStyle::icon(m_icon)), ink, 20, devicePixelRatioF()));
+    p.drawPixmap(tile.topLeft() + QPoint(8, 8), tintedPixmap(ExcelStyle::icon(m_icon), ink, 20, devicePixelRatioF()));
     p.setFont(TextMontserrat::montserrat(14, 500));
     p.setPen(ink);
     p.drawText(rect().adjusted(tile.right() + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());

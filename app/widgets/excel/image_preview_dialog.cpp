@@ -47,7 +47,7 @@ QToolButton *stripButton(const char *icon, const QString &text, const QColor &co
 {
     auto *button = new QToolButton(parent);
     button->setText(text);
-    button->setIcon(QIcon(tintedPixmap(QIcon(ExcelStyle::icon(icon)), colour, 20, parent->devicePixelRatioF())));
+    button->setIcon(QIcon(tintedPixmap(ExcelStyle::icon(icon), colour, 20, parent->devicePixelRatioF())));
     button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(TextMontserrat::montserrat(14, 500));
@@ -151,7 +151,7 @@ ImagePreviewDialog::ImagePreviewDialog(const QString &address, const QString &ca
     auto *failedInside = new QVBoxLayout(failedBox);
     failedInside->setAlignment(Qt::AlignCenter);
     auto *brokenIcon = new QLabel(failedBox);
-    brokenIcon->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon("broken_image")), ExcelStyle::hint, 64, devicePixelRatioF()));
+    brokenIcon->setPixmap(tintedPixmap(ExcelStyle::icon("broken_image"), ExcelStyle::hint, 64, devicePixelRatioF()));
     brokenIcon->setAlignment(Qt::AlignCenter);
     brokenIcon->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *failedLabel = new QLabel(failedText, failedBox);

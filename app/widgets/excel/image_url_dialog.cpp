@@ -37,7 +37,7 @@ ImageUrlDialog::ImageUrlDialog(const QString &current, QWidget *parent)
     m_field = new SingleLineEdit(current, this);
     m_field->setPlaceholderText(hint);
     m_field->setFixedSize(fieldWidth, 48);
-    m_field->addAction(new QAction(QIcon(tintedPixmap(QIcon(ExcelStyle::icon("link")), ExcelStyle::hint, 20,
+    m_field->addAction(new QAction(QIcon(tintedPixmap(ExcelStyle::icon("link"), ExcelStyle::hint, 20,
                                                       devicePixelRatioF())),
                                    QString(), m_field),
                        QLineEdit::LeadingPosition);

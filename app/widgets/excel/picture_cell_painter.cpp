@@ -43,7 +43,7 @@ const QPixmap &cachedIcon(const char *name, const QColor &colour, int size, qrea
     const QString key = QStringLiteral("%1/%2/%3/%4").arg(QLatin1String(name), colour.name(QColor::HexArgb)).arg(size).arg(ratio);
     auto found = made.find(key);
     if (found == made.end())
-        found = made.insert(key, tintedPixmap(QIcon(ExcelStyle::icon(name)), colour, size, ratio));
+        found = made.insert(key, tintedPixmap(ExcelStyle::icon(name), colour, size, ratio));
     return *found;
 }
 

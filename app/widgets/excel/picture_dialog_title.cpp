@@ -15,7 +15,7 @@ QLayout *pictureDialogTitle(const char *icon, const QString &title, QWidget *par
     auto *tile = new QLabel(parent);
     tile->setFixedSize(40, 40);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon(icon)), ExcelStyle::ink, 22, parent->devicePixelRatioF()));
+    tile->setPixmap(tintedPixmap(ExcelStyle::icon(icon), ExcelStyle::ink, 22, parent->devicePixelRatioF()));
     tile->setStyleSheet(QStringLiteral("QLabel { background: rgba(4, 18, 39, 20); border-radius: 10px; }"));
     row->addWidget(tile);
     TextMontserrat::Style style;

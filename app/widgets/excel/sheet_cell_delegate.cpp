@@ -97,7 +97,7 @@ void SheetCellDelegate::paintDeleteButton(QPainter *painter, const QStyleOptionV
     const int icon = 20;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawPixmap(tile.center() - QPoint(icon / 2 - 1, icon / 2 - 1),
-                        tintedPixmap(QIcon(ExcelStyle::icon("delete")), ExcelStyle::danger, icon, ratio));
+                        tintedPixmap(ExcelStyle::icon("delete"), ExcelStyle::danger, icon, ratio));
 }
 
 QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const

@@ -85,5 +85,5 @@ void SheetHeaderView::paintRowSection(QPainter *painter, const QRect &rect, int 
 
 void SheetHeaderView::paintIcon(QPainter *painter, const char *name, const QColor &color, QPoint topLeft, int size) const
 {
-    painter->drawPixmap(topLeft, tintedPixmap(QIcon(ExcelStyle::icon(name)), color, size, devicePixelRatioF()));
+    painter->drawPixmap(topLeft, tintedPixmap(ExcelStyle::icon(name), color, size, devicePixelRatioF()));
 }

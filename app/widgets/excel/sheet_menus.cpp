@@ -59,7 +59,7 @@ QWidgetAction *menuItem(QMenu *menu, const Item &item)
     row->setSpacing(12);
     const QColor colour = item.destructive ? ExcelStyle::danger : ExcelStyle::ink;
     auto *icon = new QLabel(face);
-    icon->setPixmap(tintedPixmap(QIcon(ExcelStyle::icon(item.icon)), colour, 20, menu->devicePixelRatioF()));
+    icon->setPixmap(tintedPixmap(ExcelStyle::icon(item.icon), colour, 20, menu->devicePixelRatioF()));
     row->addWidget(icon);
     TextMontserrat::Style style;
     style.size = 14;

@@ -51,7 +51,7 @@ void TopBarButton::paintEvent(QPaintEvent *)
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
     p.drawPixmap(buttonPadding, (height() - buttonGlyphSize) / 2,
-                 tintedPixmap(QIcon(ExcelStyle::icon(m_iconName.toLatin1().constData())), content, buttonGlyphSize,
+                 tintedPixmap(ExcelStyle::icon(m_iconName.toLatin1().constData()), content, buttonGlyphSize,
                               devicePixelRatioF()));
     p.setFont(labelFont());
     p.setPen(content);

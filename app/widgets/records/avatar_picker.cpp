@@ -30,7 +30,7 @@ protected:
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         const int icon = 16;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                     tintedPixmap(QIcon(QStringLiteral(":/add/icons/edit.svg")), Qt::white, icon, devicePixelRatioF()));
+                     tintedPixmap(QStringLiteral(":/add/icons/edit.svg"), Qt::white, icon, devicePixelRatioF()));
     }
 };
 

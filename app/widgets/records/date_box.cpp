@@ -58,7 +58,7 @@ void DateBox::paintEvent(QPaintEvent *)
 
     int left = 14;
     if (m_icon) {
-        const QPixmap icon = tintedPixmap(QIcon(QStringLiteral(":/home/icons/calendar.svg")), hintGrey, calendarSide,
+        const QPixmap icon = tintedPixmap(QStringLiteral(":/home/icons/calendar.svg"), hintGrey, calendarSide,
                                           devicePixelRatioF());
         p.drawPixmap(QPoint(left, (height() - calendarSide) / 2), icon);
         left += calendarSide + 10;

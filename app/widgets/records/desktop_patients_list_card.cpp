@@ -338,7 +338,7 @@ void DesktopPatientsListCard::paintEvent(QPaintEvent *)
     for (const Layout::Chip &chip : l.chips) {
         paintPill(p, chip.box, chipFill, chipBorder, 14);
         const QRectF icon(chip.box.left() + 12, chip.box.center().y() - m.chipIconPx / 2.0, m.chipIconPx, m.chipIconPx);
-        p.drawPixmap(icon.topLeft(), tintedPixmap(QIcon(chip.icon), chipIcon, m.chipIconPx, devicePixelRatioF()));
+        p.drawPixmap(icon.topLeft(), tintedPixmap(chip.icon, chipIcon, m.chipIconPx, devicePixelRatioF()));
         p.setPen(chipText);
         p.drawText(QRectF(icon.right() + chipIconGap, chip.box.top(), chip.box.right() - 12 - icon.right() - chipIconGap,
                           chip.box.height()),

@@ -60,7 +60,7 @@ void CloseIcon::paintEvent(QPaintEvent *)
     }
     const int icon = 20;
     p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
-                 tintedPixmap(QIcon(QStringLiteral(":/home/icons/close.svg")), QColor(0x04, 0x12, 0x27), icon,
+                 tintedPixmap(QStringLiteral(":/home/icons/close.svg"), QColor(0x04, 0x12, 0x27), icon,
                               devicePixelRatioF()));
 }
 

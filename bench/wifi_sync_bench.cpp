@@ -11,8 +11,10 @@
 //       files=, bytes= and peak_rss_kb=
 //   wifi_sync_bench durable <destination> <count> <bytes>
 //       writes <count> new files of <bytes> bytes into <destination>, each
-//       followed by fdatasync, and prints seconds= of the fdatasync calls
-//       alone: the durable write per file a sync with deletion needs
+//       followed by fdatasync: the durable write per file a sync with
+//       deletion needs. Prints seconds= of the whole writes (the file
+//       system charges part of each sync to the next file's creation) and
+//       fdatasync_seconds= of the fdatasync calls alone
 //
 // The exit code is 1 when the sync did not copy every file.
 
@@ -104,6 +106,8 @@ int durable(const QString &destination, int count, qint64 bytes)
     }
     const std::string data(size_t(bytes), 'd');
     qint64 syncing = 0;
+    QElapsedTimer whole;
+    whole.start();
     for (int number = 1; number <= count; ++number) {
         const QByteArray path = QFile::encodeName(destination + QLatin1Char('/') + QString::fromStdString(fileName(number)));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -121,7 +125,7 @@ int durable(const QString &destination, int count, qint64 bytes)
             return 1;
         }
     }
-    std::printf("seconds=%.3f\n", double(syncing) / 1e9);
+    std::printf("seconds=%.3f\nfdatasync_seconds=%.3f\n", double(whole.nsecsElapsed()) / 1e9, double(syncing) / 1e9);
     return 0;
 }
 

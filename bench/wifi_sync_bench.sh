@@ -5,9 +5,10 @@
 # times (Vandro's over curl's) and the peak memory of each; Vandro's peak
 # memory is also measured for a 64 MiB file, so a flat figure shows that
 # downloads stream. The small files are also copied with deletion on the
-# phone, against the same copy without deletion plus one fdatasync per file
-# (the durable write a file needs before the phone may delete it), timed
-# alone. Each case runs three times, alternating; the median counts.
+# phone, against the same copy without deletion plus as many new files
+# written with fdatasync (the durable write a file needs before the phone may
+# delete it), timed alone. Each case runs three times, alternating; the
+# median counts.
 #
 #   bench/wifi_sync_bench.sh <build folder> [<scratch folder>]
 set -euo pipefail
@@ -70,7 +71,8 @@ for ((r = 0; r < runs; r++)); do
   run vandro_small "$bench" sync "$port" "$work/out" Small
   run vandro_small_delete "$bench" sync "$port" "$work/out" Doomed$((r + 1)) delete
   run fdatasync "$bench" durable "$work/out/files" "$small_count" "$small_size"
-  sed -n 's/^seconds=//p' "$work/run.out" >>"$work/fdatasync_calls"
+  sed -n 's/^seconds=//p' "$work/run.out" >>"$work/durable_writes"
+  sed -n 's/^fdatasync_seconds=//p' "$work/run.out" >>"$work/fdatasync_calls"
   run curl_big curl -s --fail --create-dirs -K "$work/Big.curl"
   run vandro_big "$bench" sync "$port" "$work/out" Big
   run vandro_mid "$bench" sync "$port" "$work/out" Mid
@@ -94,9 +96,10 @@ vb=$(col vandro_big 1)
 cb=$(col curl_big 1)
 echo "$small_count files of $((small_size / 1024)) KiB: vandro=${vs}s ($(awk -v n="$small_count" -v t="$vs" 'BEGIN { printf "%.0f", n / t }') files/s) curl=${cs}s | peak memory: vandro=$(col vandro_small 2) KiB curl=$(col curl_small 2) KiB"
 vd=$(col vandro_small_delete 1)
+dw=$(median <"$work/durable_writes")
 fs=$(median <"$work/fdatasync_calls")
-standard=$(awk -v a="$vs" -v b="$fs" 'BEGIN { printf "%.3f", a + b }')
-echo "$small_count files of $((small_size / 1024)) KiB with deletion on the phone: vandro=${vd}s | without deletion ${vs}s + $small_count fdatasync calls ${fs}s = ${standard}s"
+standard=$(awk -v a="$vs" -v b="$dw" 'BEGIN { printf "%.3f", a + b }')
+echo "$small_count files of $((small_size / 1024)) KiB with deletion on the phone: vandro=${vd}s | without deletion ${vs}s + $small_count durable writes ${dw}s = ${standard}s (of the writes, the fdatasync calls alone ${fs}s: ratio $(ratio "$vd" "$(awk -v a="$vs" -v b="$fs" 'BEGIN { printf "%.3f", a + b }')"))"
 echo "1 GiB file: vandro=${vb}s curl=${cb}s | peak memory: vandro=$(col vandro_big 2) KiB curl=$(col curl_big 2) KiB"
 echo "64 MiB file: vandro peak memory=$(col vandro_mid 2) KiB"
 echo "wifi ratio=$(ratio "$vs" "$cs") ($small_count files of $((small_size / 1024)) KiB)"

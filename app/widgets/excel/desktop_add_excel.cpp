@@ -12,7 +12,6 @@
 #include "widgets/form_message.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_parts.h"
-#include "widgets/records/record_dialog_style.h"
 #include "widgets/records/record_save.h"
 #include "widgets/records/record_saves.h"
 #include "widgets/single_line_edit.h"
@@ -98,15 +97,8 @@ DesktopAddExcel::DesktopAddExcel(std::optional<ListPatientsResponseDatum> record
     m_close = close;
     outer->addWidget(header);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    QScrollArea *scroll = RecordDialogParts::scrollingBody(this);
+    QWidget *content = scroll->widget();
     outer->addWidget(scroll, 1);
 
     auto *column = new QVBoxLayout(content);

@@ -24,7 +24,7 @@
 #include "widgets/records/avatar_picker.h"
 #include "widgets/records/date_box.h"
 #include "widgets/records/disease_library.h"
-#include "widgets/records/record_dialog_style.h"
+#include "widgets/records/record_dialog_parts.h"
 #include "widgets/records/record_save.h"
 #include "widgets/records/record_saves.h"
 #include "widgets/scoped_service.h"
@@ -83,15 +83,8 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
     , m_record(std::move(record))
     , m_selectedDate(QDate::currentDate())
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    QScrollArea *scroll = RecordDialogParts::scrollingBody(this);
+    QWidget *content = scroll->widget();
     auto *outer = new QVBoxLayout(this);
     // Room for the frame's rounded corners.
     outer->setContentsMargins(0, 24, 10, 24);

@@ -9,7 +9,6 @@
 #include "widgets/records/date_box.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_parts.h"
-#include "widgets/records/record_dialog_style.h"
 #include "widgets/records/record_save.h"
 #include "widgets/records/record_saves.h"
 #include "widgets/text_montserrat.h"
@@ -75,15 +74,8 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     m_close = close;
     outer->addWidget(header);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *content = new QWidget;
-    content->setAutoFillBackground(false);
-    scroll->setWidget(content);
+    QScrollArea *scroll = RecordDialogParts::scrollingBody(this);
+    QWidget *content = scroll->widget();
     outer->addWidget(scroll, 1);
 
     auto *column = new QVBoxLayout(content);

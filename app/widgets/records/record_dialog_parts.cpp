@@ -3,15 +3,31 @@
 #include "utils/colors.h"
 #include "widgets/loading_widget.h"
 #include "widgets/records/record_dialog_frame.h"
+#include "widgets/records/record_dialog_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace RecordDialogParts {
+
+QScrollArea *scrollingBody(QWidget *dialog)
+{
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(RecordDialogStyle::scrollArea());
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
 
 QString fieldStyle(const char *widget, bool flagged)
 {

@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QScrollArea;
+
 class TextMontserrat;
 
 // Pieces the record dialogs share.
@@ -14,6 +16,10 @@ namespace RecordDialogParts {
 QString fieldStyle(const char *widget, bool flagged);
 // A field's label above it.
 TextMontserrat *fieldLabel(const QString &text, QWidget *parent);
+
+// A dialog's scrolling body: it scrolls only up and down, shows the box
+// through it, and its content (widget()) takes its width.
+QScrollArea *scrollingBody(QWidget *dialog);
 
 // Paints a dialog's white box in the frame's rounded corners with its
 // header band of `bandHeight` on top.

@@ -5,6 +5,7 @@
 // until the grid is redrawn.
 #include "bench_support.h"
 #include "framework/page_route.h"
+#include "platform/heap_tuning.h"
 #include "support/home_services.h"
 #include "support/run_task.h"
 #include "support/test_window.h"
@@ -175,6 +176,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+    // As the application's main does.
+    keepFreedHeapForReuse();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,9 +1,11 @@
 #include "main_window.h"
+#include "platform/heap_tuning.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    keepFreedHeapForReuse();
     QApplication application(argc, argv);
     // Closing the last window ends the process; no window state is restored
     // at the next start.

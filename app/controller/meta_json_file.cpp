@@ -1,6 +1,7 @@
 #include "controller/meta_json_file.h"
 
 #include "controller/storage_layout.h"
+#include "model/json_parse.h"
 #include "utils/app_exception.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ nlohmann::ordered_json MetaJsonFile::read() const
     if (!file.open(QIODevice::ReadOnly))
         return nlohmann::ordered_json::object();
     const QByteArray text = file.readAll();
-    nlohmann::ordered_json object = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    nlohmann::ordered_json object = parseJson(text);
     return object.is_object() ? object : nlohmann::ordered_json::object();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/decode_error.h"
 #include "model/format_error.h"
+#include "utils/parallel_chunks.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <exception>
 #include <optional>
+#include <vector>
 
 // The JSON rules of the REST interface, shared by every model: an integer is
 // a number without fraction that fits 64 bits, a time is an ISO-8601 text,
@@ -103,16 +106,44 @@ struct JsonValue<T> {
     static Json encode(const T &value) { return value.toJson(); }
 };
 
+// From this length on (a list answer's records) a list's elements are
+// decoded on the worker threads side by side, in chunks of this size.
+inline constexpr std::size_t parallelDecodeFrom = 256;
+inline constexpr std::size_t parallelDecodeChunk = 128;
+
 template <typename T>
 struct JsonValue<QList<T>> {
     static QList<T> decode(const Json &value)
     {
         if (!value.is_array())
             throw DecodeError(QString(), QStringLiteral("expected an array"));
+        const auto element = [&value](std::size_t i) { return atPath(i, [&] { return JsonValue<T>::decode(value[i]); }); };
         QList<T> list;
         list.reserve(qsizetype(value.size()));
-        for (std::size_t i = 0; i < value.size(); ++i)
-            list.append(atPath(i, [&] { return JsonValue<T>::decode(value[i]); }));
+        if (value.size() < parallelDecodeFrom) {
+            for (std::size_t i = 0; i < value.size(); ++i)
+                list.append(element(i));
+            return list;
+        }
+        std::vector<std::optional<T>> decoded(value.size());
+        std::vector<std::exception_ptr> failures(value.size());
+        forEachChunk(value.size(), parallelDecodeChunk, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                try {
+                    decoded[i].emplace(element(i));
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                    break;
+                }
+            }
+        });
+        // Each chunk stops at its first failure, so the first in order is
+        // the one a decode in order meets.
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (failures[i])
+                std::rethrow_exception(failures[i]);
+            list.append(std::move(*decoded[i]));
+        }
         return list;
     }
     static Json encode(const QList<T> &list)

@@ -1,5 +1,6 @@
 #include "platform/preferences.h"
 
+#include "model/json_parse.h"
 #include "utils/app_exception.h"
 #include "utils/logging.h"
 
@@ -31,7 +32,7 @@ nlohmann::ordered_json readObject(const QString &filePath)
         return nlohmann::ordered_json::object();
     }
     const QByteArray text = file.readAll();
-    auto values = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    auto values = parseJson(text);
     if (values.is_discarded() || !values.is_object()) {
         qCWarning(lcPrefs) << "Preferences file damaged; starting with empty preferences";
         return nlohmann::ordered_json::object();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace ModelTest;
 
 namespace {
@@ -39,6 +42,19 @@ const auto Time = decodeValue<QDateTime>;
 const auto IntList = decodeValue<QList<qint64>>;
 
 Outcome ok(std::string text) { return decoded(std::move(text)); }
+
+// A list long enough to be decoded in chunks side by side; the elements at
+// `texts` are strings, the others integers.
+std::string longList(std::initializer_list<int> texts, bool spaced = true)
+{
+    std::string list = "[";
+    for (int i = 0; i < 1000; ++i) {
+        if (i > 0)
+            list += spaced ? ", " : ",";
+        list += std::find(texts.begin(), texts.end(), i) != texts.end() ? "\"x\"" : std::to_string(i);
+    }
+    return list + "]";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, JsonValueTest,
@@ -77,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ListOfIntegers", IntList, "[1, 2, 3]", ok("[1,2,3]")},
         ValueCase{"ListEmpty", IntList, "[]", ok("[]")},
         ValueCase{"ListElementOfWrongType", IntList, "[1, \"2\"]", typeError("v[1]: expected an integer")},
-        ValueCase{"ListAsObject", IntList, "{}", typeError("v: expected an array")}),
+        ValueCase{"ListAsObject", IntList, "{}", typeError("v: expected an array")},
+        ValueCase{"LongList", IntList, longList({}), ok(longList({}, false))},
+        // The failure named is the one a decode in order meets first,
+        // whichever chunk is done first.
+        ValueCase{"LongListBadInTwoChunks", IntList, longList({700, 130}), typeError("v[130]: expected an integer")},
+        ValueCase{"LongListBadTwiceInOneChunk", IntList, longList({999, 310, 300}),
+                  typeError("v[300]: expected an integer")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JsonCodecTest, OptionalKeyAbsentOrNullGivesNoValueAndRequiredKeyMustExist)

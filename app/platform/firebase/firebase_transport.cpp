@@ -1,5 +1,6 @@
 #include "platform/firebase/firebase_transport.h"
 
+#include "model/json_parse.h"
 #include "platform/firebase/file_slice_device.h"
 #include "platform/firebase/firebase_logging.h"
 #include "platform/firebase/transfer_cancel_token.h"
@@ -196,7 +197,7 @@ void FirebaseTransport::log(QNetworkReply *reply, const QByteArray &verb)
 
 nlohmann::ordered_json FirebaseTransport::json(const Reply &reply, const QUrl &url)
 {
-    auto decoded = nlohmann::ordered_json::parse(reply.body.constBegin(), reply.body.constEnd(), nullptr, false);
+    auto decoded = parseJson(reply.body);
     if (decoded.is_discarded())
         throw AppException(QStringLiteral("Invalid answer from %1").arg(redactedUrl(url)));
     return decoded;

@@ -1,5 +1,7 @@
 #include "platform/http/http_error.h"
 
+#include "model/json_parse.h"
+
 namespace {
 
 QString transportText(QNetworkReply::NetworkError error)
@@ -108,7 +110,7 @@ HttpError::HttpError(const QString &method, const QUrl &url, QNetworkReply::Netw
 
 nlohmann::ordered_json HttpError::decodeBody(const QByteArray &body)
 {
-    auto decoded = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    auto decoded = parseJson(body);
     if (decoded.is_discarded())
         return nlohmann::ordered_json(body.toStdString());
     return decoded;

@@ -1,6 +1,7 @@
 #include "services/api/network_manager.h"
 
 #include "model/json_codec.h"
+#include "model/json_parse.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ namespace {
 // any other JSON value.
 nlohmann::ordered_json answerObject(const QByteArray &body)
 {
-    auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    auto json = parseJson(body);
     if (json.is_discarded())
         throw DecodeError(QString(), QStringLiteral("the answer is not JSON"));
     JsonCodec::requireObject(json);
@@ -26,7 +27,10 @@ QCoro::Task<Result<typename Call::Response>> send(std::shared_ptr<NetworkClient>
     // Named as a Result: a bare exception_ptr would make the task itself fail.
     if (const std::exception_ptr error = errorOf(sent))
         co_return Decoded(error);
-    co_return Decoded(Call::Response::fromJson(answerObject(std::get<HttpReply>(sent).body)));
+    nlohmann::ordered_json answer = answerObject(std::get<HttpReply>(sent).body);
+    Decoded decoded(Call::Response::fromJson(answer));
+    releaseInBackground(std::move(answer));
+    co_return decoded;
 }
 
 } // namespace

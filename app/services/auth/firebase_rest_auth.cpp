@@ -2,6 +2,7 @@
 
 #include "model/decode_error.h"
 #include "model/format_error.h"
+#include "model/json_parse.h"
 #include "services/api/http_reply.h"
 #include "services/auth/firebase_rest_auth_exception.h"
 
@@ -181,7 +182,7 @@ QCoro::Task<Json> FirebaseRestAuth::exchange(std::shared_ptr<QNetworkAccessManag
     const HttpReply reply = co_await HttpReply::send(network, request, verb, payload);
     if (reply.isTransportFailure())
         throw reply.failure(QStringLiteral("POST"), url);
-    const Json answer = Json::parse(reply.body.constBegin(), reply.body.constEnd(), nullptr, false);
+    const Json answer = parseJson(reply.body);
     if (answer.is_discarded())
         throw FormatError(QString(), QStringLiteral("the identity service's answer is not JSON"));
     if (reply.status != 200)

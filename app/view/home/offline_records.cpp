@@ -1,6 +1,7 @@
 #include "view/home/offline_records.h"
 
 #include "model/json_codec.h"
+#include "model/json_parse.h"
 #include "platform/preferences.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
@@ -16,7 +17,7 @@ namespace {
 
 QList<ListPatientsResponseDatum> decodeRecords(const QByteArray &text)
 {
-    const auto json = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    const auto json = parseJson(text);
     if (json.is_discarded())
         throw AppException(QStringLiteral("%1 is not valid JSON").arg(OfflineRecords::fileName));
     if (!json.is_array())

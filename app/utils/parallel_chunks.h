@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs work(first, end) over [0, count) in chunks of chunkSize on the worker
+// threads side by side and returns when every chunk is done. The calling
+// thread takes chunks too, so a busy pool only slows this down.
+void forEachChunk(std::size_t count, std::size_t chunkSize, const std::function<void(std::size_t first, std::size_t end)> &work);

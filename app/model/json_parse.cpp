@@ -92,7 +92,8 @@ std::optional<BulkArray> bulkArray(std::string_view text)
     std::vector<std::string_view> keys;
     std::optional<BulkArray> largest;
     BulkArray current;
-    // How many brackets are open inside the bulk array's content.
+    // How many brackets are open, its own included, where an array is one
+    // to split: 1 for the top-level array, 2 for a member's.
     std::size_t elementDepth = 0;
     bool expectKey = false;
     bool piecesStartValues = true;

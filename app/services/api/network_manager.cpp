@@ -30,7 +30,7 @@ QCoro::Task<Result<typename Call::Response>> send(std::shared_ptr<NetworkClient>
     nlohmann::ordered_json answer = answerObject(std::get<HttpReply>(sent).body);
     Decoded decoded(Call::Response::fromJson(answer));
     releaseInBackground(std::move(answer));
-    co_return decoded;
+    co_return std::move(decoded);
 }
 
 } // namespace

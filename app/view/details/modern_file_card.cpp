@@ -13,7 +13,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -34,18 +33,6 @@ const KitStyle &fileCardKit()
 QString actionKey(const char *action, const QString &path)
 {
     return QLatin1String(action) + QLatin1Char('\n') + path;
-}
-
-// Every visible row of a kind draws the same icon: each tint is made once.
-QPixmap kindIcon(const QString &resource, const QColor &colour, qreal ratio)
-{
-    const QString key = QStringLiteral("file-kind:%1:%2:%3").arg(resource).arg(colour.rgba()).arg(ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = tintedPixmap(resource, colour, kindIconSize, ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
 }
 
 void drawElided(QPainter &p, const QRectF &area, const QString &text, Qt::Alignment alignment = Qt::AlignLeft)
@@ -205,5 +192,5 @@ void ModernFileCard::paintKindTile(QPainter &p, const QRectF &square, const QStr
     p.drawRoundedRect(square, fileTileRadius, fileTileRadius);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     p.drawPixmap(square.center() - QPointF(kindIconSize, kindIconSize) / 2,
-                 kindIcon(FileCardKind::_fileIcon(kind), colour, ratio));
+                 tintedPixmap(FileCardKind::_fileIcon(kind), colour, kindIconSize, ratio));
 }

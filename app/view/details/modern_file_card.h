@@ -2,7 +2,7 @@
 
 #include "view/details/row_card_delegate.h"
 
-#include <QIcon>
+#include <QString>
 
 struct StorageItem;
 
@@ -63,7 +63,7 @@ private:
     void paintKindTile(QPainter &painter, const QRectF &square, const QString &name) const;
 
     mutable bool m_paintedPending = false;
-    QIcon m_downloadIcon;
-    QIcon m_renameIcon;
-    QIcon m_deleteIcon;
+    QString m_downloadIcon;
+    QString m_renameIcon;
+    QString m_deleteIcon;
 };

@@ -12,7 +12,6 @@
 #include <QEasingCurve>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include <cmath>
 
@@ -39,17 +38,6 @@ QString editKey(const QString &path)
 QString removeKey(const QString &path)
 {
     return QStringLiteral("delete\n") + path;
-}
-
-QPixmap whiteFolderIcon(const QIcon &icon, qreal ratio)
-{
-    const QString key = QStringLiteral("folder-row-icon:%1").arg(ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = tintedPixmap(icon, Qt::white, folderIconSize, ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
 }
 
 } // namespace
@@ -203,5 +191,5 @@ void ModernFolderCard::paintColourTile(QPainter &p, const QRectF &square, const 
     p.setBrush(gradient);
     p.drawRoundedRect(square, folderTileRadius, folderTileRadius);
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    p.drawPixmap(square.center() - QPointF(folderIconSize, folderIconSize) / 2, whiteFolderIcon(m_folderIcon, ratio));
+    p.drawPixmap(square.center() - QPointF(folderIconSize, folderIconSize) / 2, tintedPixmap(m_folderIcon, Qt::white, folderIconSize, ratio));
 }

@@ -2,7 +2,7 @@
 
 #include "view/details/row_card_delegate.h"
 
-#include <QIcon>
+#include <QString>
 
 class FolderListModel;
 struct FolderCardLook;
@@ -56,7 +56,7 @@ private:
     void paintThumbnail(QPainter &painter, const QRectF &square, const FolderCardLook &look) const;
     void paintColourTile(QPainter &painter, const QRectF &square, const QColor &colour) const;
 
-    QIcon m_folderIcon;
-    QIcon m_editIcon;
-    QIcon m_deleteIcon;
+    QString m_folderIcon;
+    QString m_editIcon;
+    QString m_deleteIcon;
 };

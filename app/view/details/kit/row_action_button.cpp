@@ -5,27 +5,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmapCache>
-
-namespace {
-
-// Every visible row draws the same few icons: each tint is made once.
-QPixmap cachedTint(const QIcon &icon, const QColor &color, int size, qreal ratio)
-{
-    const QString key = QStringLiteral("kit-action:%1:%2:%3:%4")
-                            .arg(icon.cacheKey())
-                            .arg(color.rgba())
-                            .arg(size)
-                            .arg(ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = tintedPixmap(icon, color, size, ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
-}
-
-} // namespace
 
 int RowActionButton::side(const KitStyle &style)
 {
@@ -37,7 +16,7 @@ QColor RowActionButton::iconColor(const QColor &accent, qreal hover)
     return blend(KitColors::slate400, accent, hover);
 }
 
-void RowActionButton::paint(QPainter &painter, const QPointF &topLeft, const QIcon &icon, const QColor &accent,
+void RowActionButton::paint(QPainter &painter, const QPointF &topLeft, const QString &iconPath, const QColor &accent,
                          qreal hover, const KitStyle &style)
 {
     const KitStyle::ActionButton &look = style.actionButton;
@@ -51,6 +30,6 @@ void RowActionButton::paint(QPainter &painter, const QPointF &topLeft, const QIc
     }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.drawPixmap(topLeft + QPointF(look.padding, look.padding),
-                       cachedTint(icon, iconColor(accent, hover), look.iconSize, ratio));
+                       tintedPixmap(iconPath, iconColor(accent, hover), look.iconSize, ratio));
     painter.restore();
 }

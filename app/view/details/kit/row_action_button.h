@@ -2,8 +2,8 @@
 
 #include "view/details/kit/kit_style.h"
 
-#include <QIcon>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -14,8 +14,9 @@ class RowActionButton {
 public:
     // The square the button takes.
     static int side(const KitStyle &style);
-    // Draws the button in the square at `topLeft`; `hover` runs from 0 to 1.
-    static void paint(QPainter &painter, const QPointF &topLeft, const QIcon &icon, const QColor &accent, qreal hover,
+    // Draws the button with the icon file at `iconPath` in the square at
+    // `topLeft`; `hover` runs from 0 to 1.
+    static void paint(QPainter &painter, const QPointF &topLeft, const QString &iconPath, const QColor &accent, qreal hover,
                       const KitStyle &style);
     static QColor iconColor(const QColor &accent, qreal hover);
 };

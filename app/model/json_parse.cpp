@@ -77,6 +77,7 @@ bool startsValue(std::string_view element)
 // the bounds of the array's content and of each element.
 struct BulkArray {
     std::optional<std::string_view> key;
+    std::size_t topLevelKeys = 0;
     std::size_t contentBegin = 0;
     std::size_t contentEnd = 0;
     std::vector<std::string_view> elements;
@@ -84,8 +85,8 @@ struct BulkArray {
 
 // That array (the largest member's), found from the brackets, strings and
 // commas alone; whether the pieces are JSON is the parser's to say. None
-// where the brackets do not match or the member's key is escaped or
-// repeated (then where the elements belong is not plain).
+// where the brackets do not match or the member's key is escaped (then
+// where the elements belong is not plain).
 std::optional<BulkArray> bulkArray(std::string_view text)
 {
     std::vector<char> open;
@@ -165,9 +166,11 @@ std::optional<BulkArray> bulkArray(std::string_view text)
     }
     if (!largest || !piecesStartValues)
         return std::nullopt;
-    if (largest->key
-        && (largest->key->find('\\') != std::string_view::npos || std::count(keys.begin(), keys.end(), *largest->key) != 1))
+    // An escaped key names its member only once decoded; the rest's parse
+    // tells repeated keys (escaped twins included) from the keys counted here.
+    if (largest->key && largest->key->find('\\') != std::string_view::npos)
         return std::nullopt;
+    largest->topLevelKeys = keys.size();
     return largest;
 }
 
@@ -190,9 +193,13 @@ std::vector<Json> parsedElements(const std::vector<std::string_view> &texts)
 
 } // namespace
 
-Json parseJson(std::string_view text)
+Json parseJson(std::string_view text, JsonParseRoute *route)
 {
-    if (text.size() < splitFromBytes)
+    if (route)
+        *route = JsonParseRoute::whole;
+    // The parser takes a NUL byte for the end of its input: in an element
+    // parsed alone it would end the element, in the whole text the text.
+    if (text.size() < splitFromBytes || text.find('\0') != std::string_view::npos)
         return parsedWhole(text);
     std::optional<BulkArray> array = bulkArray(text);
     if (!array || array->elements.size() < bulkElements)
@@ -202,15 +209,22 @@ Json parseJson(std::string_view text)
     rest.reserve(text.size() - (array->contentEnd - array->contentBegin));
     rest.append(text.substr(0, array->contentBegin)).append(text.substr(array->contentEnd));
     Json whole = parsedWhole(rest);
-    if (whole.is_discarded())
+    if (whole.is_discarded()) {
+        if (route)
+            *route = JsonParseRoute::split;
         return whole;
+    }
     Json *target = &whole;
     if (array->key) {
-        const auto member = whole.find(std::string(*array->key));
+        // A repeated key leaves fewer members than keys; which of its
+        // values counts is the whole parse's to say.
+        const auto member = whole.size() == array->topLevelKeys ? whole.find(std::string(*array->key)) : whole.end();
         target = member == whole.end() ? nullptr : &*member;
     }
     if (!target || !target->is_array() || !target->empty())
         return parsedWhole(text);
+    if (route)
+        *route = JsonParseRoute::split;
     std::vector<Json> elements = parsedElements(array->elements);
     if (elements.empty())
         return Json(Json::value_t::discarded);

@@ -276,14 +276,34 @@ TEST_F(Fixture, AFailedCopyOfAFolderToANewPlaceLeavesNothingThere)
 }
 
 // Something else takes the folder's name while the copy runs: the copy does
-// not mix into it, fails saying so and takes away what it wrote.
-TEST_F(Fixture, AFolderCopyWhoseNameIsTakenMeanwhileFailsAndLeavesTheNewcomerAlone)
+// not mix into it or replace it, fails saying so and takes away what it wrote.
+struct NewcomerCase {
+    const char *name;
+    // Made under out/ while the copy waits; a folder when it ends in "/".
+    const char *made;
+    QStringList tree;
+};
+
+void PrintTo(const NewcomerCase &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class NameTakenMeanwhileTest : public Fixture, public ::testing::WithParamInterface<NewcomerCase> {
+};
+
+TEST_P(NameTakenMeanwhileTest, AFolderCopyFailsAndLeavesTheNewcomerAlone)
+{
+    const NewcomerCase &c = GetParam();
+    const QString made = QString::fromUtf8(c.made);
     const QString file = write("in/a.txt", "a");
     gate.hold(file);
     manager.addDownloadTasks(path("out"), {path("in")});
     ASSERT_TRUE(waitForGate(1));
-    write("out/in/other.txt", "someone else's");
+    if (made.endsWith('/'))
+        makeFolder("out/" + made);
+    else
+        write("out/" + made, "someone else's");
     gate.release(file);
     ASSERT_TRUE(settle());
 
@@ -291,9 +311,17 @@ TEST_F(Fixture, AFolderCopyWhoseNameIsTakenMeanwhileFailsAndLeavesTheNewcomerAlo
     EXPECT_EQ(task.status, TaskStatus::failed);
     EXPECT_EQ(task.error.value_or(""),
               "Cannot copy into " + path("out/in") + ": something of that name was made there meanwhile");
-    EXPECT_EQ(treeOf(path("out")), QStringList({"in/", "in/other.txt"}));
-    EXPECT_EQ(read(path("out/in/other.txt")), "someone else's");
+    EXPECT_EQ(treeOf(path("out")), c.tree);
+    if (!made.endsWith('/')) {
+        EXPECT_EQ(read(path("out/" + made)), "someone else's");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(CopyJobs, NameTakenMeanwhileTest,
+                         ::testing::Values(NewcomerCase{"FolderWithAFile", "in/other.txt", {"in/", "in/other.txt"}},
+                                           NewcomerCase{"EmptyFolder", "in/", {"in/"}},
+                                           NewcomerCase{"File", "in", {"in"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, ReplacesAnExistingFileKeepingItsPermissionsAndMergesIntoAnExistingFolder)
 {

@@ -9,7 +9,75 @@
 #include <QHash>
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// While it lives, the files that any fsync of the process put on the disk
+// before they held `destination`'s name.
+class SyncsBeforeReplacing {
+public:
+    explicit SyncsBeforeReplacing(const QString &destination)
+        : m_destination(QFile::encodeName(destination))
+    {
+        const std::lock_guard lock(mutex);
+        active = this;
+    }
+    ~SyncsBeforeReplacing()
+    {
+        const std::lock_guard lock(mutex);
+        active = nullptr;
+    }
+    SyncsBeforeReplacing(const SyncsBeforeReplacing &) = delete;
+    SyncsBeforeReplacing &operator=(const SyncsBeforeReplacing &) = delete;
+
+    // The file that holds the name now was synced before it took it.
+    bool includesTheDestination() const
+    {
+        struct stat now {};
+        const std::lock_guard lock(mutex);
+        return ::stat(m_destination.constData(), &now) == 0 && m_synced.count({now.st_dev, now.st_ino}) == 1;
+    }
+
+    static void synced(int fd)
+    {
+        struct stat file {};
+        const std::lock_guard lock(mutex);
+        if (!active || ::fstat(fd, &file) != 0)
+            return;
+        struct stat holder {};
+        const bool holdsTheName = ::stat(active->m_destination.constData(), &holder) == 0
+            && holder.st_dev == file.st_dev && holder.st_ino == file.st_ino;
+        if (!holdsTheName)
+            active->m_synced.insert({file.st_dev, file.st_ino});
+    }
+
+private:
+    static inline std::mutex mutex;
+    static inline SyncsBeforeReplacing *active = nullptr;
+    const QByteArray m_destination;
+    std::set<std::pair<dev_t, ino_t>> m_synced;
+};
+
+} // namespace
+
+// Takes the place of the C library's fsync for the whole test program, which
+// only watches the calls.
+extern "C" int fsync(int fd)
+{
+    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    const int result = next(fd);
+    if (result == 0)
+        SyncsBeforeReplacing::synced(fd);
+    return result;
+}
 
 namespace {
 
@@ -147,6 +215,50 @@ TEST_F(Fixture, AFileThatTakesTheNewNameDuringTheCopyIsReplaced)
     EXPECT_EQ(read(destination), bytes);
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.bin"});
 }
+
+// What replaces a document is on the disk before it takes the name, so a
+// crash just after cannot leave the document empty.
+struct ReplacedCase {
+    const char *name;
+    // The file to replace is made only once the copy runs.
+    bool madeMeanwhile;
+};
+
+void PrintTo(const ReplacedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LocalFileCopyReplacing : public Fixture, public ::testing::WithParamInterface<ReplacedCase> {
+};
+
+TEST_P(LocalFileCopyReplacing, SyncsTheCopyBeforeItTakesTheName)
+{
+    const ReplacedCase &c = GetParam();
+    const QByteArray bytes = randomBytes(3 * small);
+    const QString source = write("in/scan.bin", bytes);
+    const QString destination = path("out/scan.bin");
+    makeFolder("out");
+    if (!c.madeMeanwhile)
+        write("out/scan.bin", "old scan");
+    LocalFileCopy::Watch watch;
+    watch.chunkSize = small;
+    watch.beforeRead = [&](const QString &, qint64 offset) {
+        if (c.madeMeanwhile && offset == small)
+            write("out/scan.bin", "made meanwhile");
+        return QString();
+    };
+    const SyncsBeforeReplacing syncs(destination);
+
+    LocalFileCopy::copy(source, destination, watch);
+
+    EXPECT_EQ(read(destination), bytes);
+    EXPECT_TRUE(syncs.includesTheDestination());
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyJobs, LocalFileCopyReplacing,
+                         ::testing::Values(ReplacedCase{"AnOldFile", false}, ReplacedCase{"AFileMadeMeanwhile", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgressPacer, ShowsTheFirstFiguresAtOnceAndLaterOnesOnceAnInterval)
 {

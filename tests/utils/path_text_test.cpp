@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -79,6 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BelowCase{"RootBelowADanglingLink", "a/b/dangling/x/y", "a/b/dangling/x", RootItself::excluded,
                                 false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A root whose place cannot be told has nothing below it, not even paths
+// that resolve well.
+struct UnresolvedRootCase {
+    const char *name;
+    const char *root;
+};
+
+void PrintTo(const UnresolvedRootCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UnresolvedRoot : public LinkedTree, public ::testing::WithParamInterface<UnresolvedRootCase> {};
+
+TEST_P(UnresolvedRoot, HasNothingBelowIt)
+{
+    const QString root = path(GetParam().root);
+    ASSERT_EQ(pathText::resolvedPath(root), QString());
+    const QStringList paths = {root + "/x.pdf",           path("a/b"),     path("a/b/sub"),
+                               path("a/b/sub/new/x.pdf"), path("outside"), path("a/new/x.pdf")};
+    for (const QString &below : paths) {
+        for (const RootItself rootItself : {RootItself::excluded, RootItself::included}) {
+            SCOPED_TRACE(below.toStdString() + (rootItself == RootItself::included ? ", root included" : ""));
+            EXPECT_FALSE(pathText::resolvesBelow(below, root, rootItself));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnresolvedRoot,
+                         ::testing::Values(UnresolvedRootCase{"DanglingLink", "a/b/dangling"},
+                                           UnresolvedRootCase{"LinkInACircle", "a/b/loop"},
+                                           UnresolvedRootCase{"MissingFolderBelowADanglingLink", "a/b/dangling/x"},
+                                           UnresolvedRootCase{"MissingFolderBelowALinkInACircle", "a/b/loop/x"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 using ResolvedPath = LinkedTree;
 

@@ -10,13 +10,17 @@
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QObject>
-#include <QSet>
 
 #include <atomic>
 #include <exception>
+#include <set>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,6 +169,25 @@ QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::mi
     co_return json;
 }
 
+// What a local name stands for on the disk. A disk that folds case (or a
+// share) makes "x.pdf" and "X.pdf" one file: two names, one identity.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// None when nothing is there. The name itself, not where a link at it
+// leads: a rename replaces the name.
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity(status.st_dev, status.st_ino);
+}
+
+AppException alreadyWritten(const QString &localPath)
+{
+    return AppException(QStringLiteral("%1 was already written in this sync").arg(localPath));
+}
+
 } // namespace
 
 struct WifiSyncClient::Destination {
@@ -173,7 +196,16 @@ struct WifiSyncClient::Destination {
     {
     }
 
+    // Under `lock`: whether `localPath` is a file this sync put in place.
+    bool holdsWritten(const QString &localPath) const
+    {
+        const std::optional<FileIdentity> identity = identityOf(localPath);
+        return identity && written.count(*identity) > 0;
+    }
+
     LocalSyncPath paths;
+    // With deletion on, the files this sync put in place.
+    std::set<FileIdentity> written;
     std::mutex lock;
 };
 
@@ -275,7 +307,19 @@ public:
         // phone since the tree was read.
         const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
         const bool durable = deleteAfterSync && provenWhole;
-        sink.commit(durable);
+        if (!deleteAfterSync || !job.destination) {
+            sink.commit(durable);
+        } else {
+            // A copy whose original the phone may have deleted is never
+            // replaced by a later file of the sync, under whichever name.
+            Destination &target = *job.destination;
+            const std::lock_guard lock(target.lock);
+            if (target.holdsWritten(job.localPath))
+                throw alreadyWritten(job.localPath);
+            sink.commit(durable);
+            if (const std::optional<FileIdentity> identity = identityOf(job.localPath))
+                target.written.insert(*identity);
+        }
         confirmable = durable;
     }
 
@@ -462,9 +506,6 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
     }
     status(QStringLiteral("Downloading %1 files...").arg(result.totalFiles));
 
-    // With deletion on, a second file landing on a path already written in
-    // this sync would replace a copy whose original the phone has deleted.
-    QSet<QString> written;
     Destination target(destination);
     // The local path, or none when the path is refused (without a request).
     const auto resolve = [&target](const TreeFile &file) {
@@ -474,6 +515,15 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
         } catch (const AppException &) {
             return std::optional<QString>();
         }
+    };
+    // With deletion on, a file landing on one already written in this sync
+    // would replace a copy whose original the phone has deleted. The commit
+    // checks again: the current file may not be in place yet.
+    const auto alreadyTaken = [&target, deleteAfterSync](const QString &localPath) {
+        if (!deleteAfterSync)
+            return false;
+        const std::lock_guard lock(target.lock);
+        return target.holdsWritten(localPath);
     };
     // The next file's download goes out behind the current one's exchanges,
     // so the transfer never waits for this thread between two files; only
@@ -488,9 +538,9 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
                 requireSameSession(session);
             const TreeFile file(files[number - 1]);
             std::optional<QString> localPath = fetch ? std::optional<QString>(fetch->job.localPath) : resolve(file);
-            if (!fetch && localPath && deleteAfterSync && written.contains(*localPath)) {
+            if (!fetch && localPath && alreadyTaken(*localPath)) {
                 qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << file.remotePath << "-"
-                                              << QStringLiteral("%1 was already written in this sync").arg(*localPath);
+                                              << textOf(alreadyWritten(*localPath));
                 localPath.reset();
             } else if (!fetch && localPath) {
                 fetch = startFetch(session, deleteAfterSync, FileJob{file.remotePath, *localPath, &target, file.size}, 0);
@@ -500,7 +550,7 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
                 try {
                     const TreeFile next(files[number]);
                     const std::optional<QString> nextPath = resolve(next);
-                    if (nextPath && !(deleteAfterSync && (written.contains(*nextPath) || *nextPath == *localPath))) {
+                    if (nextPath && !alreadyTaken(*nextPath) && !(deleteAfterSync && *nextPath == *localPath)) {
                         const quint64 last = fetch->receipt ? fetch->receipt->ticket : fetch->download.ticket;
                         ahead = startFetch(session, deleteAfterSync, FileJob{next.remotePath, *nextPath, &target, next.size},
                                            last);
@@ -519,7 +569,6 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
             }
             if (done) {
                 ++result.downloadedFiles;
-                written.insert(*localPath);
                 if (!file.sizeIsValid())
                     throw AppException(QStringLiteral("The size of %1 is not an integer").arg(file.remotePath));
                 result.totalBytes += file.size.value_or(0);

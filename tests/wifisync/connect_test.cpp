@@ -1,5 +1,8 @@
 #include "wifisync/wifi_sync_fixture.h"
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 QString origin(const FakeTransferServer &server)
@@ -37,13 +40,22 @@ TEST_F(WifiSyncTest, AHandshakeWithoutPlatformStillConnects)
 
 TEST_F(WifiSyncTest, TheDefaultPortIs8765)
 {
+    // A phone of the test's own there. Whoever else holds the port (another
+    // run of this test, a phone bridge) is sent nothing.
+    std::unique_ptr<FakeTransferServer> onDefaultPort;
+    try {
+        onDefaultPort = std::make_unique<FakeTransferServer>("127.0.0.1", 8765);
+    } catch (const std::runtime_error &error) {
+        GTEST_SKIP() << "127.0.0.1:8765 is taken: " << error.what();
+    }
+    onDefaultPort->start();
     auto defaults = WifiSyncClient::create();
-    QStringList seen;
-    defaults->onStatus = [&](const QString &text) { seen.append(text); };
-    // Nothing need answer there: only the address matters.
-    runTask(defaults->connect(QStringLiteral("127.0.0.1")));
-    ASSERT_FALSE(seen.isEmpty());
-    EXPECT_EQ(seen.first(), QStringLiteral("Connecting to http://127.0.0.1:8765..."));
+
+    EXPECT_TRUE(runTask(defaults->connect(QStringLiteral("127.0.0.1"))));
+
+    EXPECT_EQ(defaults->baseUrl(), QStringLiteral("http://127.0.0.1:8765"));
+    ASSERT_EQ(onDefaultPort->requests().size(), 1u);
+    EXPECT_EQ(onDefaultPort->requests()[0].target, "/api/handshake");
 }
 
 struct RefusedHandshake {
@@ -126,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedHandshake{"NotJson", status(200, "hello"),
                                        "Exception: The answer is not JSON: illegal value", true},
                       RefusedHandshake{"Dropped", dropped(),
-                                       "HttpError: GET %1/api/handshake failed: the server closed the connection", true},
-                      RefusedHandshake{"NoAnswer", held(), "HttpError: GET %1/api/handshake failed: timed out", true},
+                                       "The request to the server for handshake failed: the server closed the connection", true},
+                      RefusedHandshake{"NoAnswer", held(), "The request to the server for handshake failed: timed out", true},
                       RefusedHandshake{"BodyNeverEnds", stalledBody(),
-                                       "HttpError: GET %1/api/handshake failed: timed out", true}),
+                                       "The request to the server for handshake failed: timed out", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WifiSyncTest, AHostTextThatIsNotAnAddressReachesNoPeer)

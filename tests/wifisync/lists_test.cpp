@@ -124,9 +124,13 @@ class TreeFailure : public WifiSyncTest, public ::testing::WithParamInterface<Ba
 TEST_P(TreeFailure, IsLoggedAndPassedOn)
 {
     LogCapture log;
-    WifiSyncTimeouts timeouts = quickTimeouts();
-    timeouts.inactivity = 400ms;
-    client = makeClient(timeouts);
+    // Only a silent phone is waited for briefly: a large answer from a busy
+    // phone has pauses of its own.
+    if (GetParam().answer.stallAfterHeaders) {
+        WifiSyncTimeouts timeouts = quickTimeouts();
+        timeouts.inactivity = 400ms;
+        client = makeClient(timeouts);
+    }
     connectToPhone();
     phone.script("GET", "/api/tree", GetParam().answer);
 
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadList{"TopLevelArray", json(R"([{"tree":{}}])"), "Exception: The tree answer is not a JSON object"},
                       BadList{"TooDeep", json(nested(600)), "Exception: The answer is not JSON: too deeply nested document"},
                       BadList{"LargerThan64MiB", oversized(), "Exception: The answer is larger than 64 MiB"},
-                      BadList{"SilentPeer", silentAfterHeaders(), "HttpError: GET %1/api/tree failed: timed out"}),
+                      BadList{"SilentPeer", silentAfterHeaders(), "The request to the server for tree failed: timed out"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WifiSyncTest, ListsNeedAConnectionAndSendNothingWithout)

@@ -97,13 +97,13 @@ TEST(TransportFailure, IsNamedInWords)
     for (int i = 0; i < kinds.keyCount(); ++i) {
         const auto kind = QNetworkReply::NetworkError(kinds.value(i));
         const QString text = HttpError(QStringLiteral("GET"), url, kind).text();
-        const QString prefix = QStringLiteral("HttpError: GET http://192.168.1.20:8765/api/handshake failed: ");
+        const QString prefix = QStringLiteral("The request to the server for handshake failed: ");
         ASSERT_TRUE(text.startsWith(prefix)) << kinds.key(i);
         EXPECT_TRUE(words.match(text.mid(prefix.size())).hasMatch()) << kinds.key(i) << ": " << text.toStdString();
     }
     // The transport's own words, where it has them, win.
     EXPECT_EQ(HttpError(QStringLiteral("GET"), url, QNetworkReply::UnknownNetworkError, QStringLiteral("no route to host")).text(),
-              QStringLiteral("HttpError: GET http://192.168.1.20:8765/api/handshake failed: no route to host"));
+              QStringLiteral("The request to the server for handshake failed: no route to host"));
 }
 
 TEST(SyncResult, SummaryRoundsMegabytesToTenthsHalvesUp)

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray contentOf(const QString &path)
@@ -48,6 +53,82 @@ TEST(StagedFileCommit, PutsTheNewBytesInPlaceAndLeavesNothingBeside)
         }
         EXPECT_EQ(contentOf(destination), QByteArray("new scan"));
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scan.pdf")});
+    }
+}
+
+// What happens to the files of one folder while it is watched: "closed
+// <name>" when a file written to is closed, "renamed to <name>" when a file
+// takes a name, in order. A staged file's temporary name reads "staged".
+class FolderEvents {
+public:
+    explicit FolderEvents(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~FolderEvents()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderEvents(const FolderEvents &) = delete;
+    FolderEvents &operator=(const FolderEvents &) = delete;
+
+    bool isWatching() const { return m_watch >= 0; }
+
+    // The events so far; they are queued as the calls happen.
+    QStringList taken()
+    {
+        QStringList events;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return events;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                const QString name = QFile::decodeName(event->len ? event->name : "");
+                const QString shown = name.endsWith(QLatin1String(".part")) ? QStringLiteral("staged") : name;
+                events.append(((event->mask & IN_CLOSE_WRITE) ? QStringLiteral("closed ") : QStringLiteral("renamed to "))
+                              + shown);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+};
+
+// A namesake that appeared while the file was on its way is replaced only
+// by a file already closed, so its bytes are flushed and every late write
+// error (a share reports some only at the close) is known while the
+// earlier copy is still there.
+TEST(StagedFileCommit, ReplacesANamesakeOnlyWithAClosedFile)
+{
+    for (const bool durable : {false, true}) {
+        SCOPED_TRACE(durable ? "durable" : "not durable");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
+        StagedFile staged(destination);
+        staged.write("new scan", 8);
+        {
+            QFile earlier(destination);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier copy");
+        }
+        FolderEvents events(folder.path());
+        ASSERT_TRUE(events.isWatching());
+
+        staged.commit(durable);
+
+        EXPECT_EQ(events.taken(), QStringList({QStringLiteral("closed staged"), QStringLiteral("renamed to scan.pdf")}));
+        EXPECT_EQ(contentOf(destination), QByteArray("new scan"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "wifisync/wifi_sync_fixture.h"
 
 #include "support/fake_storage_server.h"
+#include "support/wait_bounds.h"
 #include "wifi_sync/local_sync_path.h"
 
 #include <QJsonArray>
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -233,11 +236,10 @@ TEST_F(WifiSyncTest, AConfirmationThatFailsKeepsTheFileDownloaded)
 
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.downloadedFiles, 1);
-    EXPECT_EQ(log.linesContaining(QStringLiteral("Confirm receipt error: HttpError: POST http://127.0.0.1:%1/api/confirm "
-                                                 "failed: timed out")
-                                      .arg(phone.port()))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        log.linesContaining(QStringLiteral("Confirm receipt error: The request to the server for confirm failed: timed out"))
+            .size(),
+        1);
 }
 
 // One file of the table lands on the phone and its answer is scripted.
@@ -417,6 +419,13 @@ TransferAnswer stalled()
     return answer;
 }
 
+TransferAnswer encoded(const char *encoding)
+{
+    TransferAnswer answer;
+    answer.headers = {{"Content-Encoding", encoding}};
+    return answer;
+}
+
 TransferAnswer failing(int status)
 {
     TransferAnswer answer;
@@ -448,6 +457,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutDownload{"ChunkedCompleteWithoutSizeInTheTree", framed(Framing::chunked), std::nullopt, true, true},
         CutDownload{"ChunkedCompleteButOtherThanTheTreesSize", framed(Framing::chunked), 100, true, true},
         CutDownload{"SilentAfterHeaders", stalled(), 1000, false, false},
+        // The bytes are not the file's: nothing was asked in an encoding.
+        CutDownload{"EncodedBody", encoded("gzip"), 1000, false, false},
         CutDownload{"NotFound", failing(404), 1000, false, false},
         CutDownload{"RedirectIsNotFollowed", failing(302), 1000, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -468,6 +479,43 @@ TEST_F(WifiSyncTest, AnAnswerWithoutLengthReportsZeroExpected)
         EXPECT_EQ(step.expected, 0);
     EXPECT_EQ(fileProgress.back().received, 3);
     EXPECT_EQ(confirms().size(), 1u);
+}
+
+// The tree gives no size, so only the answer can prove an empty file whole.
+TEST_F(WifiSyncTest, AnEmptyFileIsConfirmedWhenItsAnswerMarksItsEnd)
+{
+    const struct {
+        const char *path;
+        Framing framing;
+        bool confirmed;
+    } cases[] = {
+        {"patients/A/length.txt", Framing::length, true},  // "Content-Length: 0"
+        {"patients/A/chunked.txt", Framing::chunked, true}, // the last chunk alone
+        {"patients/A/unmarked.txt", Framing::none, false},  // ended by the connection
+    };
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const auto &c : cases) {
+        phone.addFile(c.path, "");
+        files.push_back({{"path", c.path}});
+        TransferAnswer answer = framed(c.framing);
+        answer.contentType = "application/octet-stream";
+        phone.script("GET", "/api/download", answer, 0, c.path);
+    }
+    phone.setTree(nlohmann::ordered_json{{"tree", {{"path", "patients/A"}, {"files", files}}}}.dump());
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(result.downloadedFiles, 3);
+    const QString folder = local(QStringLiteral("A-%1").arg(LocalSyncPath::fallbackId(QStringLiteral("A"))));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QFileInfo written(folder + QLatin1Char('/') + QString::fromUtf8(c.path).section(QLatin1Char('/'), -1));
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(written.size(), 0);
+        EXPECT_EQ(phone.hasFile(c.path), !c.confirmed);
+    }
 }
 
 struct BadTree {
@@ -551,6 +599,40 @@ TEST_F(WifiSyncTest, TwoFilesOnOneLocalPath)
     EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("first"));
     EXPECT_EQ(phone.files(), Strings({"other/C/x.txt"}));
     EXPECT_EQ(confirms().size(), 1u);
+}
+
+// A disk that folds case (FAT, exFAT, many shares) takes X.pdf and x.pdf for
+// one file; a second name of the first file stands in for that here.
+TEST_F(WifiSyncTest, TwoNamesOfOneFileOnTheDisk)
+{
+    LogCapture log;
+    phone.addFile("patients/A/X.pdf", "first");
+    phone.addFile("patients/A/x.pdf", "second");
+    phone.useTreeOfFiles({{"A", 1}});
+    // The second file's answer waits until its local name is the first file.
+    TransferAnswer held;
+    held.holdBeforeAnswer = true;
+    held.asThePhone = true;
+    phone.script("GET", "/api/download", held, 0, "patients/A/x.pdf");
+    connectToPhone();
+    const QString first = local(QStringLiteral("A-1/X.pdf"));
+    const QString second = local(QStringLiteral("A-1/x.pdf"));
+
+    QCoro::Task<SyncResult> running = client->syncToLocal(true, destination(), {QString()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.heldCount() == 1; }, workTimeoutMs));
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    phone.releaseHeld();
+    const SyncResult result = runTask(std::move(running));
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.downloadedFiles, 1);
+    EXPECT_EQ(result.failedPaths, QStringList({QStringLiteral("patients/A/x.pdf")}));
+    EXPECT_EQ(transferLog(), (Strings{"download patients/A/X.pdf", "confirm patients/A/X.pdf", "download patients/A/x.pdf"}));
+    EXPECT_EQ(phone.files(), Strings({"patients/A/x.pdf"}));
+    EXPECT_EQ(readLocalFile(first), QByteArray("first"));
+    EXPECT_EQ(readLocalFile(second), QByteArray("first"));
+    EXPECT_EQ(writtenFiles(), QStringList({"A-1", "A-1/X.pdf", "A-1/x.pdf"}));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("%1 was already written in this sync").arg(second)).size(), 1);
 }
 
 // A sync whose first download is held at the phone while the test acts.

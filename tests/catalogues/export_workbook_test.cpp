@@ -11,9 +11,12 @@
 #include "widgets/upload_button.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -186,6 +189,49 @@ TEST_F(WorkbookTest, AReexportReplacesTheFileAndAFailureKeepsIt)
     ASSERT_FALSE(book.is_null());
     EXPECT_EQ(cell(book, "A2").at("value"), "Bob");
     EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("Cardio.xlsx")});
+}
+
+// Sets the process's umask while it exists.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_previous(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+// The workbook is the doctor's to hand on like any file saved: made as a new
+// file is, also when it replaces one of another mode.
+TEST_F(WorkbookTest, IsSavedWithTheModeOfANewFile)
+{
+    const struct {
+        const char *name;
+        mode_t umask;
+    } cases[] = {{"new", 022}, {"replacingUnderAGroupMask", 027}, {"replacingUnderAPrivateMask", 077},
+                 {"replacingUnderAGroupWritableMask", 002}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path;
+        {
+            const ScopedUmask mask(c.umask);
+            path = save(QStringLiteral("Cardiology_Heart"), {patient("Anna", entries({{1, "a"}}))});
+        }
+        EXPECT_EQ(modeOf(path), 0666 & ~c.umask);
+        EXPECT_EQ(filesIn(folder()), QStringList{QStringLiteral("Cardiology_Heart.xlsx")});
+    }
 }
 
 TEST_F(WorkbookTest, AFolderInTheTargetsPlaceFailsAndStays)

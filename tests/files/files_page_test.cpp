@@ -223,6 +223,23 @@ TEST_P(FilesOnBackend, ADownloadIsSavedCancelledOrFailedAndSaysSoAsSuch)
     EXPECT_EQ(opener.openedPaths().size(), 1);
 }
 
+// The doctor reads which file failed and what the storage answered, never
+// the request's address.
+TEST_F(FilesPage, AFailedCloudDownloadNamesTheFileAndTheAnswer)
+{
+    useBackend(StorageBackend::cloud);
+    putFile(QStringLiteral("Marta's scan.pdf"));
+    DesktopPatientsDetailsFiles *page = showPage();
+    fileDialogs.answer({outsidePath(QStringLiteral("scan.pdf"))});
+    storage.addFault(
+        {.method = "GET", .pathPattern = objectPattern(filePath("Marta's scan.pdf").toStdString()), .status = 500});
+
+    clickRow(page, 0, Target::download);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isDownloading() && !drive->isLoading(); }, workTimeoutMs));
+    EXPECT_EQ(takeSnackBars().join(QStringLiteral(" | ")).toStdString(),
+              "Download failed: The storage server answered 500 for \"Marta's scan.pdf\"");
+}
+
 TEST_F(FilesPage, ACutCloudDownloadLeavesNoFile)
 {
     useBackend(StorageBackend::cloud);

@@ -2,6 +2,9 @@
 
 #include "framework/page_route.h"
 #include "framework/route.h"
+#include "view/main/modern_header.h"
+#include "view/main/modern_sidebar.h"
+#include "view/main/page_host.h"
 
 #include <QCoreApplication>
 
@@ -24,4 +27,12 @@ QWidget *MainViewTest::topScreen() const
 {
     Route *top = window.navigator->topRoute();
     return top ? top->screen() : nullptr;
+}
+
+bool MainViewTest::laidOut(DesktopMainView *view)
+{
+    const ModernSidebar *sidebar = view->sidebar();
+    return sidebar->shownPanelWidth() == sidebar->metrics().panelWidth
+           && view->header()->geometry().left() == sidebar->width()
+           && view->pageHost()->geometry().left() == sidebar->width();
 }

@@ -14,6 +14,9 @@ protected:
     void resizeWindow(int width);
     // The screen of the top route, or nothing.
     QWidget *topScreen() const;
+    // Whether the sidebar has reached its width and the header and the page
+    // area stand beside it.
+    static bool laidOut(DesktopMainView *view);
 
     TestWindow window{QSize(1280, 820)};
 };

@@ -229,6 +229,9 @@ QList<ScreenShot> folderFilesScreens()
 {
     QList<ScreenShot> shots;
     shots.append({QStringLiteral("files-page"), filesWindow, seededPage, {}, 900});
+    // The default window and a narrower one: the titles and dates stay whole.
+    shots.append({QStringLiteral("files-page-1280x820"), QSize(1280, 820), seededPage, {}, 900});
+    shots.append({QStringLiteral("files-page-1100x820"), QSize(1100, 820), seededPage, {}, 900});
     shots.append({QStringLiteral("files-page-hover"), filesWindow, seededPage, hoverOne, 900});
     shots.append({QStringLiteral("files-page-selection"), filesWindow, seededPage, selectTwo, 900});
     shots.append({QStringLiteral("files-page-empty"), filesWindow, emptyPage, {}, 900});

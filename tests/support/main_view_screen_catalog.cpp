@@ -86,5 +86,6 @@ QList<ScreenShot> mainViewScreens()
     // The default window and the narrowest main window.
     shots.append({QStringLiteral("main-view-empty-1280x820"), QSize(1280, 820), emptyMainView});
     shots.append({QStringLiteral("main-view-empty-1100x700"), QSize(1100, 700), emptyMainView});
+    shots.append({QStringLiteral("main-view-800x600"), QSize(800, 600), mainView});
     return shots;
 }

@@ -1,6 +1,12 @@
 #include "platform/http/http_error.h"
 
 #include "model/json_parse.h"
+#include "utils/logging.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+VANDRO_LOGGING_CATEGORY(lcHttp, "vandro.http")
 
 namespace {
 
@@ -78,9 +84,69 @@ QString transportText(QNetworkReply::NetworkError error)
     return QStringLiteral("network failure");
 }
 
-std::string failureText(const QString &method, const QString &url, const QString &reason)
+// The part of a path after its last "/", trailing ones left out.
+QString lastSegment(QString path)
 {
-    return QStringLiteral("HttpError: %1 %2 failed: %3").arg(method, url, reason).toStdString();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path.section(QLatin1Char('/'), -1);
+}
+
+// Who answered and about what, as the doctor knows them.
+struct Subject {
+    QString service;
+    QString target; // empty: the request names nothing the doctor knows
+};
+
+// A storage request names its file in its path, or, for an upload or a
+// listing, in its query; a database request names its key and any other
+// request its call (after the colon of "accounts:signUp").
+Subject subjectOf(const QUrl &url)
+{
+    static const QRegularExpression storagePath(QStringLiteral("^/v0/b/[^/]+/o(?:/(.*))?$"));
+    const QRegularExpressionMatch storage = storagePath.match(url.path(QUrl::FullyEncoded));
+    if (storage.hasMatch()) {
+        // The object's path is one encoded segment: decoded only once cut out.
+        QString object = QUrl::fromPercentEncoding(storage.captured(1).toUtf8());
+        const QUrlQuery query(url);
+        for (const QString &key : {QStringLiteral("name"), QStringLiteral("prefix")}) {
+            if (object.isEmpty())
+                object = query.queryItemValue(key, QUrl::FullyDecoded);
+        }
+        const QString name = lastSegment(object);
+        return {QStringLiteral("the storage server"), name.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(name)};
+    }
+    const QString call = lastSegment(url.path(QUrl::FullyDecoded));
+    if (call.endsWith(QStringLiteral(".json")))
+        return {QStringLiteral("the database"), call.chopped(5)};
+    return {QStringLiteral("the server"), call.section(QLatin1Char(':'), -1)};
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+std::string statusText(const QString &method, const QUrl &url, int status)
+{
+    qCDebug(lcHttp).noquote() << method << redactedUrl(url) << "failed: status" << status;
+    const Subject subject = subjectOf(url);
+    QString text = capitalised(subject.service) + QStringLiteral(" answered %1").arg(status);
+    if (!subject.target.isEmpty())
+        text += QStringLiteral(" for ") + subject.target;
+    return text.toStdString();
+}
+
+std::string transportFailureText(const QString &method, const QUrl &url, const QString &reason)
+{
+    qCDebug(lcHttp).noquote() << method << redactedUrl(url) << "failed:" << reason;
+    const Subject subject = subjectOf(url);
+    QString text = QStringLiteral("The request to ") + subject.service;
+    if (!subject.target.isEmpty())
+        text += QStringLiteral(" for ") + subject.target;
+    return (text + QStringLiteral(" failed: ") + reason).toStdString();
 }
 
 } // namespace
@@ -91,7 +157,7 @@ QString redactedUrl(const QUrl &url)
 }
 
 HttpError::HttpError(const QString &method, const QUrl &url, int status, nlohmann::ordered_json body)
-    : std::runtime_error(failureText(method, redactedUrl(url), QStringLiteral("status %1").arg(status)))
+    : std::runtime_error(statusText(method, url, status))
     , m_method(method)
     , m_url(redactedUrl(url))
     , m_status(status)
@@ -101,7 +167,7 @@ HttpError::HttpError(const QString &method, const QUrl &url, int status, nlohman
 
 HttpError::HttpError(const QString &method, const QUrl &url, QNetworkReply::NetworkError transportError,
                      const QString &reason)
-    : std::runtime_error(failureText(method, redactedUrl(url), reason.isEmpty() ? transportText(transportError) : reason))
+    : std::runtime_error(transportFailureText(method, url, reason.isEmpty() ? transportText(transportError) : reason))
     , m_method(method)
     , m_url(redactedUrl(url))
     , m_transportError(transportError)

@@ -13,9 +13,12 @@
 QString redactedUrl(const QUrl &url);
 
 // A failed HTTP exchange: a transport failure (status 0) or an answer whose
-// status the caller does not accept. Its text names the method, the redacted
-// URL and the status or the transport failure; it never holds headers,
-// tokens or the request body.
+// status the caller does not accept. Its text is for the doctor: which
+// service failed on what, and how ("The storage server answered 500 for
+// "report.pdf"", "The request to the server for list-patient failed: timed
+// out"); it never holds an address, a query, headers, tokens or the request
+// body. The request itself, method and address without its query, goes to
+// the developer log when the error is made.
 class HttpError : public std::runtime_error {
 public:
     // An answer with a status the caller does not accept; `body` is the

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +34,48 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
+// The workbook while it is written: a hidden new file in the target's folder,
+// created as any file the doctor saves is (0666 less the umask; a temporary
+// file's 0600 would keep the workbook from every other account), removed
+// unless it took the target's name.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString &folder)
+    {
+        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+            const quint64 tag = QRandomGenerator::global()->generate64();
+            m_path = QDir(folder).filePath(QStringLiteral(".vandro-export-%1.xlsx").arg(tag, 16, 16, QLatin1Char('0')));
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0)
+            throw AppException(QStringLiteral("The workbook could not be written in %1 (%2).").arg(folder, systemError()));
+    }
+    ~ScratchFile()
+    {
+        ::close(m_fd);
+        if (!m_renamed)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    ScratchFile(const ScratchFile &) = delete;
+    ScratchFile &operator=(const ScratchFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    int handle() const { return m_fd; }
+    // False with errno set.
+    bool renameTo(const QString &target)
+    {
+        m_renamed = ::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0;
+        return m_renamed;
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_renamed = false;
+};
+
 } // namespace
 
 namespace CategoryWorkbook {
@@ -43,17 +85,14 @@ QString importData(const QString &folder, const QString &title, const QList<List
     if (!QDir().mkpath(folder))
         throw AppException(QStringLiteral("The folder %1 could not be made.").arg(folder));
     const QString target = QDir(folder).filePath(exportFileName(title));
-    QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral(".vandro-export-XXXXXX.xlsx")));
-    if (!scratch.open())
-        throw AppException(QStringLiteral("The workbook could not be written in %1 (%2).").arg(folder, scratch.errorString()));
+    ScratchFile scratch(folder);
 
-    writeCategorySheet(CategorySheet(patients), scratch.fileName(), folder);
+    writeCategorySheet(CategorySheet(patients), scratch.path(), folder);
 
     if (::fsync(scratch.handle()) != 0)
         throw AppException(QStringLiteral("The workbook could not be saved (%1).").arg(systemError()));
-    if (::rename(QFile::encodeName(scratch.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    if (!scratch.renameTo(target))
         throw AppException(QStringLiteral("The workbook could not be saved as %1 (%2).").arg(target, systemError()));
-    scratch.setAutoRemove(false);
     syncFolder(folder);
     return target;
 }

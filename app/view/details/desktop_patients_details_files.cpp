@@ -25,6 +25,7 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_file_card.h"
 #include "view/details/page_fade_in.h"
+#include "view/details/table_margins.h"
 #include "view/details/update_file_name.h"
 #include "widgets/busy_overlay.h"
 #include "widgets/scoped_service.h"
@@ -33,6 +34,8 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,6 +138,16 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
 }
 
 DesktopPatientsDetailsFiles::~DesktopPatientsDetailsFiles() = default;
+
+void DesktopPatientsDetailsFiles::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Rows that scroll are narrower than the header by the scroll bar.
+    const int table = m_tableHeader->wholeWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    layout()->setContentsMargins(tableMargins(contentMargins, event->size().width(), table));
+    // At once, so the new width never shows with the old margins.
+    layout()->activate();
+}
 
 QList<StorageItem> DesktopPatientsDetailsFiles::_getFilteredFiles(const QList<StorageItem> &list,
                                                                   const QString &query)

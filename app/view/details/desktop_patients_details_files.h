@@ -38,7 +38,8 @@ public:
 
     static constexpr int fadeInMs = 400;
     // The free space around the content; the wide right margin is the
-    // record pages' own.
+    // record pages' own, kept while the page has room for the table's
+    // titles and dates beside it.
     static constexpr QMargins contentMargins{32, 24, 320, 24};
     static constexpr int placeholderRows = 8;
     static constexpr qreal veilOpacity = 0.7;
@@ -83,6 +84,9 @@ public:
     void _showSnackBar(const QString &text, bool isSuccess = true);
     void goBack();
     void openRow(int row);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();

@@ -5,6 +5,8 @@
 #include "view/details/kit/table_header_text.h"
 #include "view/details/modern_file_card.h"
 
+#include <algorithm>
+
 FileTableHeader::FileTableHeader(QWidget *parent)
     : QWidget(parent)
 {
@@ -29,6 +31,16 @@ void FileTableHeader::setState(Qt::CheckState state)
 QStringList FileTableHeader::titles() const
 {
     return {m_name->text(), m_created->text(), m_size->text(), m_modified->text(), m_actions->text()};
+}
+
+int FileTableHeader::wholeWidth() const
+{
+    qreal column = ModernFileCard::dateColumnWidth();
+    for (const TableHeaderText *title : {m_created, m_size, m_modified})
+        column = std::max<qreal>(column, title->wholeWidth());
+    // "Name" and "Actions" have room to spare; a title's place is rounded
+    // to whole pixels.
+    return ModernFileCard::widthForColumns(column + 1);
 }
 
 void FileTableHeader::resizeEvent(QResizeEvent *event)

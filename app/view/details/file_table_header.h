@@ -19,6 +19,9 @@ public:
     void setState(Qt::CheckState state);
     ModernCheckbox *selectAllBox() const { return m_box; }
     QStringList titles() const;
+    // The narrowest width of the header and its rows at which every title
+    // and every date shows whole.
+    int wholeWidth() const;
 
 signals:
     void selectAllTapped();

@@ -4,32 +4,18 @@
 #include "view/details/kit/table_header_text.h"
 #include "view/details/modern_folder_card.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
 
 FolderTableHeader::FolderTableHeader(QWidget *parent)
     : QWidget(parent)
 {
     const KitStyle &style = KitStyle::folders();
-    // The titles stand over the rows' columns.
-    const int inset = ModernFolderCard::sideRoom + ModernFolderCard::padding;
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(inset, 8, inset, 8);
-    row->setSpacing(0);
-
     m_box = new ModernCheckbox(style, this);
-    auto *slot = new QWidget(this);
-    slot->setFixedWidth(ModernFolderCard::checkboxSlot);
-    auto *slotLayout = new QHBoxLayout(slot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(m_box, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    row->addWidget(slot);
-    row->addWidget(new TableHeaderText(style, QStringLiteral("Name"), this), 3);
-    row->addWidget(new TableHeaderText(style, QStringLiteral("Registration Date"), this), 1);
-    auto *actions = new TableHeaderText(style, QStringLiteral("Actions"), this);
-    actions->setFixedWidth(ModernFolderCard::actionsWidth);
-    actions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(actions);
-
+    m_name = new TableHeaderText(style, QStringLiteral("Name"), this);
+    m_date = new TableHeaderText(style, QStringLiteral("Registration Date"), this);
+    m_actions = new TableHeaderText(style, QStringLiteral("Actions"), this);
+    m_actions->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setFixedHeight(barHeight);
     connect(m_box, &ModernCheckbox::changed, this, &FolderTableHeader::selectAllTapped);
 }
 
@@ -37,4 +23,26 @@ void FolderTableHeader::setState(Qt::CheckState state)
 {
     m_box->setValue(state == Qt::Checked);
     m_box->setPartial(state == Qt::PartiallyChecked);
+}
+
+int FolderTableHeader::wholeWidth() const
+{
+    const qreal column = std::max<qreal>(ModernFolderCard::dateColumnWidth(), m_date->wholeWidth());
+    // "Name" and "Actions" have room to spare; a title's place is rounded
+    // to whole pixels.
+    return ModernFolderCard::widthForDateColumn(column + 1);
+}
+
+void FolderTableHeader::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The rows' columns, in a row as wide as the header.
+    const ModernFolderCard::Geometry g = ModernFolderCard::geometry(QRect(0, 0, width(), ModernFolderCard::rowHeight));
+    const auto place = [](QWidget *title, qreal left, qreal right) {
+        title->setGeometry(QRectF(left, 0, right - left, barHeight).toRect());
+    };
+    m_box->move(qRound(g.checkbox.left()), (barHeight - m_box->height()) / 2);
+    place(m_name, g.thumbnail.left(), g.name.right());
+    place(m_date, g.date.left(), g.date.right());
+    place(m_actions, g.remove.right() - ModernFolderCard::actionsWidth, g.remove.right());
 }

@@ -15,6 +15,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,12 +36,26 @@ QString actionKey(const char *action, const QString &path)
     return QLatin1String(action) + QLatin1Char('\n') + path;
 }
 
+// What a row's width holds besides its six shares of text: the room beside
+// the box, its padding, the checkbox slot, the picture and the actions.
+constexpr int fixedWidth = 2 * ModernFileCard::sideRoom + 4 * ModernFileCard::padding + ModernFileCard::checkboxSlot
+                           + ModernFileCard::thumbnailSide + ModernFileCard::actionsWidth;
+
+QFont dateFont()
+{
+    return KitStyle::font(13, 400);
+}
+
+// `text` as a column of `area` shows it in `font`: cut with an ellipsis
+// where it does not fit before the gap to the next column.
+QString fitted(const QFont &font, const QRectF &area, const QString &text)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max<qreal>(0, area.width() - textGap));
+}
+
 void drawElided(QPainter &p, const QRectF &area, const QString &text, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    const QFontMetricsF metrics(p.font());
-    const qreal width = std::max<qreal>(0, area.width() - textGap);
-    p.drawText(area.adjusted(0, 0, -textGap, 0), alignment | Qt::AlignVCenter,
-               metrics.elidedText(text, Qt::ElideRight, width));
+    p.drawText(area.adjusted(0, 0, -textGap, 0), alignment | Qt::AlignVCenter, fitted(p.font(), area, text));
 }
 
 } // namespace
@@ -64,7 +79,7 @@ ModernFileCard::Geometry ModernFileCard::geometry(const QRect &item)
     g.checkbox = QRectF(left, middle - box / 2.0, box, box);
     g.thumbnail = QRectF(left + checkboxSlot + padding, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
     const qreal textLeft = g.thumbnail.right() + padding;
-    const qreal share = std::max<qreal>(0, right - actionsWidth - textLeft) / 6;
+    const qreal share = std::max<qreal>(0, item.width() - fixedWidth) / 6;
     g.name = QRectF(textLeft, g.box.top(), 3 * share, rowHeight);
     g.created = QRectF(g.name.right(), g.box.top(), share, rowHeight);
     g.size = g.created.translated(share, 0);
@@ -75,6 +90,21 @@ ModernFileCard::Geometry ModernFileCard::geometry(const QRect &item)
     g.rename = g.remove.translated(-(side + fileActionGap), 0);
     g.download = g.rename.translated(-(side + fileActionGap), 0);
     return g;
+}
+
+int ModernFileCard::widthForColumns(qreal columnWidth)
+{
+    return fixedWidth + int(std::ceil(6 * columnWidth));
+}
+
+qreal ModernFileCard::dateColumnWidth()
+{
+    return widestDateWidth(dateFont()) + textGap;
+}
+
+QString ModernFileCard::shownDate(const QRect &item, const QString &date)
+{
+    return fitted(dateFont(), geometry(item).created, date);
 }
 
 ModernFileCard::Target ModernFileCard::targetAt(const QRect &item, const QPoint &pos)
@@ -141,7 +171,7 @@ void ModernFileCard::paintContent(QPainter &p, const Geometry &g, const StorageI
     p.setPen(KitColors::slate900);
     drawElided(p, g.name, file.name);
 
-    p.setFont(KitStyle::font(13, 400));
+    p.setFont(dateFont());
     p.setPen(KitColors::slate500);
     const QString date = formatRowDate(file.updated.value_or(QDateTime::currentDateTime()));
     drawElided(p, g.created, date);

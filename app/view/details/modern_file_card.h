@@ -47,6 +47,13 @@ public:
 
     static Geometry geometry(const QRect &item);
     static Target targetAt(const QRect &item, const QPoint &pos);
+    // The row width at which the two date columns and the size column are
+    // each `columnWidth` wide.
+    static int widthForColumns(qreal columnWidth);
+    // How wide a date column must be to show any date whole.
+    static qreal dateColumnWidth();
+    // What the date columns of a row in `item` show of `date`.
+    static QString shownDate(const QRect &item, const QString &date);
 
     // The pointer is over `target` of the row of `path` (none: off the rows).
     void hover(const QString &path, Target target);

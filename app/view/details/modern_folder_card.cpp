@@ -25,9 +25,25 @@ constexpr int folderIconSize = 28;
 constexpr qreal maxElevation = 8;
 const QColor editAccent{0x3B, 0x82, 0xF6};
 
+// What a row's width holds besides its four shares of text: the room beside
+// the box, its padding, the checkbox slot, the picture and the actions.
+constexpr int fixedWidth = 2 * ModernFolderCard::sideRoom + 2 * ModernFolderCard::padding
+                           + ModernFolderCard::checkboxSlot + ModernFolderCard::thumbnailSide + thumbnailGap
+                           + ModernFolderCard::actionsWidth;
+
 const KitStyle &folderCardKit()
 {
     return KitStyle::folders();
+}
+
+QFont dateFont()
+{
+    return KitStyle::font(14, 500);
+}
+
+QString fittedDate(const QRectF &column, const QString &date)
+{
+    return QFontMetricsF(dateFont()).elidedText(date, Qt::ElideRight, column.width());
 }
 
 QString editKey(const QString &path)
@@ -61,13 +77,28 @@ ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
     g.checkbox = QRectF(left, middle - box / 2.0, box, box);
     g.thumbnail = QRectF(left + checkboxSlot, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
     const qreal textLeft = g.thumbnail.right() + thumbnailGap;
-    const qreal rest = std::max<qreal>(0, right - actionsWidth - textLeft);
+    const qreal rest = std::max<qreal>(0, item.width() - fixedWidth);
     g.name = QRectF(textLeft, g.box.top(), rest * 3 / 4, rowHeight);
     g.date = QRectF(g.name.right(), g.box.top(), rest / 4, rowHeight);
     const int side = RowActionButton::side(folderCardKit());
     g.remove = QRectF(right - side, middle - side / 2.0, side, side);
     g.edit = g.remove.translated(-(side + folderActionGap), 0);
     return g;
+}
+
+int ModernFolderCard::widthForDateColumn(qreal columnWidth)
+{
+    return fixedWidth + int(std::ceil(4 * columnWidth));
+}
+
+qreal ModernFolderCard::dateColumnWidth()
+{
+    return widestDateWidth(dateFont());
+}
+
+QString ModernFolderCard::shownDate(const QRect &item, const QString &date)
+{
+    return fittedDate(geometry(item).date, date);
 }
 
 ModernFolderCard::Target ModernFolderCard::targetAt(const QRect &item, const QPoint &pos)
@@ -151,12 +182,10 @@ void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QStrin
     p.drawText(g.name.adjusted(0, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
                nameMetrics.elidedText(name, Qt::ElideRight, std::max<qreal>(0, g.name.width() - 12)));
 
-    p.setFont(KitStyle::font(14, 500));
+    p.setFont(dateFont());
     p.setPen(KitColors::slate500);
     const QString date = look.date ? formatRowDate(*look.date) : QStringLiteral("-");
-    const QFontMetricsF dateMetrics(p.font());
-    p.drawText(g.date, Qt::AlignLeft | Qt::AlignVCenter,
-               dateMetrics.elidedText(date, Qt::ElideRight, g.date.width()));
+    p.drawText(g.date, Qt::AlignLeft | Qt::AlignVCenter, fittedDate(g.date, date));
 
     p.setOpacity(0.5 + 0.5 * hover);
     RowActionButton::paint(p, g.edit.topLeft(), m_editIcon, editAccent, m_actionHover.progress(editKey(path)), folderCardKit());

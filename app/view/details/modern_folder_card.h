@@ -41,6 +41,12 @@ public:
 
     static Geometry geometry(const QRect &item);
     static Target targetAt(const QRect &item, const QPoint &pos);
+    // The row width at which the date column is `columnWidth` wide.
+    static int widthForDateColumn(qreal columnWidth);
+    // How wide the date column must be to show any date whole.
+    static qreal dateColumnWidth();
+    // What the date column of a row in `item` shows of `date`.
+    static QString shownDate(const QRect &item, const QString &date);
 
     // The pointer is over `target` of the row of `path` (none: off the rows).
     void hover(const QString &path, Target target);

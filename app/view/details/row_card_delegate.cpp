@@ -1,6 +1,7 @@
 #include "view/details/row_card_delegate.h"
 
 #include "utils/colors.h"
+#include "utils/row_dates.h"
 #include "view/details/kit/kit_style.h"
 #include "view/details/kit/modern_checkbox.h"
 
@@ -32,6 +33,27 @@ void RowCardDelegate::setSelectionMode(bool on)
 QSize RowCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return QSize(option.rect.width(), m_pitch);
+}
+
+qreal RowCardDelegate::widestDateWidth(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QChar widestDigit = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(digit);
+    }
+    // Every month's name, with the widest digits in the day and the year.
+    qreal widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        QString date = formatRowDate(QDate(2000, month, 1));
+        for (QChar &character : date) {
+            if (character.isDigit())
+                character = widestDigit;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(date));
+    }
+    return widest;
 }
 
 void RowCardDelegate::paintBox(QPainter &p, const QRectF &box, qreal radius, bool selected, qreal hover)

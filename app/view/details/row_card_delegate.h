@@ -19,6 +19,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // How wide the widest date a row shows ("Sep 30, 2025") is in `font`.
+    static qreal widestDateWidth(const QFont &font);
+
 signals:
     // Something the rows show has moved.
     void repaintNeeded();

@@ -12,26 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// A soft shadow under a rounded card: layers of faint outlines, widest and
-// lowest first.
-void paintSoftShadow(QPainter &painter, const QRectF &card, qreal radius)
-{
-    constexpr int layers = 14;
-    painter.setPen(Qt::NoPen);
-    for (int i = layers; i >= 1; --i) {
-        const QRectF layer = card.adjusted(-i, -i + 4, i, i + 4);
-        painter.setBrush(QColor(15, 23, 42, 3));
-        painter.drawRoundedRect(layer, radius + i, radius + i);
-    }
-}
-
-} // namespace
 
 DesktopMainView::DesktopMainView(QWidget *parent)
     : QWidget(parent)
@@ -47,7 +29,22 @@ DesktopMainView::DesktopMainView(QWidget *parent)
     m_column->addWidget(m_header);
     m_column->addWidget(m_pageHost, 1);
     row->addLayout(m_column, 1);
+    m_pageHost->installEventFilter(this);
     applyLayout();
+}
+
+bool DesktopMainView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The shadow lies outside the card, where moving the card repaints
+    // nothing: its old and new places are repainted here.
+    if (watched == m_pageHost && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QRect card = m_pageHost->geometry();
+        if (card != m_shadowedCard) {
+            update(QRegion(PageHost::shadowBounds(m_shadowedCard)) + PageHost::shadowBounds(card));
+            m_shadowedCard = card;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesktopMainView::applyLayout()
@@ -105,7 +102,7 @@ void DesktopMainView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), MainViewStyle::shellBackground);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSoftShadow(painter, QRectF(m_pageHost->geometry()), PageHost::radius);
+    PageHost::paintShadow(painter, QRectF(m_pageHost->geometry()));
 }
 
 QCoro::Task<> DesktopMainView::hydrate()

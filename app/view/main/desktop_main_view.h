@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QRect>
 #include <QWidget>
 
 class ModernHeader;
@@ -28,6 +29,7 @@ public:
     PageHost *pageHost() const { return m_pageHost; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -46,4 +48,6 @@ private:
     ModernHeader *m_header;
     PageHost *m_pageHost;
     QVBoxLayout *m_column;
+    // Where the page card's shadow was last painted.
+    QRect m_shadowedCard;
 };

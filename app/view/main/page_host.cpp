@@ -10,9 +10,17 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-// Paints the shell's background over the four corners outside the card's
-// rounded outline, above the page, so the page looks clipped to the corners
-// with smooth edges (child widgets can only be clipped to rectangles).
+namespace {
+
+constexpr int shadowLayers = 14;
+constexpr int shadowDrop = 4;
+
+} // namespace
+
+// Paints the shell's background and the card's shadow over the four corners
+// outside the card's rounded outline, above the page, so the page looks
+// clipped to the corners with smooth edges (child widgets can only be
+// clipped to rectangles).
 class PageHost::CornerCaps : public QWidget {
 public:
     explicit CornerCaps(QWidget *parent)
@@ -30,9 +38,26 @@ protected:
         outside.addRect(QRectF(rect()));
         QPainterPath card;
         card.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(outside.subtracted(card), MainViewStyle::shellBackground);
+        const QPainterPath corners = outside.subtracted(card);
+        painter.fillPath(corners, MainViewStyle::shellBackground);
+        painter.setClipPath(corners);
+        paintShadow(painter, QRectF(rect()));
     }
 };
+
+void PageHost::paintShadow(QPainter &painter, const QRectF &card)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(15, 23, 42, 3));
+    for (int i = shadowLayers; i >= 1; --i)
+        painter.drawRoundedRect(card.adjusted(-i, -i + shadowDrop, i, i + shadowDrop), radius + i, radius + i);
+}
+
+QRect PageHost::shadowBounds(const QRect &card)
+{
+    return card.adjusted(-shadowLayers - 1, -shadowLayers + shadowDrop - 1, shadowLayers + 1,
+                         shadowLayers + shadowDrop + 1);
+}
 
 PageHost::PageHost(QWidget *parent)
     : QWidget(parent)

@@ -7,6 +7,7 @@
 
 class DeferredRefresh;
 class DriveProvider;
+class QPainter;
 class QVBoxLayout;
 
 // The main view's page area: a white rounded card holding the one page that
@@ -20,6 +21,14 @@ public:
     static constexpr qreal radius = 20;
 
     explicit PageHost(QWidget *parent = nullptr);
+
+    // The card's soft shadow, for a card at `card`: layers of faint
+    // outlines, widest and lowest first, painted by the card's parent under
+    // it and by the card over its own corners.
+    static void paintShadow(QPainter &painter, const QRectF &card);
+    // What the shadow of a card at `card` covers, its antialiased edge
+    // included.
+    static QRect shadowBounds(const QRect &card);
 
     QWidget *page() const { return m_page; }
     PageKind pageKind() const { return m_kind; }

@@ -15,11 +15,20 @@ TableHeaderText::TableHeaderText(const KitStyle &style, const QString &text, QWi
     setText(text.toUpper());
 }
 
+QString TableHeaderText::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+int TableHeaderText::wholeWidth() const
+{
+    return fontMetrics().horizontalAdvance(text()) + width() - contentsRect().width();
+}
+
 void TableHeaderText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QRect box = contentsRect();
-    painter.drawText(box, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    painter.drawText(contentsRect(), int(alignment()), shownText());
 }

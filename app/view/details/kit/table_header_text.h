@@ -12,6 +12,11 @@ class TableHeaderText : public QLabel {
 public:
     TableHeaderText(const KitStyle &style, const QString &text, QWidget *parent = nullptr);
 
+    // The title as its width shows it.
+    QString shownText() const;
+    // The width that shows the whole title.
+    int wholeWidth() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

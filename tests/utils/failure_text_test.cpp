@@ -1,0 +1,116 @@
+#include "platform/http/http_error.h"
+#include "support/log_capture.h"
+#include "utils/failure_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct HttpCase {
+    const char *name;
+    std::function<HttpError()> make;
+    const char *text;
+    // What the developer log keeps of the request.
+    const char *logged;
+};
+
+void PrintTo(const HttpCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+QUrl url(const char *text)
+{
+    return QUrl(QString::fromUtf8(text));
+}
+
+const char *const downloadUrl = "http://127.0.0.1:9199/v0/b/vandro.appspot.com/o/"
+                                "42%2FMarta%20Lind%2FVisits%2Freport.pdf?alt=media&token=s3cr3t";
+
+class HttpFailureText : public ::testing::TestWithParam<HttpCase> {};
+
+// The doctor reads which service failed on what and how, never an address;
+// the developer log keeps the request without its query.
+TEST_P(HttpFailureText, NamesTheFailureWithoutTheRequest)
+{
+    const HttpCase &c = GetParam();
+    LogCapture log;
+    const HttpError error = c.make();
+    const QString text = failureText(std::make_exception_ptr(error));
+    EXPECT_EQ(text.toStdString(), c.text);
+    EXPECT_FALSE(text.contains(QStringLiteral("http"), Qt::CaseInsensitive));
+    for (const char *part : {"?", "%2F", "127.0.0.1", "s3cr3t", "v0/b", "GET", "PUT", "POST"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(part))) << part;
+
+    const QStringList lines = log.linesContaining(QString::fromUtf8(c.logged));
+    ASSERT_EQ(lines.size(), 1) << log.lines().join(QStringLiteral("\n")).toStdString();
+    const std::string line = lines.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("vandro.http: "))) << line;
+    EXPECT_FALSE(lines.first().contains(QStringLiteral("s3cr3t"))) << line;
+    EXPECT_FALSE(lines.first().contains(QStringLiteral("?"))) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, HttpFailureText,
+    ::testing::Values(
+        HttpCase{"StorageDownload500",
+                 [] { return HttpError(QStringLiteral("GET"), url(downloadUrl), 500, nullptr); },
+                 "The storage server answered 500 for \"report.pdf\"",
+                 "GET http://127.0.0.1:9199/v0/b/vandro.appspot.com/o/42%2FMarta Lind%2FVisits%2Freport.pdf failed: "
+                 "status 500"},
+        HttpCase{"StorageUnreachable",
+                 [] { return HttpError(QStringLiteral("GET"), url(downloadUrl), QNetworkReply::ConnectionRefusedError); },
+                 "The request to the storage server for \"report.pdf\" failed: connection refused",
+                 "Visits%2Freport.pdf failed: connection refused"},
+        HttpCase{"StorageUploadNamesItsFileInTheQuery",
+                 [] {
+                     return HttpError(QStringLiteral("POST"),
+                                      url("http://127.0.0.1:9199/v0/b/vandro.appspot.com/o?name=42%2FAnna%2Fscan.pdf"
+                                          "&uploadType=resumable&upload_id=s3cr3t"),
+                                      403, nullptr);
+                 },
+                 "The storage server answered 403 for \"scan.pdf\"",
+                 "POST http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: status 403"},
+        HttpCase{"StorageListingNamesItsFolder",
+                 [] {
+                     return HttpError(QStringLiteral("GET"),
+                                      url("http://127.0.0.1:9199/v0/b/vandro.appspot.com/o?prefix=42%2FAnna%2FScans%2F"
+                                          "&delimiter=%2F"),
+                                      QNetworkReply::TimeoutError);
+                 },
+                 "The request to the storage server for \"Scans\" failed: timed out",
+                 "GET http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: timed out"},
+        HttpCase{"RestCall404",
+                 [] {
+                     return HttpError(QStringLiteral("PUT"), url("http://127.0.0.1:8000/v1/doctor/list-patient/"), 404,
+                                      nlohmann::ordered_json{{"message", "missing"}});
+                 },
+                 "The server answered 404 for list-patient",
+                 "PUT http://127.0.0.1:8000/v1/doctor/list-patient/ failed: status 404"},
+        HttpCase{"RestCallWithoutAnswer",
+                 [] {
+                     return HttpError(QStringLiteral("POST"), url("http://127.0.0.1:8000/v1/doctor/add-patient/"),
+                                      QNetworkReply::UnknownNetworkError, QStringLiteral("no route to host"));
+                 },
+                 "The request to the server for add-patient failed: no route to host",
+                 "POST http://127.0.0.1:8000/v1/doctor/add-patient/ failed: no route to host"},
+        HttpCase{"IdentityCallKeepsItsKeyOut",
+                 [] {
+                     return HttpError(QStringLiteral("POST"),
+                                      url("http://127.0.0.1:9099/v1/accounts:signInWithPassword?key=s3cr3t"), 400,
+                                      nullptr);
+                 },
+                 "The server answered 400 for signInWithPassword",
+                 "POST http://127.0.0.1:9099/v1/accounts:signInWithPassword failed: status 400"},
+        HttpCase{"DatabaseRequest",
+                 [] {
+                     return HttpError(QStringLiteral("PUT"), url("http://127.0.0.1:9000/files/42_Anna_x_pdf.json?auth=s3cr3t"),
+                                      401, nullptr);
+                 },
+                 "The database answered 401 for 42_Anna_x_pdf",
+                 "PUT http://127.0.0.1:9000/files/42_Anna_x_pdf.json failed: status 401"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -165,6 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = 1000},
                    FakeFault{.method = "POST", .nth = 4, .dropAfterBodyBytes = 2000000}},
                   {"0", "1000", "2001000"}},
+        BreakCase{"three_times_each_further_on",
+                  {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = 1000},
+                   FakeFault{.method = "POST", .nth = 4, .dropAfterBodyBytes = 1000},
+                   FakeFault{.method = "POST", .nth = 6, .dropAfterBodyBytes = 1000}},
+                  {"0", "1000", "2000", "3000"}},
+        // Never three in a row without progress.
+        BreakCase{"without_progress_between_breaks_with",
+                  {FakeFault{.method = "POST", .nth = 2, .drop = true},
+                   FakeFault{.method = "POST", .nth = 4, .dropAfterBodyBytes = 1000},
+                   FakeFault{.method = "POST", .nth = 6, .drop = true},
+                   FakeFault{.method = "POST", .nth = 8, .dropAfterBodyBytes = 1000},
+                   FakeFault{.method = "POST", .nth = 10, .drop = true}},
+                  {"0", "0", "1000", "1000", "2000", "2000"}},
         BreakCase{"after_the_whole_file_arrived",
                   {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize}},
                   {"0"}}),
@@ -257,30 +270,161 @@ TEST_F(StorageTest, UploadFileOfAMissingFileSendsNothing)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-// A server that hands out an upload address on another host: the
-// credential and the file must not follow it.
+// A store whose answers to a resumable upload the test writes: the start
+// hands out `uploadUrl` (by default one of its own), the upload and the
+// query answer as `answerUpload` and `answerQuery` say. Set before start().
+class ScriptedUploadStore : public FakeHttpServer {
+public:
+    using Answer = std::function<void(httplib::Response &)>;
+
+    ScriptedUploadStore()
+    {
+        routeStreaming("POST", "/v0/b/bucket/o",
+                       [this](const httplib::Request &request, httplib::Response &response,
+                              const httplib::ContentReader &reader) {
+                           reader([](const char *, size_t) { return true; });
+                           const std::string command = request.get_header_value("X-Goog-Upload-Command");
+                           if (command == "start") {
+                               response.status = 200;
+                               response.set_header("X-Goog-Upload-Status", "active");
+                               response.set_header("X-Goog-Upload-URL",
+                                                   uploadUrl.empty() ? origin().toStdString() + uploadTarget
+                                                                     : uploadUrl);
+                           } else if (command == "query" && answerQuery) {
+                               answerQuery(response);
+                           } else if (command == "upload, finalize" && answerUpload) {
+                               answerUpload(response);
+                           } else {
+                               setJson(response, R"({"error":{"code":400,"message":"Bad Request"}})", 400);
+                           }
+                       });
+    }
+    // The handler reads this object's members: stop it before they go.
+    ~ScriptedUploadStore() override { stop(); }
+
+    static constexpr const char *uploadTarget = "/v0/b/bucket/o?name=42%2Ff&upload_id=1";
+
+    std::string uploadUrl;
+    Answer answerUpload;
+    Answer answerQuery;
+};
+
+// The object is made, of `size` bytes.
+ScriptedUploadStore::Answer finalObject(uint64_t size)
+{
+    return [size](httplib::Response &response) {
+        response.set_header("X-Goog-Upload-Status", "final");
+        const std::string object = R"({"name":"42/f","bucket":"bucket","size":")" + std::to_string(size) + "\"}";
+        FakeHttpServer::setJson(response, object);
+    };
+}
+
+// The upload goes on; the store has `received` bytes.
+ScriptedUploadStore::Answer stillActive(uint64_t received)
+{
+    return [received](httplib::Response &response) {
+        response.status = 200;
+        response.set_header("X-Goog-Upload-Status", "active");
+        response.set_header("X-Goog-Upload-Size-Received", std::to_string(received));
+    };
+}
+
+std::vector<RecordedRequest> uploadsTo(const FakeHttpServer &server)
+{
+    std::vector<RecordedRequest> uploads;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.header("X-Goog-Upload-Command") == "upload, finalize")
+            uploads.push_back(request);
+    }
+    return uploads;
+}
+
+// What the store says it holds of the file is what the file has, or the
+// upload fails and says so.
+TEST(StorageUploadSize, AnObjectOfAnotherSizeThanTheFileFailsTheUpload)
+{
+    constexpr uint64_t fileSize = 300 * 1024;
+    const FakeFault breaks{.method = "POST", .nth = 2, .drop = true};
+    const struct {
+        const char *name;
+        std::vector<FakeFault> faults;
+        ScriptedUploadStore::Answer upload;
+        ScriptedUploadStore::Answer query;
+        uint64_t stored;
+    } cases[] = {
+        {"a shorter object in the upload's answer", {}, finalObject(fileSize - 1), nullptr, fileSize - 1},
+        {"an empty object in the upload's answer", {}, finalObject(0), nullptr, 0},
+        {"a longer object in the upload's answer", {}, finalObject(fileSize + 1), nullptr, fileSize + 1},
+        {"a shorter object in the query after a break", {breaks}, finalObject(fileSize), finalObject(fileSize - 1),
+         fileSize - 1},
+        {"more received than the file has, in the query after a break", {breaks}, finalObject(fileSize),
+         stillActive(fileSize + 1), fileSize + 1},
+    };
+    for (const auto &c : cases) {
+        ScriptedUploadStore store;
+        store.answerUpload = c.upload;
+        store.answerQuery = c.query;
+        for (const FakeFault &fault : c.faults)
+            store.addFault(fault);
+        store.start();
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("f"));
+        writeFile(local, QByteArray(qsizetype(fileSize), 'f'));
+        StaticCredentials credentials(QStringLiteral("tok"));
+        FirebaseStorageClient client(QUrl(store.origin()), QStringLiteral("bucket"), &credentials);
+        std::vector<qint64> progress;
+        auto record = [&](qint64 done, qint64) { progress.push_back(done); };
+
+        const std::exception_ptr failure
+            = exceptionOf(client.uploadFile(QStringLiteral("42/f"), local, QString(), StorageCustomMetadata(), record));
+
+        const AppException *refused = errorAs<AppException>(failure);
+        EXPECT_TRUE(refused) << c.name;
+        const QString message = refused ? refused->message() : QString();
+        const std::string shown = std::string(c.name) + ": " + message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("cloud store kept %1 bytes").arg(c.stored))) << shown;
+        EXPECT_TRUE(message.contains(QStringLiteral("the file has %1 bytes").arg(fileSize))) << shown;
+        EXPECT_FALSE(message.contains(QLatin1String("127.0.0.1"))) << shown;
+        EXPECT_FALSE(message.contains(QLatin1String("tok"))) << shown;
+        EXPECT_TRUE(progress.empty()) << c.name;
+        EXPECT_EQ(uploadsTo(store).size(), 1u) << c.name;
+    }
+}
+
+// A start answer that hands out an upload address off the store's origin:
+// the credential and the file must not follow it.
 TEST(StorageUploadAddress, ForeignUploadAddressIsRefused)
 {
-    FakeHttpServer server;
-    server.routeStreaming("POST", "/v0/b/bucket/o",
-                          [](const httplib::Request &, httplib::Response &response, const httplib::ContentReader &reader) {
-                              reader([](const char *, size_t) { return true; });
-                              response.status = 200;
-                              response.set_header("X-Goog-Upload-Status", "active");
-                              response.set_header("X-Goog-Upload-URL", "http://127.0.0.2:9/v0/b/bucket/o?upload_id=1");
-                          });
-    server.start();
-    QTemporaryDir dir;
-    const QString local = dir.filePath(QStringLiteral("f"));
-    writeFile(local, "abc");
-    StaticCredentials credentials(QStringLiteral("tok"));
-    FirebaseStorageClient client(QUrl(server.origin()), QStringLiteral("bucket"), &credentials);
+    ScriptedUploadStore elsewhere;
+    elsewhere.answerUpload = finalObject(3);
+    elsewhere.start();
+    const std::string otherPort = "http://127.0.0.1:" + std::to_string(elsewhere.port());
+    const struct {
+        const char *name;
+        std::string host; // scheme, host and port
+    } cases[] = {
+        {"another host", "http://127.0.0.2:9"},
+        {"another port of the host", otherPort},
+    };
+    for (const auto &c : cases) {
+        ScriptedUploadStore store;
+        store.uploadUrl = c.host + ScriptedUploadStore::uploadTarget;
+        store.answerUpload = finalObject(3);
+        store.start();
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("f"));
+        writeFile(local, "abc");
+        StaticCredentials credentials(QStringLiteral("tok"));
+        FirebaseStorageClient client(QUrl(store.origin()), QStringLiteral("bucket"), &credentials);
 
-    const AppException failure = awaitFailure<AppException>(
-        client.uploadFile(QStringLiteral("42/f"), local, QString(), StorageCustomMetadata()));
+        const std::exception_ptr failure
+            = exceptionOf(client.uploadFile(QStringLiteral("42/f"), local, QString(), StorageCustomMetadata()));
 
-    EXPECT_NE(failure.message().indexOf(QLatin1String("unexpected upload address")), -1);
-    EXPECT_EQ(server.requestCount(), 1u);
+        const AppException *refused = errorAs<AppException>(failure);
+        EXPECT_TRUE(refused && refused->message().contains(QLatin1String("unexpected upload address"))) << c.name;
+        EXPECT_EQ(store.requestCount(), 1u) << c.name;
+        EXPECT_EQ(elsewhere.requestCount(), 0u) << c.name;
+    }
 }
 
 } // namespace

@@ -419,6 +419,51 @@ TEST_F(CurlTransferTest, ACancelledLinkOfAChainLetsTheNextStart)
     EXPECT_EQ(one.answer.result().status, 200);
 }
 
+// A body that says it is longer than what it yields, as a file that shrinks
+// while it is sent.
+class ShrunkBody : public QBuffer {
+public:
+    ShrunkBody(const QByteArray &data, qint64 declared)
+        : m_declared(declared)
+    {
+        setData(data);
+    }
+
+    qint64 size() const override { return m_declared; }
+
+private:
+    qint64 m_declared;
+};
+
+TEST_F(CurlTransferTest, ABodyThatEndsEarlyIsNeverSentAsWhole)
+{
+    const struct {
+        const char *name;
+        qint64 yielded;
+        qint64 declared;
+    } cases[] = {
+        {"a small body", 1000, 1500},
+        {"an empty small body", 0, 10},
+        {"a large body", 200 * 1024, 300 * 1024},
+    };
+    for (const auto &c : cases) {
+        ShrunkBody body(QByteArray(c.yielded, 'b'), c.declared);
+        ASSERT_TRUE(body.open(QIODevice::ReadOnly)) << c.name;
+        CurlTransfer::Request request;
+        request.method = "POST";
+        request.url = urlOf(server, "/api/echo");
+        request.headers = {{"Content-Type", "application/octet-stream"}};
+        request.body = &body;
+        const size_t before = server.requestCount();
+
+        const CurlTransfer::Answer answer = exchange(transfer, request);
+
+        EXPECT_NE(answer.transportError, QNetworkReply::NoError) << c.name;
+        EXPECT_EQ(answer.status, 0) << c.name;
+        EXPECT_EQ(server.requestCount(), before) << c.name;
+    }
+}
+
 // An exchange after another goes on the kept connection; when the server
 // has dropped that meanwhile, it is sent again, whole, on a new one: a small
 // body that went out with the head as well as a larger one read from its

@@ -78,6 +78,18 @@ QByteArray multipartBoundary(const QByteArray &data)
     }
 }
 
+// What the store holds of an upload must be as long as the file: an object
+// cut short would pass for the whole document.
+void requireStoredSize(const QString &path, qint64 stored, qint64 total)
+{
+    if (stored != total)
+        throw AppException(QStringLiteral("The upload of %1 failed: the cloud store kept %2 bytes, "
+                                          "but the file has %3 bytes")
+                               .arg(path)
+                               .arg(stored)
+                               .arg(total));
+}
+
 QString mediaType(const QString &contentType)
 {
     return contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType;
@@ -508,6 +520,13 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
     if (!uploadUrl.isValid() || !m_transport->isSameOrigin(uploadUrl))
         throw AppException(QStringLiteral("The storage server gave an unexpected upload address for %1").arg(path));
 
+    auto made = [&](const FirebaseTransport::Reply &reply) {
+        StorageObjectMetadata stored = StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, uploadUrl));
+        requireStoredSize(path, stored.size, total);
+        if (progress)
+            progress(total, total);
+        return stored;
+    };
     // The rest of the file goes in one request, read from disk while it is
     // sent. A connection that breaks before the answer is resumed from what
     // the store says it has taken.
@@ -525,9 +544,7 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
             const QByteArray status = reply.header("X-Goog-Upload-Status");
             if (!status.isEmpty() && status != "final")
                 throw AppException(QStringLiteral("The upload of %1 was not completed").arg(path));
-            if (progress)
-                progress(total, total);
-            co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, uploadUrl));
+            co_return made(reply);
         } catch (const HttpError &failure) {
             if (failure.status() != 0)
                 throw;
@@ -545,15 +562,14 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
             std::rethrow_exception(broken);
         const QByteArray state = queried->header("X-Goog-Upload-Status");
         // Every byte arrived and the object was made before the answer was lost.
-        if (state == "final") {
-            if (progress)
-                progress(total, total);
-            co_return StorageObjectMetadata::fromJson(FirebaseTransport::json(*queried, uploadUrl));
-        }
+        if (state == "final")
+            co_return made(*queried);
         bool known = false;
         const qint64 received = queried->header("X-Goog-Upload-Size-Received").toLongLong(&known);
-        if (state != "active" || !known || received < offset || received > total)
+        if (state != "active" || !known || received < offset)
             std::rethrow_exception(broken);
+        if (received > total)
+            requireStoredSize(path, received, total);
         breaksWithoutProgress = received > offset ? 0 : breaksWithoutProgress + 1;
         if (breaksWithoutProgress >= maxBreaksWithoutProgress)
             std::rethrow_exception(broken);

@@ -111,8 +111,13 @@ size_t supplyBody(char *buffer, size_t size, size_t count, void *context)
 {
     auto &exchange = *static_cast<CurlExchange *>(context);
     exchange.lastActivity = Clock::now();
-    const qint64 read = exchange.request.body->read(buffer, qint64(size * count));
-    return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+    QIODevice &body = *exchange.request.body;
+    const qint64 read = body.read(buffer, qint64(size * count));
+    // A body that ends short of its size would leave the peer waiting for
+    // the rest: it stops the exchange, as a failed read does.
+    if (read < 0 || (read == 0 && body.pos() < body.size()))
+        return CURL_READFUNC_ABORT;
+    return size_t(read);
 }
 
 // A kept connection that turns out closed sends the request again on a new one.

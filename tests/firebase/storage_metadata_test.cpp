@@ -34,6 +34,22 @@ TEST_F(StorageTest, MetadataCarriesTheObjectsFields)
     EXPECT_EQ(stored(metadata.customMetadata), object.metadata);
 }
 
+// The text names the file the doctor knows, never the request's address.
+TEST_F(StorageTest, AnAnswerThatIsNotJsonNamesTheFileNotTheAddress)
+{
+    server.putObject("42/Anna/scan.pdf", "hello", "application/pdf", Metadata{});
+    FakeFault garbled;
+    garbled.method = "GET";
+    garbled.status = 200;
+    garbled.body = "<html>proxy login</html>";
+    garbled.contentType = "text/html";
+    server.addFault(garbled);
+
+    const QString text = failureOf(client->getMetadata(QStringLiteral("42/Anna/scan.pdf")));
+
+    EXPECT_EQ(text, QStringLiteral("Exception: Invalid answer from the storage server for \"scan.pdf\""));
+}
+
 TEST_F(StorageTest, MetadataUpdateMergesAndRemovesKeys)
 {
     server.putObject("42/A/.keep", "", "application/octet-stream", Metadata{{"a", "1"}, {"b", "2"}});

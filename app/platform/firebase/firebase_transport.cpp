@@ -198,7 +198,9 @@ void FirebaseTransport::log(QNetworkReply *reply, const QByteArray &verb)
 nlohmann::ordered_json FirebaseTransport::json(const Reply &reply, const QUrl &url)
 {
     auto decoded = parseJson(reply.body);
-    if (decoded.is_discarded())
-        throw AppException(QStringLiteral("Invalid answer from %1").arg(redactedUrl(url)));
+    if (decoded.is_discarded()) {
+        qCDebug(lcFirebase).noquote() << "Invalid answer from" << redactedUrl(url);
+        throw AppException(QStringLiteral("Invalid answer from %1").arg(requestSubject(url)));
+    }
     return decoded;
 }

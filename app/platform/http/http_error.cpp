@@ -129,6 +129,12 @@ QString capitalised(QString text)
     return text;
 }
 
+// The subject's text: the service, then " for " and the target, if any.
+QString subjectText(const Subject &subject)
+{
+    return subject.target.isEmpty() ? subject.service : subject.service + QStringLiteral(" for ") + subject.target;
+}
+
 std::string statusText(const QString &method, const QUrl &url, int status)
 {
     qCDebug(lcHttp).noquote() << method << redactedUrl(url) << "failed: status" << status;
@@ -142,14 +148,16 @@ std::string statusText(const QString &method, const QUrl &url, int status)
 std::string transportFailureText(const QString &method, const QUrl &url, const QString &reason)
 {
     qCDebug(lcHttp).noquote() << method << redactedUrl(url) << "failed:" << reason;
-    const Subject subject = subjectOf(url);
-    QString text = QStringLiteral("The request to ") + subject.service;
-    if (!subject.target.isEmpty())
-        text += QStringLiteral(" for ") + subject.target;
-    return (text + QStringLiteral(" failed: ") + reason).toStdString();
+    return (QStringLiteral("The request to ") + subjectText(subjectOf(url)) + QStringLiteral(" failed: ") + reason)
+        .toStdString();
 }
 
 } // namespace
+
+QString requestSubject(const QUrl &url)
+{
+    return subjectText(subjectOf(url));
+}
 
 QString redactedUrl(const QUrl &url)
 {

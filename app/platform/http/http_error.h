@@ -12,6 +12,11 @@
 // the query (API keys, auth tokens) or user info.
 QString redactedUrl(const QUrl &url);
 
+// Who a request went to and about what, as the doctor knows them, for a
+// message: "the storage server for "report.pdf"", "the server for
+// list-patient"; never the address.
+QString requestSubject(const QUrl &url);
+
 // A failed HTTP exchange: a transport failure (status 0) or an answer whose
 // status the caller does not accept. Its text is for the doctor: which
 // service failed on what, and how ("The storage server answered 500 for

@@ -2,7 +2,9 @@
 
 #include "controller/device_tree.h"
 #include "controller/drive_logging.h"
+#include "controller/folder_merge.h"
 #include "controller/parallel_requests.h"
+#include "controller/scratch_folder.h"
 #include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
@@ -15,6 +17,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,8 +31,9 @@ QCoro::Task<> ensureDirectory(QString directory)
 
 } // namespace
 
-CloudTreeCopy::CloudTreeCopy(FirebaseStorageClient &storage)
+CloudTreeCopy::CloudTreeCopy(FirebaseStorageClient &storage, QString cacheDir)
     : m_storage(storage)
+    , m_cacheDir(std::move(cacheDir))
 {
 }
 
@@ -153,37 +158,55 @@ void CloudTreeCopy::checkDeviceTarget(const QString &deviceRoot, const QString &
                                .arg(target));
 }
 
-QCoro::Task<> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target, QString localName)
+QCoro::Task<bool> CloudTreeCopy::downloadFolder(StorageSite site, QString folderPath, QString target,
+                                                QString localName, DifferingFilesQuestion ask)
 {
     const QString name = pathText::lastSegment(folderPath);
     if (!QDir::isAbsolutePath(target))
         throw AppException(QStringLiteral("The target folder must be an absolute path"));
     StoragePathGuard::checkName(localName);
+    const QString destination = StorageLayout::joinLocal({target, localName});
+    std::optional<ScratchFolder> scratch;
+    QString source;
+    FolderMerge::SourceFiles sourceFiles = FolderMerge::SourceFiles::copied;
     if (site.backend == StorageBackend::device) {
         const QString root = site.requireDeviceRoot();
-        const QString source = StoragePathGuard::deviceLocation(root, folderPath);
+        source = StoragePathGuard::deviceLocation(root, folderPath);
         if (!QFileInfo(source).isDir())
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         // A copy into the device tree would land among the doctor's own
         // folders, or inside the folder it copies.
         if (pathText::resolvesBelow(target, root, pathText::RootItself::included))
             throw AppException(QStringLiteral("Cannot download %1 into the app's own storage folder").arg(name));
-        const QString destination = StorageLayout::joinLocal({target, localName});
-        co_await _copyDirRecursively(source, destination);
     } else {
         FirebaseStorageClient &storage = m_storage;
         const StorageListing listing = co_await storage.list(folderPath);
         if (listing.items.isEmpty() && listing.prefixes.isEmpty())
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
-        co_await ensureDirectory(target);
+        scratch.emplace(m_cacheDir);
         Plan plan;
-        co_await _downloadFolderRec(storage, folderPath, target, plan, localName);
+        co_await _downloadFolderRec(storage, folderPath, scratch->path(), plan, localName);
         const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty())
             throw AppException(QStringLiteral("%1 was not copied whole: %2 item(s) missing: %3")
                                    .arg(name)
                                    .arg(missed.size())
                                    .arg(listedPaths(missed)));
+        source = scratch->filePath(localName);
+        sourceFiles = FolderMerge::SourceFiles::moved;
     }
-    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2/%3").arg(folderPath, target, localName);
+    auto compare = [source, destination, sourceFiles] { return FolderMerge::compare(source, destination, sourceFiles); };
+    const FolderMerge merge = co_await runBlocking(compare);
+    DifferingFiles answer = DifferingFiles::replace;
+    if (!merge.differing().isEmpty())
+        answer = co_await ask(int(merge.differing().size()));
+    if (answer == DifferingFiles::cancel) {
+        qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 not downloaded: cancelled").arg(folderPath);
+        co_return false;
+    }
+    const bool replace = answer == DifferingFiles::replace;
+    auto write = [merge, replace] { merge.write(replace); };
+    co_await runBlocking(write);
+    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2").arg(folderPath, destination);
+    co_return true;
 }

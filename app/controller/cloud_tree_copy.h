@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/differing_files.h"
 #include "controller/storage_site.h"
 
 #include <QCoroTask>
@@ -24,7 +25,8 @@ class FirebaseStorageClient;
 // ends the copy.
 class CloudTreeCopy {
 public:
-    explicit CloudTreeCopy(FirebaseStorageClient &storage);
+    // A folder download keeps its files under `cacheDir` until it writes them.
+    CloudTreeCopy(FirebaseStorageClient &storage, QString cacheDir);
 
     // `target` is an absolute path. On the device backend a target inside
     // the device root, or one where the copy would land in it, is refused
@@ -32,11 +34,18 @@ public:
     QCoro::Task<> syncCloudTreeToDesktop(StorageSite site, QString target);
 
     // Copies one folder of the active backend, with everything in it, into
-    // the local folder `target` under `localName`, the same way: into a
-    // folder of that name already there it merges. A folder that no longer
-    // exists, a target inside the device root, a local name that is no
-    // single segment and a copy that misses anything fail naming the folder.
-    QCoro::Task<> downloadFolder(StorageSite site, QString folderPath, QString target, QString localName);
+    // the local folder `target` under `localName`; into a folder of that
+    // name already there it merges. Every file is at hand on this disk
+    // before anything is written there (a cloud folder is downloaded whole
+    // into a scratch folder first): files whose bytes are there already are
+    // left as they are, and when some there hold other bytes, `ask` is asked
+    // once, with their number. False when it answered cancel: nothing was
+    // written. A folder that no longer exists, a target inside the device
+    // root, a local name that is no single segment, a copy that misses
+    // anything and an item in the way fail naming it, before anything is
+    // written.
+    QCoro::Task<bool> downloadFolder(StorageSite site, QString folderPath, QString target, QString localName,
+                                     DifferingFilesQuestion ask);
 
 private:
     // Objects and folders that were not copied, by storage path.
@@ -66,4 +75,5 @@ private:
     static void checkDeviceTarget(const QString &deviceRoot, const QString &target);
 
     FirebaseStorageClient &m_storage;
+    QString m_cacheDir;
 };

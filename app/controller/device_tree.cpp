@@ -67,22 +67,6 @@ void removeEntry(const fs::path &path, QStringList &failures)
         failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
 }
 
-// The two regular files hold the same bytes.
-bool sameContent(const QString &first, const QString &second)
-{
-    QFile a(first);
-    QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    constexpr qint64 piece = 64 * 1024;
-    while (!a.atEnd()) {
-        const QByteArray left = a.read(piece);
-        if (left.isEmpty() || b.read(piece) != left)
-            return false;
-    }
-    return true;
-}
-
 // Every file under `source` has its bytes at the same place under `target`,
 // and there is at least one.
 bool holdsCopiesOf(const fs::path &source, const fs::path &target)
@@ -95,7 +79,8 @@ bool holdsCopiesOf(const fs::path &source, const fs::path &target)
         any = true;
         const fs::path copy = target / entry.relative;
         std::error_code error;
-        differs = !fs::is_regular_file(fs::symlink_status(copy, error)) || !sameContent(text(entry.path), text(copy));
+        differs = !fs::is_regular_file(fs::symlink_status(copy, error))
+            || !DeviceTree::sameContent(text(entry.path), text(copy));
         return !differs;
     };
     DeviceTreeWalker walker;
@@ -132,6 +117,21 @@ bool DeviceTree::isSameEntry(const QString &first, const QString &second)
 {
     std::error_code error;
     return fs::equivalent(localPath(first), localPath(second), error) && !error;
+}
+
+bool DeviceTree::sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    constexpr qint64 piece = 64 * 1024;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(piece);
+        if (left.isEmpty() || b.read(piece) != left)
+            return false;
+    }
+    return true;
 }
 
 void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)

@@ -18,6 +18,8 @@ public:
     // The two paths name the same directory or file (device and inode), as
     // with a change of letter case on a file system that ignores it.
     static bool isSameEntry(const QString &first, const QString &second);
+    // The two files hold the same bytes (sizes first, then the bytes).
+    static bool sameContent(const QString &first, const QString &second);
 
     // Copies every folder and regular file under `source` to the same
     // relative path under `target`, each file through a temporary file

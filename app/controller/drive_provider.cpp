@@ -78,7 +78,7 @@ DriveProvider::DriveProvider(Services services, QObject *parent)
     , m_cloudTree(std::make_unique<CloudTree>(m_storage, services.cacheDir))
     , m_records(std::make_unique<RecordFolderOperations>(m_storage, m_database, *m_cloudTree, m_guard))
     , m_quota(std::make_unique<StorageQuota>(m_storage))
-    , m_treeCopy(std::make_unique<CloudTreeCopy>(m_storage))
+    , m_treeCopy(std::make_unique<CloudTreeCopy>(m_storage, services.cacheDir))
     , m_listings(m_storage, m_guard)
     , m_subFolders(m_storage, m_database, *m_cloudTree, m_guard)
     , m_transfers(m_storage, m_guard, services.cacheDir)
@@ -255,12 +255,13 @@ QCoro::Task<> DriveProvider::refreshQuota()
     notifyListeners();
 }
 
-QCoro::Task<> DriveProvider::downloadFolder(QString folderPath, QString target, QString localName)
+QCoro::Task<bool> DriveProvider::downloadFolder(QString folderPath, QString target, QString localName,
+                                                DifferingFilesQuestion ask)
 {
     const StorageSite where = site();
     try {
         m_guard.checkTreeRoot(folderPath);
-        co_await m_treeCopy->downloadFolder(where, folderPath, target, localName);
+        co_return co_await m_treeCopy->downloadFolder(where, folderPath, target, localName, ask);
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("downloadFolder error: %1").arg(failureText(std::current_exception()));
         throw;

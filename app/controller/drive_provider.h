@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/differing_files.h"
 #include "controller/file_operations.h"
 #include "controller/file_transfers.h"
 #include "controller/folder_listings.h"
@@ -125,10 +126,12 @@ public:
     // and fails naming what could not be copied.
     QCoro::Task<> syncCloudTreeToDesktop(QString target);
     // Copies one sub-folder with everything in it into the local folder
-    // `target` under `localName`, as the tree copy does, merging into a
-    // folder of that name already there; not busy (the page shows its own
-    // progress). Failures name the folder and are logged and passed on.
-    QCoro::Task<> downloadFolder(QString folderPath, QString target, QString localName);
+    // `target` under `localName`, merging into a folder of that name already
+    // there and asking `ask` first when files there hold other bytes (as
+    // CloudTreeCopy::downloadFolder says); false when it answered cancel.
+    // Not busy (the page shows its own progress). Failures name the folder
+    // and are logged and passed on.
+    QCoro::Task<bool> downloadFolder(QString folderPath, QString target, QString localName, DifferingFilesQuestion ask);
 
     // Listings.
     QCoro::Task<> folderInPatientsDesktop(QString path);

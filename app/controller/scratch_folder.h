@@ -12,6 +12,7 @@ public:
     // Throws AppException when the folder cannot be made.
     explicit ScratchFolder(const QString &cacheDir);
 
+    QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
 private:

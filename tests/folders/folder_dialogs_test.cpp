@@ -8,6 +8,9 @@
 #include "utils/colors.h"
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
+#include "view/details/differing_files_dialog.h"
+#include "view/details/folder_clash_dialog.h"
+#include "view/details/kit/dialog_button.h"
 #include "view/details/folder_color_row.h"
 #include "widgets/date_picker_dialog.h"
 #include "widgets/dialog_frame.h"
@@ -15,6 +18,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -259,6 +263,35 @@ TEST_F(FolderDialogTest, ASecondDeletePressWhileDeletingDoesNothing)
     // Each deletion lists the folder; the dialog has closed once its one
     // deletion ended.
     EXPECT_EQ(listings(), listedBefore + 1);
+}
+
+// However many files differ, the Replace label keeps its ends, and the
+// question keeps the size of the folder question it follows.
+TEST_F(FolderDialogTest, TheDifferingFilesQuestionNamesTheCountAndItsLabelFits)
+{
+    const int clashWidth = FolderClashDialog(QStringLiteral("X-rays")).cardRect().width();
+    const struct {
+        int count;
+        const char *question;
+        const char *replace;
+    } cases[] = {
+        {1, "1 file in \"X-rays\" differs from the download.", "Replace 1 file"},
+        {12, "12 files in \"X-rays\" differ from the download.", "Replace 12 files"},
+        {1234, "1234 files in \"X-rays\" differ from the download.", "Replace 1234 files"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.count);
+        auto *dialog = open(new DifferingFilesDialog(QStringLiteral("X-rays"), row.count));
+        EXPECT_EQ(dialog->question(), QString::fromUtf8(row.question));
+        EXPECT_EQ(dialog->cardRect().width(), clashWidth);
+        DialogButton *replace = dialog->replaceButton();
+        EXPECT_EQ(replace->text(), QString::fromUtf8(row.replace));
+        EXPECT_GE(replace->width(), QFontMetrics(replace->font()).horizontalAdvance(replace->text()));
+        for (DialogButton *other : {dialog->cancelButton(), dialog->keepButton()})
+            EXPECT_GE(other->width(), QFontMetrics(other->font()).horizontalAdvance(other->text())) << other->text().toStdString();
+        click(dialog->cancelButton());
+        EXPECT_TRUE(closesWith(QVariant()));
+    }
 }
 
 } // namespace

@@ -45,11 +45,13 @@ TEST_F(FolderStorageTest, ADeviceFolderIsNotDownloadedIntoTheDoctorsOwnTree)
     for (const QString &target : {localPath(folderPath(QStringLiteral("Labs"))), localPath(folderPath(QStringLiteral("Scans"))),
                                   deviceRootPath()}) {
         SCOPED_TRACE(target.toStdString());
-        EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, QStringLiteral("Scans"))),
+        EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, QStringLiteral("Scans"),
+                                                  notAsked())),
                   QStringLiteral("Exception: Cannot download Scans into the app's own storage folder"));
     }
     EXPECT_FALSE(QFileInfo::exists(localPath(folderPath(QStringLiteral("Labs/Scans")))));
-    EXPECT_THAT(failureOf(drive->downloadFolder(QString::number(doctorId), QDir::tempPath(), QString::number(doctorId)))
+    EXPECT_THAT(failureOf(drive->downloadFolder(QString::number(doctorId), QDir::tempPath(), QString::number(doctorId),
+                                                notAsked()))
                     .toStdString(),
                 ::testing::HasSubstr("Refusing to copy, move or delete the whole doctor folder"));
 }
@@ -58,7 +60,8 @@ TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
 {
     useBackend(StorageBackend::cloud);
     QTemporaryDir target;
-    EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target.path(), QStringLiteral("Scans"))),
+    EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target.path(), QStringLiteral("Scans"),
+                                              notAsked())),
               QStringLiteral("Exception: The folder Scans no longer exists"));
     // One object that cannot be read fails the folder, naming it.
     makeFolder(QStringLiteral("Labs"));
@@ -68,9 +71,54 @@ TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
     broken.pathPattern = objectPattern(folderPath(QStringLiteral("Labs/blood.pdf")).toStdString());
     broken.status = 500;
     storage.addFault(broken);
-    EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(), QStringLiteral("Labs")))
+    EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(), QStringLiteral("Labs"),
+                                                notAsked()))
                     .toStdString(),
                 ::testing::HasSubstr("Labs was not copied whole: 1 item(s) missing"));
+}
+
+// A folder download that cannot be whole writes nothing into the local
+// folder it merges into, and leaves nothing in the cache.
+TEST_F(FolderStorageTest, ADownloadThatCannotBeWholeLeavesTheLocalFolderAsItWas)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Labs"));
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/blood.pdf")), "%PDF blood");
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/2024/notes.txt")), "notes");
+    const struct {
+        const char *label;
+        bool unreadable;  // the store fails to give blood.pdf
+        bool folderInWay; // the local Labs holds a folder named blood.pdf
+        const char *failure;
+    } cases[] = {
+        {"unreadable object", true, false, "Labs was not copied whole: 1 item(s) missing"},
+        {"folder in the way", false, true, "blood.pdf: another item of that name is in the way"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        storage.clearFaults();
+        if (row.unreadable) {
+            FakeFault broken;
+            broken.method = "GET";
+            broken.pathPattern = objectPattern(folderPath(QStringLiteral("Labs/blood.pdf")).toStdString());
+            broken.status = 500;
+            storage.addFault(broken);
+        }
+        QTemporaryDir target;
+        writeFile(target.filePath(QStringLiteral("Labs/mine.txt")), "mine");
+        if (row.folderInWay) {
+            ASSERT_TRUE(QDir().mkpath(target.filePath(QStringLiteral("Labs/blood.pdf"))));
+        }
+        const QMap<QString, QByteArray> before = filesUnder(target.path());
+
+        const QString failure = failureOf(
+            drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(), QStringLiteral("Labs"), notAsked()));
+
+        EXPECT_THAT(failure.toStdString(), ::testing::HasSubstr(row.failure));
+        EXPECT_EQ(filesUnder(target.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(target.filePath(QStringLiteral("Labs/2024")))) << "no folder either";
+        EXPECT_EQ(cacheEntries(), QStringList());
+    }
 }
 
 // The page hands the name a folder arrives under; one that is not a single
@@ -83,7 +131,8 @@ TEST_P(FoldersOnBackend, ADownloadRefusesALocalNameThatLeavesTheTarget)
     ASSERT_TRUE(QDir().mkpath(target));
     for (const QString &name : {QString(), QStringLiteral(".."), QStringLiteral("../Scans"), QStringLiteral("a/b")}) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, name)).isEmpty());
+        const QString failure = failureOf(drive->downloadFolder(folderPath(QStringLiteral("Scans")), target, name, notAsked()));
+        EXPECT_FALSE(failure.isEmpty());
     }
     EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("target")});

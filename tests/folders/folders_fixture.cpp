@@ -13,8 +13,31 @@
 #include "widgets/toast.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+QMap<QString, QByteArray> filesUnder(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files.insert(QDir(root).relativeFilePath(path), file.readAll());
+    }
+    return files;
+}
+
+DifferingFilesQuestion notAsked()
+{
+    return [](int count) -> QCoro::Task<DifferingFiles> {
+        ADD_FAILURE() << "asked about " << count << " differing file(s)";
+        co_return DifferingFiles::cancel;
+    };
+}
 
 FoldersTest::FoldersTest()
 {

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "controller/differing_files.h"
 #include "support/fake_file_dialogs.h"
 #include "support/home_services.h"
 #include "support/test_window.h"
 #include "view/details/modern_folder_card.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <gtest/gtest.h>
 
 class DesktopPatientsDetailsFolder;
+
+// Every file under `root`, by its path below it, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &root);
+// The question of a folder download that must find no file that differs:
+// asked, it fails the test and cancels.
+DifferingFilesQuestion notAsked();
 
 // The folders page of one record ("<doctor>/Anna") in a shown window, over
 // a real DriveProvider on the fake cloud servers or a temporary device root,

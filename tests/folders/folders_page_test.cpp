@@ -8,6 +8,7 @@
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/desktop_patients_details_folder.h"
+#include "view/details/differing_files_dialog.h"
 #include "view/details/download_progress_card.h"
 #include "view/details/folder_clash_dialog.h"
 #include "view/details/folder_color_row.h"
@@ -33,6 +34,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -419,20 +422,6 @@ TEST_F(FoldersPage, ACancelledFolderQuestionDownloadsNothingAndASecondPressWaits
     EXPECT_EQ(page->selectedPaths().size(), 1);
 }
 
-// Every file under `root`, by its path below it, with its bytes.
-QMap<QString, QByteArray> filesUnder(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        files.insert(QDir(root).relativeFilePath(path), file.readAll());
-    }
-    return files;
-}
-
 TEST_P(FoldersOnBackend, DownloadsThreeSelectedFoldersFileByFile)
 {
     const StorageBackend backend = GetParam();
@@ -542,9 +531,18 @@ TEST_P(FolderClash, AsksBeforeWritingIntoAFolderOfTheSameName)
         case ClashAnswer::keepBoth:
             click(question->keepBothButton());
             break;
-        case ClashAnswer::merge:
+        case ClashAnswer::merge: {
             click(question->mergeButton());
+            // chest.png differs from the copy: asked once more, by number.
+            auto *replace = topScreenAs<DifferingFilesDialog>();
+            if (!replace)
+                return filesUnder(target.path());
+            EXPECT_EQ(replace->question(), QStringLiteral("1 file in \"Scans\" differs from the download."));
+            EXPECT_EQ(replace->replaceButton()->text(), QStringLiteral("Replace 1 file"));
+            EXPECT_EQ(filesUnder(target.path()), before) << "nothing is written before the second answer";
+            click(replace->replaceButton());
             break;
+        }
         }
         if (answer == ClashAnswer::cancel) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && !page->isDownloadRunning(); }, workTimeoutMs));
@@ -586,5 +584,158 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(StorageBackend::cloud, StorageBackend::device),
                        ::testing::Values(ClashAnswer::cancel, ClashAnswer::keepBoth, ClashAnswer::merge)),
     [](const auto &info) { return clashCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
+
+// When a local file was last written and which file it is on the disk.
+struct FileStamp {
+    qint64 modifiedMs = 0;
+    ino_t inode = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return {QFileInfo(path).lastModified().toMSecsSinceEpoch(), status.st_ino};
+}
+
+// What the doctor answers when files of the local folder merged into differ
+// from the download.
+enum class DifferingAnswer { replace, keep, cancel };
+
+class DifferingLocalFiles
+    : public FoldersTest,
+      public ::testing::WithParamInterface<std::tuple<StorageBackend, DifferingAnswer>> {
+protected:
+    void SetUp() override { useBackend(std::get<0>(GetParam())); }
+};
+
+TEST_P(DifferingLocalFiles, AreCountedAskedAboutOnceAndWrittenOnlyAsAnswered)
+{
+    const auto [backend, answer] = GetParam();
+    makeFolder(QStringLiteral("X-rays"));
+    put(backend, folderPath(QStringLiteral("X-rays/scan.pdf")), QByteArrayLiteral("cloud scan"));
+    put(backend, folderPath(QStringLiteral("X-rays/2024/notes.txt")), QByteArrayLiteral("cloud notes"));
+    put(backend, folderPath(QStringLiteral("X-rays/report.pdf")), QByteArrayLiteral("same report"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    // Downloaded once; since then the doctor changed two files (one to
+    // bytes of the same length) and added one, and the record gained one.
+    QTemporaryDir target;
+    ASSERT_TRUE(runTask(drive->downloadFolder(folderPath(QStringLiteral("X-rays")), target.path(),
+                                              QStringLiteral("X-rays"), notAsked())));
+    const QString local = target.filePath(QStringLiteral("X-rays"));
+    writeFile(local + QStringLiteral("/scan.pdf"), QByteArrayLiteral("my own scan, annotated"));
+    writeFile(local + QStringLiteral("/2024/notes.txt"), QByteArrayLiteral("mine  notes"));
+    writeFile(local + QStringLiteral("/mine.txt"), QByteArrayLiteral("mine"));
+    put(backend, folderPath(QStringLiteral("X-rays/2024/knee.jpg")), QByteArrayLiteral("new knee"));
+    const QString report = local + QStringLiteral("/report.pdf");
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4)), QFileDevice::FileModificationTime));
+    }
+    const FileStamp reportStamp = stampOf(report);
+    const QMap<QString, QByteArray> before = filesUnder(target.path());
+    fileDialogs.answer({target.path()});
+
+    clickRow(page, 0, Target::checkbox);
+    clickBar(page, page->selectionBar()->downloadButton());
+    auto *clash = topScreenAs<FolderClashDialog>();
+    ASSERT_NE(clash, nullptr);
+    click(clash->mergeButton());
+    auto *question = topScreenAs<DifferingFilesDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->question(), QStringLiteral("2 files in \"X-rays\" differ from the download."));
+    EXPECT_EQ(question->replaceButton()->text(), QStringLiteral("Replace 2 files"));
+    EXPECT_EQ(question->keepButton()->text(), QStringLiteral("Keep mine"));
+    EXPECT_EQ(question->cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(filesUnder(target.path()), before) << "nothing is written before the answer";
+
+    switch (answer) {
+    case DifferingAnswer::replace:
+        click(question->replaceButton());
+        break;
+    case DifferingAnswer::keep:
+        click(question->keepButton());
+        break;
+    case DifferingAnswer::cancel:
+        click(question->cancelButton());
+        break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topScreen() == page && !page->isDownloadRunning(); }, workTimeoutMs));
+    const QMap<QString, QByteArray> after = filesUnder(target.path());
+
+    EXPECT_EQ(stampOf(report), reportStamp) << "a file with the copy's bytes is never rewritten";
+    EXPECT_EQ(after.value(QStringLiteral("X-rays/report.pdf")), QByteArrayLiteral("same report"));
+    EXPECT_EQ(after.value(QStringLiteral("X-rays/mine.txt")), QByteArrayLiteral("mine"));
+    EXPECT_FALSE(page->isDownloading());
+    EXPECT_EQ(cacheEntries(), QStringList()) << "the downloaded copies do not stay behind";
+    if (answer == DifferingAnswer::cancel) {
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(page->selectedPaths().size(), 1);
+        return;
+    }
+    EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 1 items successfully"));
+    EXPECT_TRUE(page->selectedPaths().isEmpty());
+    EXPECT_EQ(after.value(QStringLiteral("X-rays/2024/knee.jpg")), QByteArrayLiteral("new knee"));
+    const bool replaced = answer == DifferingAnswer::replace;
+    EXPECT_EQ(after.value(QStringLiteral("X-rays/scan.pdf")),
+              replaced ? QByteArrayLiteral("cloud scan") : QByteArrayLiteral("my own scan, annotated"));
+    EXPECT_EQ(after.value(QStringLiteral("X-rays/2024/notes.txt")),
+              replaced ? QByteArrayLiteral("cloud notes") : QByteArrayLiteral("mine  notes"));
+    EXPECT_EQ(after.size(), before.size() + 1);
+}
+
+std::string differingCaseName(StorageBackend backend, DifferingAnswer answer)
+{
+    const std::string where = backend == StorageBackend::cloud ? "cloud_" : "device_";
+    switch (answer) {
+    case DifferingAnswer::replace:
+        return where + "replace";
+    case DifferingAnswer::keep:
+        return where + "keepMine";
+    case DifferingAnswer::cancel:
+        return where + "cancel";
+    }
+    return where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DifferingLocalFiles,
+    ::testing::Combine(::testing::Values(StorageBackend::cloud, StorageBackend::device),
+                       ::testing::Values(DifferingAnswer::replace, DifferingAnswer::keep, DifferingAnswer::cancel)),
+    [](const auto &info) { return differingCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
+
+// On a disk that ignores letter case, "scans" names the folder "Scans" the
+// same download has just written. A link "scans" to where "Scans" will be
+// makes this disk answer the same.
+TEST_P(FoldersOnBackend, AFolderWhoseNameTheDiskGivesToAnEarlierOneOfTheDownloadIsAskedAbout)
+{
+    const StorageBackend backend = GetParam();
+    makeFolder(QStringLiteral("Scans"));
+    makeFolder(QStringLiteral("scans"));
+    put(backend, folderPath(QStringLiteral("Scans/a.txt")), QByteArrayLiteral("A"));
+    put(backend, folderPath(QStringLiteral("scans/b.txt")), QByteArrayLiteral("B"));
+    DesktopPatientsDetailsFolder *page = showPage();
+    QTemporaryDir target;
+    ASSERT_TRUE(QFile::link(target.filePath(QStringLiteral("Scans")), target.filePath(QStringLiteral("scans"))));
+    fileDialogs.answer({target.path()});
+
+    clickRow(page, rowOf(page, "Scans"), Target::checkbox);
+    clickRow(page, rowOf(page, "scans"), Target::checkbox);
+    clickBar(page, page->selectionBar()->downloadButton());
+    auto *question = topScreenAs<FolderClashDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->question(), QStringLiteral("A folder named \"scans\" already exists here."));
+    EXPECT_TRUE(QFileInfo(target.filePath(QStringLiteral("Scans/a.txt"))).isFile());
+    click(question->keepBothButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snackBarText().isEmpty(); }, workTimeoutMs));
+    EXPECT_EQ(snackBarText(), QStringLiteral("Downloaded 2 items successfully"));
+
+    const QMap<QString, QByteArray> copied = filesUnder(target.path());
+    EXPECT_EQ(copied.value(QStringLiteral("Scans/a.txt")), QByteArrayLiteral("A"));
+    EXPECT_FALSE(copied.contains(QStringLiteral("Scans/b.txt"))) << "the two folders stay apart";
+    EXPECT_EQ(copied.value(QStringLiteral("scans (1)/b.txt")), QByteArrayLiteral("B"));
+}
 
 } // namespace

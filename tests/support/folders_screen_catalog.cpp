@@ -10,6 +10,8 @@
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/desktop_patients_details_folder.h"
+#include "view/details/differing_files_dialog.h"
+#include "view/details/folder_clash_dialog.h"
 #include "view/details/folder_list_model.h"
 #include "view/details/folder_list_view.h"
 #include "view/details/folder_page_header.h"
@@ -229,6 +231,24 @@ void askAboutAClash(QWidget *screen)
     (void)page->_downloadSelected();
 }
 
+// X-rays is downloaded again into a folder where its picture was changed:
+// Merge, and the question about the file that differs.
+void askAboutDifferingFiles(QWidget *screen)
+{
+    DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
+    static QTemporaryDir target;
+    DriveServices::writeFile(QDir(target.path()).filePath(QStringLiteral("X-rays/chest.png")), "annotated");
+    if (auto *dialogs = dynamic_cast<FakeFileDialogs *>(&AppScope::current()->get<FileDialogs>()))
+        dialogs->answer({target.path()});
+    page->_toggleSelection(page->list()->folderModel()->folderAt(rowOf(page, QStringLiteral("X-rays"))).path);
+    (void)page->_downloadSelected();
+    FolderClashDialog *clash = nullptr;
+    (void)QTest::qWaitFor([&] { return (clash = screen->findChild<FolderClashDialog *>()) != nullptr; }, 5000);
+    if (clash)
+        clash->mergeButton()->click();
+    (void)QTest::qWaitFor([&] { return screen->findChild<DifferingFilesDialog *>() != nullptr; }, 5000);
+}
+
 void showSnackBars(QWidget *screen)
 {
     DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
@@ -262,5 +282,7 @@ QList<ScreenShot> folderScreens()
     shots.append({QStringLiteral("delete-folder"), foldersWindow, seededFoldersPage, openDeleteFolder, 900});
     shots.append({QStringLiteral("delete-folder-focused"), foldersWindow, seededFoldersPage, focusDeleteButton, 900});
     shots.append({QStringLiteral("folders-download-clash"), foldersWindow, seededFoldersPage, askAboutAClash, 900});
+    shots.append({QStringLiteral("folders-download-differing"), foldersWindow, seededFoldersPage, askAboutDifferingFiles,
+                  900});
     return shots;
 }

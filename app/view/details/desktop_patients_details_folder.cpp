@@ -13,6 +13,7 @@
 #include "view/details/create_folder.h"
 #include "view/details/delete_folder.h"
 #include "view/details/details_logging.h"
+#include "view/details/differing_files_dialog.h"
 #include "view/details/download_progress_card.h"
 #include "view/details/folder_clash_dialog.h"
 #include "view/details/folder_empty_state.h"
@@ -28,10 +29,13 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_folder_card.h"
 #include "view/details/page_fade_in.h"
+#include "view/details/table_margins.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
 
 #include <QIcon>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,6 +119,16 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
 }
 
 DesktopPatientsDetailsFolder::~DesktopPatientsDetailsFolder() = default;
+
+void DesktopPatientsDetailsFolder::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Rows that scroll are narrower than the header by the scroll bar.
+    const int table = m_tableHeader->wholeWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    layout()->setContentsMargins(tableMargins(contentMargins, event->size().width(), table));
+    // At once, so the new width never shows with the old margins.
+    layout()->activate();
+}
 
 QList<StorageFolder> DesktopPatientsDetailsFolder::folders() const
 {
@@ -290,37 +304,38 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_deleteFolder(StorageFolder folder)
     co_await reload();
 }
 
-QCoro::Task<std::optional<QStringList>> DesktopPatientsDetailsFolder::settleClashes(QStringList paths, QString target)
+QCoro::Task<std::optional<QString>> DesktopPatientsDetailsFolder::settleClash(QString name, QString target,
+                                                                             QStringList reserved)
 {
+    // The disk says whether the name is taken: on one that ignores letter
+    // case a folder this download wrote under another spelling takes it too.
+    if (!LocalFolderNames::holdsFolder(target, name))
+        co_return name;
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return std::nullopt;
     const QPointer<DesktopPatientsDetailsFolder> self(this);
-    // A numbered copy never takes the name another selected folder arrives
-    // under.
-    QStringList taken;
-    for (const QString &path : paths)
-        taken.append(pathText::lastSegment(path));
-    QStringList localNames;
-    for (const QString &path : paths) {
-        const QString name = pathText::lastSegment(path);
-        if (!LocalFolderNames::holdsFolder(target, name)) {
-            localNames.append(name);
-            continue;
-        }
-        Navigator *navigator = Navigator::of(this);
-        if (!navigator)
-            co_return std::nullopt;
-        auto *route = new DialogRoute(new FolderClashDialog(name), DialogRoute::ScrimTap::Closes);
-        const QVariant answer = co_await navigator->push(route);
-        if (!self || !answer.isValid())
-            co_return std::nullopt;
-        if (answer.toInt() == int(FolderClashDialog::Answer::merge)) {
-            localNames.append(name);
-            continue;
-        }
-        const QString copy = LocalFolderNames::nextFree(target, name, taken);
-        taken.append(copy);
-        localNames.append(copy);
-    }
-    co_return localNames;
+    auto *route = new DialogRoute(new FolderClashDialog(name), DialogRoute::ScrimTap::Closes);
+    const QVariant answer = co_await navigator->push(route);
+    if (!self || !answer.isValid())
+        co_return std::nullopt;
+    if (answer.toInt() == int(FolderClashDialog::Answer::merge))
+        co_return name;
+    co_return LocalFolderNames::nextFree(target, name, reserved);
+}
+
+QCoro::Task<DifferingFiles> DesktopPatientsDetailsFolder::askAboutDifferingFiles(
+    QPointer<DesktopPatientsDetailsFolder> page, QString folderName, int count)
+{
+    Navigator *navigator = page ? Navigator::of(page) : nullptr;
+    if (!navigator)
+        co_return DifferingFiles::cancel;
+    auto *route = new DialogRoute(new DifferingFilesDialog(folderName, count), DialogRoute::ScrimTap::Closes);
+    const QVariant answer = co_await navigator->push(route);
+    if (!page || !answer.isValid())
+        co_return DifferingFiles::cancel;
+    co_return answer.toInt() == int(DifferingFilesDialog::Answer::replace) ? DifferingFiles::replace
+                                                                          : DifferingFiles::keep;
 }
 
 QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
@@ -351,21 +366,34 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
     }
 
     const QStringList paths = m_selection.paths().paths();
-    const std::optional<QStringList> localNames = co_await settleClashes(paths, *target);
-    if (!self)
-        co_return;
-    if (!localNames || !m_drive) {
-        m_downloadRunning = false;
-        co_return;
-    }
-    m_isDownloading = true;
-    m_downloadProgress = 0;
-    showSelection();
+    // A numbered copy never takes the name another selected folder arrives
+    // under.
+    QStringList reserved;
+    for (const QString &path : paths)
+        reserved.append(pathText::lastSegment(path));
     QString failure;
     int done = 0;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
+    // Folder by folder, each asked about once the ones before it are
+    // written, so the disk answers for them too.
+    for (const QString &path : paths) {
+        const QString name = pathText::lastSegment(path);
+        const std::optional<QString> localName = co_await settleClash(name, *target, reserved);
+        if (!self)
+            co_return;
+        if (!localName || !m_drive)
+            break;
+        reserved.append(*localName);
+        if (!m_isDownloading) {
+            m_isDownloading = true;
+            m_downloadProgress = 0;
+            showSelection();
+        }
+        const DifferingFilesQuestion ask = [self, localName](int count) {
+            return askAboutDifferingFiles(self, *localName, count);
+        };
+        bool written = false;
         try {
-            co_await m_drive->downloadFolder(paths[i], *target, localNames->at(i));
+            written = co_await m_drive->downloadFolder(path, *target, *localName, ask);
         } catch (...) {
             failure = ::failureText(std::current_exception());
         }
@@ -373,16 +401,17 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
             co_return;
         if (failure.isEmpty() && !m_drive)
             failure = QStringLiteral("The storage is not available");
-        if (!failure.isEmpty())
+        if (!failure.isEmpty() || !written)
             break;
         ++done;
         m_downloadProgress = qreal(done) / paths.size();
         showSelection();
     }
-    if (failure.isEmpty() && done == paths.size()) {
+    // A cancelled question ends the download without a word.
+    if (done == paths.size()) {
         _showSnackBar(QStringLiteral("Downloaded %1 items successfully").arg(paths.size()));
         _clearSelection();
-    } else {
+    } else if (!failure.isEmpty()) {
         _showSnackBar(QStringLiteral("Download failed: ") + failure, false);
     }
     m_isDownloading = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/differing_files.h"
 #include "model/storage/storage_folder.h"
 #include "view/details/listed_folder.h"
 #include "view/details/row_selection.h"
@@ -27,9 +28,10 @@ class QStackedWidget;
 // (DriveProvider's fileId) as a table of rows, with New Folder, Edit and
 // Delete on each row, a selection with a bulk Download into a folder the
 // user chooses (asking first about each folder of the same name already
-// there), Go Back to the home page, and a tap on a row that opens the
-// folder's files (page 12). It lists the folders when it is first shown and
-// after every dialog it opens, and redraws on every change of DriveProvider.
+// there, and before replacing files there that differ), Go Back to the home
+// page, and a tap on a row that opens the folder's files (page 12). It lists
+// the folders when it is first shown and after every dialog it opens, and
+// redraws on every change of DriveProvider.
 class DesktopPatientsDetailsFolder : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +39,8 @@ public:
 
     static constexpr int fadeInMs = 400;
     // The free space around the content; the wide right margin is the
-    // record pages' own.
+    // record pages' own, kept while the page has room for the table's
+    // titles and dates beside it.
     static constexpr QMargins contentMargins{32, 28, 320, 0};
 
     explicit DesktopPatientsDetailsFolder(QWidget *parent = nullptr);
@@ -75,6 +78,9 @@ public:
     void goBack();
     void openRow(int row);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
     void listRecord();
@@ -82,10 +88,15 @@ private:
     // Lists the record's folders; the rows read their metadata again.
     QCoro::Task<> reload();
     QStringList takenNames(const QString &except = QString()) const;
-    // Asks, for each of `paths` whose name a folder in `target` already
-    // has, whether to merge into it or keep both; gives the local name each
-    // folder is downloaded under, or nothing when the user cancelled.
-    QCoro::Task<std::optional<QStringList>> settleClashes(QStringList paths, QString target);
+    // Asks, when a folder in `target` already takes the name `name`,
+    // whether to merge into it or keep both; gives the local name the folder
+    // is downloaded under (a numbered copy is none of `reserved`), or
+    // nothing when the user cancelled.
+    QCoro::Task<std::optional<QString>> settleClash(QString name, QString target, QStringList reserved);
+    // Asks whether the `count` files of the local folder `folderName` that
+    // differ from the download are replaced; cancel once the page is gone.
+    static QCoro::Task<DifferingFiles> askAboutDifferingFiles(QPointer<DesktopPatientsDetailsFolder> page,
+                                                              QString folderName, int count);
 
     QPointer<DriveProvider> m_drive;
     DeferredRefresh *m_refresh;

@@ -5,9 +5,10 @@
 class DialogButton;
 
 // Asked before a folder download writes into a place that already holds a
-// folder of the same name: Merge into it, Keep Both (the copy takes a
-// numbered name) or Cancel. It closes with the chosen Answer as an int; a
-// cancel closes it without a result.
+// folder of the same name: Merge into it (files there that differ are asked
+// about next), Keep Both (the copy takes a numbered name) or Cancel. It
+// closes with the chosen Answer as an int; a cancel closes it without a
+// result.
 class FolderClashDialog : public KitQuestionDialog {
     Q_OBJECT
 public:

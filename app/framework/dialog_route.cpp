@@ -1,5 +1,6 @@
 #include "framework/dialog_route.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,8 @@ namespace {
 // The space kept free around the box on each side.
 constexpr int horizontalInset = 40;
 constexpr int verticalInset = 24;
+// Marks the buttons a box declared its cancel controls.
+constexpr char cancelControlProperty[] = "dialogRouteCancelControl";
 
 bool takesTabFocus(const QWidget *w)
 {
@@ -36,6 +39,43 @@ DialogRoute::ScrimTap DialogRoute::scrimTap() const
 QColor DialogRoute::scrimColor()
 {
     return QColor(0, 0, 0, 0x8A);
+}
+
+void DialogRoute::setCancelControl(QAbstractButton *control)
+{
+    control->setProperty(cancelControlProperty, true);
+}
+
+void DialogRoute::dismiss()
+{
+    if (!isCurrent())
+        return;
+    const QList<QAbstractButton *> controls = cancelControls();
+    if (controls.isEmpty()) {
+        if (m_scrimTap == ScrimTap::Closes)
+            leave();
+        return;
+    }
+    // A box whose way out is disabled (its operation runs) or hidden stays.
+    QWidget *box = screen();
+    for (QAbstractButton *control : controls) {
+        if (control->isEnabled() && control->isVisibleTo(box)) {
+            control->click();
+            return;
+        }
+    }
+}
+
+QList<QAbstractButton *> DialogRoute::cancelControls() const
+{
+    QList<QAbstractButton *> controls;
+    if (QWidget *box = screen()) {
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            if (button->property(cancelControlProperty).toBool())
+                controls.append(button);
+        }
+    }
+    return controls;
 }
 
 void DialogRoute::activate()

@@ -4,6 +4,7 @@
 #include "framework/route.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QCoro::Task<QVariant> awaitOutcome(RouteOutcome outcome)
@@ -20,13 +21,20 @@ Navigator::Navigator(QWidget *parent)
 
 Navigator::~Navigator()
 {
-    // Routes complete their outcomes as they go; the stack must not react.
-    const QList<Route *> routes = m_routes;
-    m_routes.clear();
+    m_ending = true;
+    // The routes complete their outcomes as they go; the stack must not
+    // react.
+    const QList<Route *> routes = std::exchange(m_routes, {});
+    QList<RouteOutcome> outcomes = std::exchange(m_leftOutcomes, {});
     for (auto it = routes.crbegin(); it != routes.crend(); ++it) {
         disconnect(*it, nullptr, this, nullptr);
+        outcomes.append((*it)->outcome());
         delete *it;
     }
+    // No turn of the event loop may come any more (the window goes at exit):
+    // the callers go on now, with the screens gone, so none is left waiting.
+    for (const RouteOutcome &outcome : std::as_const(outcomes))
+        outcome.resumeWaiters();
 }
 
 Navigator *Navigator::of(const QWidget *widget)
@@ -40,6 +48,8 @@ Navigator *Navigator::of(const QWidget *widget)
 
 QCoro::Task<QVariant> Navigator::push(Route *route)
 {
+    if (m_ending)
+        return endAtOnce(route);
     const RouteOutcome outcome = route->outcome();
     Route *previousTop = topRoute();
     insertOnTop(route);
@@ -49,6 +59,8 @@ QCoro::Task<QVariant> Navigator::push(Route *route)
 
 QCoro::Task<QVariant> Navigator::pushReplacement(Route *route, const QVariant &result)
 {
+    if (m_ending)
+        return endAtOnce(route);
     const RouteOutcome outcome = route->outcome();
     Route *previousTop = topRoute();
     insertOnTop(route);
@@ -60,6 +72,8 @@ QCoro::Task<QVariant> Navigator::pushReplacement(Route *route, const QVariant &r
 
 QCoro::Task<QVariant> Navigator::pushAndRemoveUntil(Route *route, const RoutePredicate &keep)
 {
+    if (m_ending)
+        return endAtOnce(route);
     const RouteOutcome outcome = route->outcome();
     Route *previousTop = topRoute();
     QList<Route *> leaving;
@@ -120,6 +134,13 @@ void Navigator::resizeEvent(QResizeEvent *event)
         route->setGeometry(rect());
 }
 
+QCoro::Task<QVariant> Navigator::endAtOnce(Route *route)
+{
+    const RouteOutcome outcome = route->outcome();
+    delete route;
+    return awaitOutcome(outcome);
+}
+
 void Navigator::insertOnTop(Route *route)
 {
     if (Route *top = topRoute())
@@ -136,6 +157,10 @@ void Navigator::takeOff(Route *route, const QVariant &result)
     disconnect(route, &QObject::destroyed, this, &Navigator::forget);
     route->hide();
     route->finish(result);
+    // Its callers go on at a later turn of the event loop, which may never
+    // come if the navigator goes first; the route itself may be gone by then.
+    m_leftOutcomes.removeIf([](const RouteOutcome &outcome) { return !outcome.isAwaited(); });
+    m_leftOutcomes.append(route->outcome());
     route->deleteLater();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/route_outcome.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QVariant>
@@ -14,6 +16,8 @@ class SessionNavigator;
 // returns a task that completes with the route's result when the route leaves
 // the stack, however it leaves (popped, replaced, removed, destroyed).
 // Routes that leave are deleted later, never inside the caller's handler.
+// When the navigator goes, every caller still waiting goes on at once, and a
+// route pushed from then on ends at once with an empty result.
 class Navigator : public QWidget {
     Q_OBJECT
 public:
@@ -54,11 +58,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QCoro::Task<QVariant> endAtOnce(Route *route);
     void insertOnTop(Route *route);
     void takeOff(Route *route, const QVariant &result);
     void forget(QObject *route);
     void updateStack(Route *previousTop);
 
     QList<Route *> m_routes;
+    // Of the routes that left, until their callers have gone on.
+    QList<RouteOutcome> m_leftOutcomes;
     SessionNavigator *m_session = nullptr;
+    bool m_ending = false;
 };

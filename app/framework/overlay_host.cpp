@@ -1,6 +1,10 @@
 #include "framework/overlay_host.h"
 
+#include "framework/dialog_route.h"
+#include "framework/navigator.h"
+
 #include <QChildEvent>
+#include <QKeyEvent>
 
 OverlayHost::OverlayHost(QWidget *window)
     : QWidget(window)
@@ -22,8 +26,10 @@ OverlayHost *OverlayHost::of(const QWidget *widget)
     return widget->window()->findChild<OverlayHost *>();
 }
 
-void OverlayHost::add(QWidget *overlay)
+void OverlayHost::add(QWidget *overlay, std::function<void()> dismiss)
 {
+    if (dismiss)
+        m_dismissals.insert(overlay, std::move(dismiss));
     overlay->setParent(this);
     overlay->raise();
     overlay->show();
@@ -38,6 +44,8 @@ void OverlayHost::childEvent(QChildEvent *event)
         return;
     if (event->added())
         event->child()->installEventFilter(this);
+    if (event->removed())
+        m_dismissals.remove(event->child());
     if (event->added() || event->removed())
         updateInputRegion();
 }
@@ -49,6 +57,10 @@ bool OverlayHost::eventFilter(QObject *watched, QEvent *event)
             setGeometry(parentWidget()->rect());
         else if (event->type() == QEvent::ChildAdded)
             raise();
+        // Reached the window: no widget on the way took it.
+        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel)
+                 && dismissTopLayer())
+            return true;
     } else if (watched->parent() == this) {
         switch (event->type()) {
         case QEvent::Move:
@@ -68,6 +80,27 @@ void OverlayHost::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     emit resized(size());
+}
+
+bool OverlayHost::dismissTopLayer()
+{
+    const QObjectList overlays = children();
+    for (auto it = overlays.crbegin(); it != overlays.crend(); ++it) {
+        auto *overlay = qobject_cast<QWidget *>(*it);
+        const auto found = m_dismissals.constFind(*it);
+        if (!overlay || overlay->isHidden() || found == m_dismissals.cend())
+            continue;
+        // The call may take the overlay away.
+        const std::function<void()> dismiss = found.value();
+        dismiss();
+        return true;
+    }
+    auto *navigator = parentWidget() ? parentWidget()->findChild<Navigator *>() : nullptr;
+    auto *dialog = navigator ? qobject_cast<DialogRoute *>(navigator->topRoute()) : nullptr;
+    if (!dialog)
+        return false;
+    dialog->dismiss();
+    return true;
 }
 
 void OverlayHost::updateInputRegion()

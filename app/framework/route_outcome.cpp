@@ -15,17 +15,37 @@ void RouteOutcome::complete(const QVariant &result) const
         return;
     m_state->completed = true;
     m_state->result = result;
-    auto waiters = std::exchange(m_state->waiters, {});
     auto *app = QCoreApplication::instance();
-    if (!app)
+    if (!app || m_state->waiters.empty())
         return;
+    // The waiters are taken when the call runs: those resumed before by
+    // resumeWaiters() are not resumed twice.
+    QMetaObject::invokeMethod(app, [state = m_state] { resume(state); }, Qt::QueuedConnection);
+}
+
+void RouteOutcome::resumeWaiters() const
+{
+    // A resumed coroutine may destroy this copy.
+    const std::shared_ptr<State> state = m_state;
+    if (state->completed)
+        resume(state);
+}
+
+void RouteOutcome::resume(const std::shared_ptr<State> &state)
+{
+    const auto waiters = std::exchange(state->waiters, {});
     for (std::coroutine_handle<> waiter : waiters)
-        QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        waiter.resume();
 }
 
 bool RouteOutcome::isCompleted() const
 {
     return m_state->completed;
+}
+
+bool RouteOutcome::isAwaited() const
+{
+    return !m_state->waiters.empty();
 }
 
 QVariant RouteOutcome::result() const

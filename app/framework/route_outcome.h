@@ -15,7 +15,12 @@ public:
     RouteOutcome();
 
     void complete(const QVariant &result) const;
+    // Resumes at once the coroutines still waiting for a completed outcome,
+    // for when no turn of the event loop may come to resume them.
+    void resumeWaiters() const;
     bool isCompleted() const;
+    // Whether a coroutine waits for the outcome, or waits to be resumed.
+    bool isAwaited() const;
     QVariant result() const;
 
     bool await_ready() const noexcept;
@@ -28,5 +33,7 @@ private:
         QVariant result;
         std::vector<std::coroutine_handle<>> waiters;
     };
+    static void resume(const std::shared_ptr<State> &state);
+
     std::shared_ptr<State> m_state;
 };

@@ -10,7 +10,10 @@ class DialogActionButton;
 // The box of a confirmation: an icon and a title, the question, optionally
 // a detail (a path, say) in a light box in the monospaced face, and
 // "Cancel" and the action side by side. The action closes the dialog with
-// the result true, "Cancel" without a result.
+// the result true, "Cancel" without a result. Escape answers as a click
+// outside does: like "Cancel" where the caller lets that close the dialog,
+// not at all where only a button may answer (a "cancel" that throws work
+// away, say).
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
 #include "widgets/custom_drop_down_with_search.h"
 
-#include "framework/overlay_host.h"
 #include "widgets/drop_down_list_layer.h"
 #include "widgets/emphasis_animation.h"
 #include "widgets/outlined_box.h"
@@ -17,7 +16,6 @@ namespace {
 constexpr int boxHeight = 56;
 constexpr int dropDownPadding = 16;
 constexpr int arrowSize = 24;
-constexpr int listGap = 4;
 constexpr int listHeight = 240;
 const QColor restBorder(0xE0, 0xE0, 0xE0);
 const QColor promptColor(0x9E, 0x9E, 0x9E);
@@ -114,23 +112,21 @@ void CustomDropDownWithSearch::openList()
 {
     if (m_layer)
         return;
-    OverlayHost *host = OverlayHost::of(this);
-    if (!host)
-        return;
-    // The list keeps the place measured now, whatever moves afterwards.
-    const QRectF box = OutlinedBox::restingRect(QRectF(rect()));
-    const QPoint topLeft = host->mapFrom(window(), mapTo(window(), box.topLeft().toPoint()));
-    const QRect panel(topLeft.x(), topLeft.y() + qRound(box.height()) + listGap, qRound(box.width()), listHeight);
-
     const QList<Disease> diseases = m_items ? m_items() : QList<Disease>();
-    auto *layer = new DropDownListLayer(panel, diseases, m_search, host);
-    connect(layer, &DropDownListLayer::picked, this, &CustomDropDownWithSearch::pick);
+    QStringList titles;
+    for (const Disease &disease : diseases)
+        titles << disease.title.value_or(QString());
+    const DropDownListLayer::Options options{.search = m_search, .createLabel = QStringLiteral("Create new Disease")};
+    DropDownListLayer *layer = DropDownListLayer::openUnder(this, OutlinedBox::restingRect(QRectF(rect())), listHeight,
+                                                            titles, options);
+    if (!layer)
+        return;
+    connect(layer, &DropDownListLayer::picked, this, [this, diseases](int index) { pick(diseases.at(index)); });
     connect(layer, &DropDownListLayer::createRequested, this, &CustomDropDownWithSearch::createNew);
-    connect(layer, &DropDownListLayer::outsideTapped, this, &CustomDropDownWithSearch::closeList);
+    connect(layer, &DropDownListLayer::dismissed, this, &CustomDropDownWithSearch::closeList);
     connect(layer, &DropDownListLayer::searchChanged, this, [this](const QString &search) { m_search = search; });
     m_layer = layer;
     m_emphasis->setActive(true);
-    host->add(layer);
 }
 
 void CustomDropDownWithSearch::closeList()

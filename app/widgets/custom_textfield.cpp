@@ -1,5 +1,6 @@
 #include "widgets/custom_textfield.h"
 
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/emphasis_animation.h"
 #include "widgets/outlined_box.h"
 #include "widgets/text_montserrat.h"
@@ -69,6 +70,7 @@ CustomTextfield::CustomTextfield(const Options &options, QWidget *parent)
         m_row->addWidget(options.trailing, 0, Qt::AlignVCenter);
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    new EditorPressForwarder(this, editor());
     updateMargins();
     fitHeight();
 }

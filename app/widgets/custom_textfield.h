@@ -13,7 +13,9 @@ class QPlainTextEdit;
 
 // The bordered text input of the forms. It shows a hint while empty, hands
 // every change to the caller, and marks the keyboard focus by a 2 px dark
-// border and a growth to 102 %. It validates nothing.
+// border and a growth to 102 %. It validates nothing. The whole box takes the
+// mouse: a press beside the text acts as one on the text at the nearest
+// point.
 class CustomTextfield : public QWidget {
     Q_OBJECT
 public:

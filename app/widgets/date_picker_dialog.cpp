@@ -16,6 +16,24 @@
 
 namespace {
 
+// Qt's calendar moves its columns to a new locale's first day of the week
+// but leaves the selection in the cell it had, so another day is drawn
+// selected (the picker takes its window's locale only once it is shown
+// there): the selection goes back onto the selected date.
+class PickerCalendar : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QCalendarWidget::event(event);
+        if (event->type() == QEvent::LocaleChange)
+            setSelectedDate(selectedDate());
+        return handled;
+    }
+};
+
 QString textButtonStyle(const QColor &ink)
 {
     return QStringLiteral("QPushButton { color: %1; background: transparent; border: none; font-size: 14px;"
@@ -51,7 +69,7 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(8);
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new PickerCalendar(this);
     m_calendar->setDateRange(first, last);
     m_calendar->setSelectedDate(initial < first || initial > last ? first : initial);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -78,6 +96,7 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setCursor(Qt::PointingHandCursor);
     ok->setStyleSheet(textButtonStyle(ink));
+    DialogRoute::setCancelControl(cancel);
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     column->addLayout(buttons);

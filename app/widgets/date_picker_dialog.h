@@ -13,7 +13,9 @@ class QCalendarWidget;
 // The date picker of the record and folder dialogs: a month calendar
 // limited to a range, in one ink colour (black unless given) on white, with
 // "Cancel" and "OK". Its route ends with the chosen QDate, or with nothing
-// when it is cancelled or a click outside closes it.
+// when it is cancelled (Escape too) or a click outside closes it. The
+// selected date is the one drawn selected, whatever the first day of the
+// week of the window's locale.
 class DatePickerDialog : public QWidget {
     Q_OBJECT
 public:

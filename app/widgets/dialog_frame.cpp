@@ -1,5 +1,6 @@
 #include "widgets/dialog_frame.h"
 
+#include "framework/dialog_route.h"
 #include "framework/responsive_watcher.h"
 #include "utils/colors.h"
 #include "widgets/loading_widget.h"
@@ -99,6 +100,7 @@ DialogFrame::DialogFrame(const QString &title, const QString &actionLabel, QWidg
     m_cancel->setFlat(true);
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setStyleSheet(cancelStyle(AppColors::richBlack));
+    DialogRoute::setCancelControl(m_cancel);
     buttons->addWidget(m_cancel);
     m_action = new QPushButton(actionLabel);
     m_action->setFixedSize(118, 37);

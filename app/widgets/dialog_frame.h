@@ -18,7 +18,8 @@ class TextMontserrat;
 // white 12 px label on black, or on dark navy #041227 in a narrow window
 // where the dialog asks for it; navy at 60 % while disabled). The content
 // scrolls when the window is smaller than the box. While busy a progress
-// indicator stands over the middle without taking any click.
+// indicator stands over the middle without taking any click. Escape presses
+// "Cancel" (nothing while it is disabled).
 class DialogFrame : public QWidget {
     Q_OBJECT
 public:

@@ -14,11 +14,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int rowHeight = 48;
+// The panel's border, and its space above and below its rows inside it.
+constexpr int panelBorder = 2;
+constexpr int panelInset = 6;
+// Between the box and the panel.
+constexpr int listGap = 4;
 const QColor lineColor(0xE0, 0xE0, 0xE0);
 const QColor hintColor(0x9E, 0x9E, 0x9E);
 
@@ -78,10 +84,10 @@ private:
 };
 } // namespace
 
-DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Disease> &diseases,
-                                     const QString &search, QWidget *parent)
+DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QStringList &titles, const Options &options,
+                                     QWidget *parent)
     : QWidget(parent)
-    , m_diseases(diseases)
+    , m_titles(titles)
     , m_panel(new QFrame(this))
 {
     if (parent)
@@ -90,8 +96,9 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Dis
         connect(host, &OverlayHost::resized, this, [this](const QSize &size) { resize(size); });
 
     m_panel->setObjectName(QStringLiteral("dropDownPanel"));
-    m_panel->setStyleSheet(QStringLiteral("#dropDownPanel { background: white; border: 2px solid #041227;"
-                                          " border-radius: 12px; }"));
+    m_panel->setStyleSheet(QStringLiteral("#dropDownPanel { background: white; border: %1px solid #041227;"
+                                          " border-radius: 12px; }")
+                               .arg(panelBorder));
     m_panel->setGeometry(panelGeometry);
     auto *shadow = new QGraphicsDropShadowEffect(m_panel);
     shadow->setBlurRadius(8);
@@ -104,16 +111,40 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QList<Dis
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(buildContent(search));
+    scroll->setWidget(buildContent(options.search));
     auto *panelLayout = new QVBoxLayout(m_panel);
     // Inside the 2 px border, clear of the rounded corners.
-    panelLayout->setContentsMargins(2, 6, 2, 6);
+    panelLayout->setContentsMargins(2, panelInset, 2, panelInset);
     panelLayout->setSpacing(0);
     panelLayout->addWidget(scroll, 1);
     // Under the scrolled rows, so it is in view however long the list is.
-    panelLayout->addWidget(buildCreateRow());
+    if (!options.createLabel.isEmpty())
+        panelLayout->addWidget(buildCreateRow(options.createLabel));
 
-    applySearch(search);
+    applySearch(options.search.value_or(QString()));
+}
+
+DropDownListLayer *DropDownListLayer::openUnder(QWidget *box, const QRectF &boxRect, int panelHeight,
+                                                const QStringList &titles, const Options &options)
+{
+    OverlayHost *host = OverlayHost::of(box);
+    if (!host)
+        return nullptr;
+    const QPoint topLeft = host->mapFrom(box->window(), box->mapTo(box->window(), boxRect.topLeft().toPoint()));
+    const QRect panel(topLeft.x(), topLeft.y() + qRound(boxRect.height()) + listGap, qRound(boxRect.width()),
+                      panelHeight);
+    auto *layer = new DropDownListLayer(panel, titles, options, host);
+    const QPointer<DropDownListLayer> open(layer);
+    host->add(layer, [open] {
+        if (open)
+            emit open->dismissed();
+    });
+    return layer;
+}
+
+int DropDownListLayer::panelHeightFor(int rows)
+{
+    return rows * rowHeight + 2 * (panelBorder + panelInset);
 }
 
 QFrame *DropDownListLayer::panel() const
@@ -141,7 +172,7 @@ QStringList DropDownListLayer::shownTitles() const
     QStringList titles;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (!m_rows.at(i)->isHidden())
-            titles << m_diseases.at(i).title.value_or(QString());
+            titles << m_titles.at(i);
     }
     return titles;
 }
@@ -155,17 +186,40 @@ void DropDownListLayer::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     if (!m_panel->geometry().contains(event->position().toPoint()))
-        emit outsideTapped();
+        emit dismissed();
 }
 
-QWidget *DropDownListLayer::buildContent(const QString &search)
+QWidget *DropDownListLayer::buildContent(const std::optional<QString> &search)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_search = new QLineEdit(search, content);
+    if (search) {
+        auto *searchBox = new QWidget(content);
+        auto *searchLayout = new QVBoxLayout(searchBox);
+        searchLayout->setContentsMargins(10, 4, 10, 8);
+        searchLayout->addWidget(buildSearchField(*search, searchBox));
+        column->addWidget(searchBox);
+    }
+
+    for (qsizetype i = 0; i < m_titles.size(); ++i) {
+        auto *row = new ListRow(Qt::transparent, true, content);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(16, 12, 16, 12);
+        rowLayout->addWidget(rowText(m_titles.at(i), row));
+        connect(row, &QAbstractButton::clicked, this, [this, index = int(i)] { emit picked(index); });
+        m_rows.append(row);
+        column->addWidget(row);
+    }
+    column->addStretch();
+    return content;
+}
+
+QLineEdit *DropDownListLayer::buildSearchField(const QString &search, QWidget *parent)
+{
+    m_search = new QLineEdit(search, parent);
     m_search->setPlaceholderText(QStringLiteral("Search here..."));
     m_search->setFocusPolicy(Qt::ClickFocus);
     // The colours come from the palette: a style sheet's text colour would
@@ -184,26 +238,10 @@ QWidget *DropDownListLayer::buildContent(const QString &search)
         applySearch(text);
         emit searchChanged(text);
     });
-    auto *searchBox = new QWidget(content);
-    auto *searchLayout = new QVBoxLayout(searchBox);
-    searchLayout->setContentsMargins(10, 4, 10, 8);
-    searchLayout->addWidget(m_search);
-    column->addWidget(searchBox);
-
-    for (const Disease &disease : std::as_const(m_diseases)) {
-        auto *row = new ListRow(Qt::transparent, true, content);
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(16, 12, 16, 12);
-        rowLayout->addWidget(rowText(disease.title.value_or(QString()), row));
-        connect(row, &QAbstractButton::clicked, this, [this, disease] { emit picked(disease); });
-        m_rows.append(row);
-        column->addWidget(row);
-    }
-    column->addStretch();
-    return content;
+    return m_search;
 }
 
-QAbstractButton *DropDownListLayer::buildCreateRow()
+QAbstractButton *DropDownListLayer::buildCreateRow(const QString &label)
 {
     auto *create = new ListRow(withOpacity(EmphasisAnimation::ink(), 0.05), false, m_panel);
     create->setFixedHeight(rowHeight);
@@ -215,7 +253,7 @@ QAbstractButton *DropDownListLayer::buildCreateRow()
                                  devicePixelRatioF()));
     plus->setAttribute(Qt::WA_TransparentForMouseEvents);
     createLayout->addWidget(plus);
-    createLayout->addWidget(rowText(QStringLiteral("Create new Disease"), create), 1);
+    createLayout->addWidget(rowText(label, create), 1);
     connect(create, &QAbstractButton::clicked, this, &DropDownListLayer::createRequested);
     m_create = create;
     return create;
@@ -224,5 +262,5 @@ QAbstractButton *DropDownListLayer::buildCreateRow()
 void DropDownListLayer::applySearch(const QString &search)
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows.at(i)->setHidden(!matches(m_diseases.at(i).title.value_or(QString()), search));
+        m_rows.at(i)->setHidden(!matches(m_titles.at(i), search));
 }

@@ -1,29 +1,48 @@
 #pragma once
 
-#include "model/response/disease.h"
-
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QAbstractButton;
 class QFrame;
 class QLineEdit;
 
-// The open list of the disease drop-down: a transparent layer over the whole
-// window with the list panel at a fixed place. The panel holds the search
-// field and one row per matching disease, which scroll, and under them the
-// "Create new Disease" row, always in view; a tap beside the panel reports
-// outsideTapped().
+// The open list of a drop-down: a transparent layer over the whole window
+// with the list panel, white and opaque, at a fixed place. The panel holds
+// one row per choice, which scroll; optionally a search field above them
+// that hides the rows whose titles do not match it, and a "create" row
+// under them, always in view. A tap beside the panel, or Escape, reports
+// dismissed().
 class DropDownListLayer : public QWidget {
     Q_OBJECT
 public:
-    DropDownListLayer(const QRect &panelGeometry, const QList<Disease> &diseases, const QString &search,
+    struct Options {
+        // The search field and its text; no field without one.
+        std::optional<QString> search;
+        // The create row's label; no row when empty.
+        QString createLabel;
+    };
+
+    DropDownListLayer(const QRect &panelGeometry, const QStringList &titles, const Options &options,
                       QWidget *parent = nullptr);
 
+    // Opens a list in the top layer of `box`'s window, just under `boxRect`
+    // (the box as drawn, in `box`'s coordinates) and as wide; nothing without
+    // a top layer. The list keeps that place whatever moves afterwards.
+    static DropDownListLayer *openUnder(QWidget *box, const QRectF &boxRect, int panelHeight,
+                                        const QStringList &titles, const Options &options);
+    // The panel's height that shows `rows` rows and nothing else.
+    static int panelHeightFor(int rows);
+
     QFrame *panel() const;
+    // Nothing without a search field.
     QLineEdit *searchField() const;
+    // Nothing without a create row.
     QAbstractButton *createRow() const;
-    // The disease rows in list order, shown or not.
+    // The choice rows in list order, shown or not.
     const QList<QAbstractButton *> &rows() const;
     // The titles of the rows the search leaves shown.
     QStringList shownTitles() const;
@@ -32,20 +51,22 @@ public:
     static bool matches(const QString &title, const QString &search);
 
 signals:
-    void picked(const Disease &disease);
+    // The index of the chosen title.
+    void picked(int index);
     void createRequested();
-    void outsideTapped();
+    void dismissed();
     void searchChanged(const QString &search);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QWidget *buildContent(const QString &search);
-    QAbstractButton *buildCreateRow();
+    QWidget *buildContent(const std::optional<QString> &search);
+    QLineEdit *buildSearchField(const QString &search, QWidget *parent);
+    QAbstractButton *buildCreateRow(const QString &label);
     void applySearch(const QString &search);
 
-    QList<Disease> m_diseases;
+    QStringList m_titles;
     QFrame *m_panel;
     QLineEdit *m_search = nullptr;
     QAbstractButton *m_create = nullptr;

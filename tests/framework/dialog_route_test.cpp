@@ -1,9 +1,12 @@
+#include "support/qstring_printer.h"
 #include "support/test_window.h"
+#include "support/wait_bounds.h"
 
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -97,7 +100,7 @@ TEST_P(DialogScrimTest, ATapOnTheScrimClosesOnlyWhereTheCallerSaysSo)
 
     EXPECT_EQ(beneath.count(), 0) << "input outside the box never reaches the page";
     EXPECT_EQ(w.navigator->depth(), GetParam().closes ? 1 : 2);
-    if (GetParam().closes) {
+    if (GetParam().closes && w.navigator->depth() == 1) {
         QTRY_VERIFY(shown.done());
         EXPECT_FALSE(shown.result().isValid());
     }
@@ -146,6 +149,94 @@ TEST_F(DialogRouteTest, ClosingTheDialogGivesTheFocusBackToThePage)
     (void)w.navigator->push(route);
     route->leave();
     EXPECT_TRUE(pageInput->hasFocus());
+}
+
+// How a box declares its way out.
+enum class WayOut { cancel, disabledCancel, hiddenCancel, none };
+
+struct EscapeCase {
+    const char *name;
+    WayOut wayOut;
+    DialogRoute::ScrimTap scrimTap;
+    bool closes;
+    // The result the push ends with when it closes.
+    const char *result;
+};
+
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DialogEscapeTest : public DialogRouteTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape dismisses the top dialog as its declared cancel control does, or,
+// without one, as a tap on its scrim does.
+TEST_P(DialogEscapeTest, EscapeDismissesTheDialogAsItsWayOutDoes)
+{
+    Box box;
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), box.widget);
+    box.widget->layout()->addWidget(cancel);
+    QObject::connect(cancel, &QPushButton::clicked, box.widget,
+                     [&box] { Route::of(box.widget)->leave(QStringLiteral("cancelled")); });
+    const WayOut wayOut = GetParam().wayOut;
+    if (wayOut != WayOut::none)
+        DialogRoute::setCancelControl(cancel);
+    cancel->setEnabled(wayOut != WayOut::disabledCancel);
+    cancel->setHidden(wayOut == WayOut::hiddenCancel);
+    Awaited shown(w.navigator->push(new DialogRoute(box.widget, GetParam().scrimTap)));
+    ASSERT_TRUE(box.first->hasFocus());
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+
+    EXPECT_EQ(w.navigator->depth(), GetParam().closes ? 1 : 2);
+    if (GetParam().closes && w.navigator->depth() == 1) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.done(); }, workTimeoutMs));
+        EXPECT_EQ(shown.result().toString(), GetParam().result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DialogEscapeTest,
+    ::testing::Values(
+        EscapeCase{"Cancel", WayOut::cancel, DialogRoute::ScrimTap::Ignored, true, "cancelled"},
+        EscapeCase{"CancelOverAClosingScrim", WayOut::cancel, DialogRoute::ScrimTap::Closes, true, "cancelled"},
+        EscapeCase{"DisabledCancel", WayOut::disabledCancel, DialogRoute::ScrimTap::Closes, false, ""},
+        EscapeCase{"HiddenCancel", WayOut::hiddenCancel, DialogRoute::ScrimTap::Closes, false, ""},
+        EscapeCase{"NoCancelClosingScrim", WayOut::none, DialogRoute::ScrimTap::Closes, true, ""},
+        EscapeCase{"NoCancelIgnoredScrim", WayOut::none, DialogRoute::ScrimTap::Ignored, false, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A field that uses Escape itself (to cancel its own editing).
+class EscapeTakingEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Escape)
+            return QLineEdit::keyPressEvent(event);
+        ++escapes;
+        event->accept();
+    }
+};
+
+TEST_F(DialogRouteTest, AnEscapeTheFocusedWidgetTakesClosesNothing)
+{
+    Box box;
+    auto *edit = new EscapeTakingEdit(box.widget);
+    box.widget->layout()->addWidget(edit);
+    (void)w.navigator->push(new DialogRoute(box.widget, DialogRoute::ScrimTap::Closes));
+    edit->setFocus();
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(edit->escapes, 1);
+    EXPECT_EQ(w.navigator->depth(), 2);
+
+    box.first->setFocus();
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(w.navigator->depth(), 1);
 }
 
 } // namespace

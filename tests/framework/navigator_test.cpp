@@ -1,3 +1,4 @@
+#include "support/qstring_printer.h"
 #include "support/test_window.h"
 
 #include "framework/dialog_route.h"
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +104,66 @@ TEST_F(NavigatorTest, DestroyingTheNavigatorCompletesEveryWait)
     Awaited top(nav.push(page("b")));
     delete w.navigator;
     QTRY_VERIFY(bottom.done() && top.done());
+}
+
+// Marks the end of the coroutine that holds it, however that ends.
+struct EndMark {
+    bool *ended;
+    ~EndMark() { *ended = true; }
+};
+
+struct Waiter {
+    bool ended = false;
+    QVariant result{QStringLiteral("unset")};
+};
+
+// The waiters are shared with the coroutines, which may outlive a test
+// whose navigator fails to end them.
+using SharedWaiter = std::shared_ptr<Waiter>;
+
+QCoro::Task<> waitFor(QCoro::Task<QVariant> pushed, SharedWaiter waiter)
+{
+    const EndMark mark{&waiter->ended};
+    waiter->result = co_await pushed;
+}
+
+// Pushes another route once its own has ended, as a caller may.
+QCoro::Task<> waitThenPush(Navigator *navigator, QCoro::Task<QVariant> pushed, SharedWaiter waiter, SharedWaiter next)
+{
+    const EndMark mark{&waiter->ended};
+    waiter->result = co_await pushed;
+    co_await waitFor(navigator->push(page("pushed late")), next);
+}
+
+// At exit no event loop is left to resume the callers later: a navigator
+// that goes ends them at once, with their locals, so no frame is left behind.
+TEST(NavigatorEnd, DestroyingTheNavigatorEndsItsCallersAtOnce)
+{
+    TestWindow w;
+    Navigator &nav = *w.navigator;
+    const auto bottom = std::make_shared<Waiter>(), replaced = std::make_shared<Waiter>(),
+               replacement = std::make_shared<Waiter>(), dialog = std::make_shared<Waiter>(),
+               pushedLate = std::make_shared<Waiter>();
+    (void)waitFor(nav.push(page("bottom")), bottom);
+    (void)waitFor(nav.push(page("replaced")), replaced);
+    (void)waitFor(nav.pushReplacement(page("replacement"), QStringLiteral("gone")), replacement);
+    auto *box = new QLabel(QStringLiteral("dialog"));
+    box->setObjectName(QStringLiteral("dialog"));
+    (void)waitThenPush(&nav, nav.push(new DialogRoute(box)), dialog, pushedLate);
+    ASSERT_EQ(stack(nav), QStringList({"bottom", "replacement", "dialog"}));
+    // The replaced route is deleted, as QTest's waits delete what waits to
+    // be deleted, while its caller's resumption is still to come.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    delete w.navigator;
+    w.navigator = nullptr;
+
+    for (const SharedWaiter &waiter : {bottom, replacement, dialog})
+        EXPECT_TRUE(waiter->ended && !waiter->result.isValid());
+    EXPECT_TRUE(replaced->ended) << "a route that left just before, deleted already, ends its caller too";
+    EXPECT_EQ(replaced->result.toString(), "gone");
+    EXPECT_TRUE(pushedLate->ended) << "a route pushed while the navigator goes ends at once";
+    EXPECT_FALSE(pushedLate->result.isValid());
 }
 
 TEST_F(NavigatorTest, AScreenClosesItsOwnRouteFromItsOwnHandler)

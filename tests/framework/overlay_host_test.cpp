@@ -1,7 +1,10 @@
 #include "support/test_window.h"
 
+#include "framework/dialog_route.h"
 #include "framework/page_route.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -59,6 +62,42 @@ TEST_F(OverlayHostTest, InputReachesTheOverlaysAndPassesThroughEverywhereElse)
     delete overlay;
     w.click(QPoint(410, 410));
     EXPECT_EQ(overlayClicks.count(), 1);
+}
+
+// The layer's overlays lie above every dialog: Escape dismisses the highest
+// one that can be dismissed first; one that cannot (a notice) is passed
+// over, and once none is left the top dialog goes.
+TEST_F(OverlayHostTest, EscapeDismissesTheHighestDismissibleOverlayBeforeTheTopDialog)
+{
+    auto *box = new QWidget;
+    auto *field = new QLineEdit(box);
+    box->setFixedSize(200, 100);
+    auto *dialog = new DialogRoute(box, DialogRoute::ScrimTap::Closes);
+    (void)w.navigator->push(dialog);
+    ASSERT_TRUE(field->hasFocus());
+
+    QStringList dismissed;
+    auto *lower = new QLabel(QStringLiteral("lower"));
+    auto *upper = new QLabel(QStringLiteral("upper"));
+    w.overlay->add(lower, [&dismissed, lower] {
+        dismissed << "lower";
+        lower->hide();
+    });
+    w.overlay->add(upper, [&dismissed, upper] {
+        dismissed << "upper";
+        upper->hide();
+    });
+    w.overlay->add(new QLabel(QStringLiteral("notice")));
+
+    const auto press = [this] { QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape); };
+    press();
+    EXPECT_EQ(dismissed, QStringList({"upper"}));
+    press();
+    EXPECT_EQ(dismissed, QStringList({"upper", "lower"}));
+    EXPECT_EQ(w.navigator->depth(), 2);
+    press();
+    EXPECT_EQ(dismissed.size(), 2);
+    EXPECT_EQ(w.navigator->depth(), 1) << "then the dialog";
 }
 
 TEST(OverlayHostOf, AWindowWithoutTopLayerHasNone)

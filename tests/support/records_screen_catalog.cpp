@@ -18,6 +18,7 @@
 #include "widgets/records/record_dialog_host.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -121,6 +122,15 @@ void addRecordScreens(QList<ScreenShot> &shots)
                                   }));
     shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker"), patient, DesktopAddPatients::boxSize,
                                   [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->dateBox()->click(); }));
+    // A window made before the application's locale was set keeps the
+    // system's, Monday first: the picker takes it once it is shown there.
+    shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker-monday-first"), patient,
+                                  DesktopAddPatients::boxSize, [](QWidget *dialog) {
+                                      dialog->window()->setLocale(QLocale::c());
+                                      static_cast<DesktopAddPatients *>(dialog)->dateBox()->click();
+                                  }));
+    shots.append(recordDialogShot(QStringLiteral("add-patient-sex"), patient, DesktopAddPatients::boxSize,
+                                  [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->sexBox()->showPopup(); }));
 
     const auto event = [] { return new DesktopAddPersonalPhotos; };
     shots.append(recordDialogShot(QStringLiteral("add-event"), event, std::nullopt));

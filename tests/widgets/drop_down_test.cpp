@@ -1,10 +1,15 @@
+#include "support/qstring_printer.h"
 #include "support/test_window.h"
 
+#include "framework/dialog_route.h"
 #include "framework/page_route.h"
 #include "widgets/custom_drop_down_with_search.h"
 #include "widgets/drop_down_list_layer.h"
+#include "widgets/records/desktop_add_patients.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
@@ -224,6 +229,62 @@ TEST_F(DropDownTest, TheSearchHintIsDrawnInItsOwnGrey)
     }
     EXPECT_GE(darkest, 0x9E - 6);
     EXPECT_LE(darkest, 0x9E + 6) << "the hint is drawn";
+}
+
+// The patient dialog's sex choice opens the same list as its disease picker,
+// in the window and opaque, never a window of the platform's own (a plain
+// list, or a black box where no compositor runs).
+TEST(SexChoiceTest, OpensTheKitsOpaqueListUnderTheBox)
+{
+    TestWindow w(QSize(1280, 820));
+    (void)w.navigator->push(new PageRoute(new QWidget));
+    auto *dialog = new DesktopAddPatients;
+    dialog->setFixedSize(DesktopAddPatients::boxSize);
+    (void)w.navigator->push(new DialogRoute(dialog, DialogRoute::ScrimTap::Closes));
+    QCoreApplication::processEvents();
+    QComboBox *sex = dialog->sexBox();
+    const QPoint box = sex->mapTo(&w.window, QPoint(0, 0));
+    w.click(box + sex->rect().center());
+
+    QWidget *platformPopup = QApplication::activePopupWidget();
+    if (platformPopup)
+        platformPopup->close();
+    EXPECT_EQ(platformPopup, nullptr);
+    QPointer<DropDownListLayer> layer = w.overlay->findChild<DropDownListLayer *>();
+    ASSERT_TRUE(layer);
+    EXPECT_TRUE(layer->isVisible());
+    EXPECT_EQ(layer->shownTitles(), DesktopAddPatients::sexChoices());
+    EXPECT_EQ(layer->searchField(), nullptr);
+    EXPECT_EQ(layer->createRow(), nullptr);
+    const QRect panel = layer->panel()->geometry();
+    EXPECT_EQ(panel.left(), box.x());
+    EXPECT_EQ(panel.width(), sex->width());
+    EXPECT_GE(panel.top(), box.y() + sex->height());
+    EXPECT_GE(panel.height(), layer->rows().size() * layer->rows().first()->height()) << "every choice in view";
+
+    // White inside the border wherever no text is drawn: neither the scrim
+    // nor the dialog's button shows through.
+    const QImage shot = w.window.grab().toImage();
+    for (const int x : {panel.center().x(), panel.right() - 10}) {
+        for (int y = panel.top() + 8; y < panel.bottom() - 8; ++y) {
+            const QColor pixel = shot.pixelColor(x, y);
+            ASSERT_TRUE(pixel.red() >= 0xE0 && pixel.red() == pixel.green() && pixel.green() == pixel.blue())
+                << "at " << x << "," << y << ": " << pixel.name().toStdString();
+        }
+    }
+
+    w.click(layer->rows().at(1)->mapTo(&w.window, layer->rows().at(1)->rect().center()));
+    EXPECT_EQ(sex->currentText(), "Female");
+    EXPECT_EQ(dialog->sex(), std::optional<QString>("Female"));
+    QTRY_VERIFY(!layer);
+
+    w.click(box + sex->rect().center());
+    layer = w.overlay->findChild<DropDownListLayer *>();
+    ASSERT_TRUE(layer);
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!layer);
+    EXPECT_EQ(sex->currentText(), "Female");
+    EXPECT_EQ(w.navigator->depth(), 2) << "Escape closed the list, not the dialog";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "view/init_screen/account_style.h"
 #include "view/init_screen/form_parts.h"
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -42,6 +43,7 @@ AccountTextField::AccountTextField(const QString &hint, const QString &iconName,
     m_edit->setPalette(palette);
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1);
+    new EditorPressForwarder(m_box, m_edit);
 
     switch (kind) {
     case Kind::Name:

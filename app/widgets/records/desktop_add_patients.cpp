@@ -17,6 +17,7 @@
 #include "widgets/custom_drop_down_with_search.h"
 #include "widgets/custom_textfield.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/drop_down_combo_box.h"
 #include "widgets/form_message.h"
 #include "widgets/image_upload.h"
 #include "widgets/loading_widget.h"
@@ -31,7 +32,6 @@
 #include "widgets/show_msg.h"
 #include "widgets/text_montserrat.h"
 
-#include <QComboBox>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,9 +50,7 @@ const QString sexBoxStyle = QStringLiteral(
     " font-size: 14px; }"
     "QComboBox:focus { border: 2px solid #041227; }"
     "QComboBox::drop-down { border: none; width: 32px; }"
-    "QComboBox::down-arrow { image: url(:/add/icons/arrow_drop_down.svg); width: 24px; height: 24px; }"
-    "QComboBox QAbstractItemView { background: white; color: #041227; selection-background-color: #EEF0F1;"
-    " selection-color: #041227; border: 1px solid #E0E0E0; }");
+    "QComboBox::down-arrow { image: url(:/add/icons/arrow_drop_down.svg); width: 24px; height: 24px; }");
 
 // A record's optional text, empty when absent.
 QString textOr(const std::optional<QString> &text)
@@ -147,7 +145,8 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
     m_age = new CustomTextfield(ageOptions, content);
     addField(m_age, Field::age);
 
-    m_sexBox = new QComboBox(content);
+    // Its list opens as the disease picker's does.
+    m_sexBox = new DropDownComboBox(content);
     m_sexBox->setPlaceholderText(QStringLiteral("Sex"));
     m_sexBox->addItems(sexChoices());
     m_sexBox->setFixedHeight(DateBox::boxHeight);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+
+class DropDownListLayer;
+
+// A combo box whose list opens as the kit's drop-down list in the window's
+// top layer, under the box and as wide as it, instead of in a window of the
+// platform's own. Choosing a row makes it current and reports activated().
+class DropDownComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    ~DropDownComboBox() override;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+private:
+    void choose(int index);
+
+    QPointer<DropDownListLayer> m_layer;
+};

@@ -16,15 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path localPath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
-QString text(const fs::path &path)
-{
-    return DeviceTreeWalker::text(path);
-}
+constexpr auto localPath = &DeviceTreeWalker::path;
+constexpr auto text = &DeviceTreeWalker::text;
 
 QString errorText(const std::error_code &error)
 {

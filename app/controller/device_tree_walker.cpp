@@ -44,6 +44,11 @@ QString DeviceTreeWalker::text(const fs::path &path)
     return QFile::decodeName(path.c_str());
 }
 
+fs::path DeviceTreeWalker::path(const QString &text)
+{
+    return fs::path(QFile::encodeName(text).toStdString());
+}
+
 bool DeviceTreeWalker::folderId(const fs::path &path, FolderId &id)
 {
     struct stat st {};

@@ -42,7 +42,9 @@ public:
     // walk got through or a visit ended it, otherwise why it broke off.
     QString walk(const std::filesystem::path &root, const Visit &visit);
 
+    // A path between Qt's text and the file system's bytes, both ways.
     static QString text(const std::filesystem::path &path);
+    static std::filesystem::path path(const QString &text);
 
 private:
     // False when the walk ends here; `failure` then tells why, if it broke off.

@@ -15,15 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path localPath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
-QString text(const fs::path &path)
-{
-    return DeviceTreeWalker::text(path);
-}
+constexpr auto localPath = &DeviceTreeWalker::path;
+constexpr auto text = &DeviceTreeWalker::text;
 
 bool isMissing(const fs::path &path)
 {

@@ -133,10 +133,7 @@ void CustomDropDownWithSearch::closeList()
 {
     if (!m_layer)
         return;
-    // Called from the list's own handlers: it goes at the next turn.
-    m_layer->disconnect(this);
-    m_layer->hide();
-    m_layer->deleteLater();
+    m_layer->release(this);
     m_layer = nullptr;
     m_emphasis->setActive(false);
 }

@@ -36,10 +36,7 @@ void DropDownComboBox::hidePopup()
 {
     if (!m_layer)
         return;
-    // Called from the list's own handlers: it goes at the next turn.
-    m_layer->disconnect(this);
-    m_layer->hide();
-    m_layer->deleteLater();
+    m_layer->release(this);
     m_layer = nullptr;
 }
 

@@ -264,3 +264,10 @@ void DropDownListLayer::applySearch(const QString &search)
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setHidden(!matches(m_titles.at(i), search));
 }
+
+void DropDownListLayer::release(QObject *owner)
+{
+    disconnect(owner);
+    hide();
+    deleteLater();
+}

@@ -50,6 +50,10 @@ public:
     // Whether `title` matches `search`: case-insensitive containment.
     static bool matches(const QString &title, const QString &search);
 
+    // Hides the list, which `owner` then hears nothing more from, and lets
+    // it go at the next turn (this may be called from its own handlers).
+    void release(QObject *owner);
+
 signals:
     // The index of the chosen title.
     void picked(int index);

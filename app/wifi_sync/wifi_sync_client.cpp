@@ -4,7 +4,7 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "wifi_sync/local_sync_path.h"
-#include "wifi_sync/staged_file.h"
+#include "utils/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
 
 #include <QBuffer>

@@ -2,6 +2,7 @@
 
 #include "model/json_parse.h"
 #include "utils/logging.h"
+#include "utils/path_text.h"
 
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -84,12 +85,12 @@ QString transportText(QNetworkReply::NetworkError error)
     return QStringLiteral("network failure");
 }
 
-// The part of a path after its last "/", trailing ones left out.
+// The last name of a path; a listing's prefix ends in "/".
 QString lastSegment(QString path)
 {
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    return path.section(QLatin1Char('/'), -1);
+    return pathText::lastSegment(path);
 }
 
 // Who answered and about what, as the doctor knows them.

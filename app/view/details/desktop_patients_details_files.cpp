@@ -35,7 +35,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -142,11 +141,7 @@ DesktopPatientsDetailsFiles::~DesktopPatientsDetailsFiles() = default;
 void DesktopPatientsDetailsFiles::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Rows that scroll are narrower than the header by the scroll bar.
-    const int table = m_tableHeader->wholeWidth() + m_list->verticalScrollBar()->sizeHint().width();
-    layout()->setContentsMargins(tableMargins(contentMargins, event->size().width(), table));
-    // At once, so the new width never shows with the old margins.
-    layout()->activate();
+    fitMarginsToTable(this, contentMargins, m_tableHeader->wholeWidth(), m_list);
 }
 
 QList<StorageItem> DesktopPatientsDetailsFiles::_getFilteredFiles(const QList<StorageItem> &list,

@@ -35,7 +35,6 @@
 
 #include <QIcon>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,11 +122,7 @@ DesktopPatientsDetailsFolder::~DesktopPatientsDetailsFolder() = default;
 void DesktopPatientsDetailsFolder::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Rows that scroll are narrower than the header by the scroll bar.
-    const int table = m_tableHeader->wholeWidth() + m_list->verticalScrollBar()->sizeHint().width();
-    layout()->setContentsMargins(tableMargins(contentMargins, event->size().width(), table));
-    // At once, so the new width never shows with the old margins.
-    layout()->activate();
+    fitMarginsToTable(this, contentMargins, m_tableHeader->wholeWidth(), m_list);
 }
 
 QList<StorageFolder> DesktopPatientsDetailsFolder::folders() const

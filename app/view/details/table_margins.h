@@ -2,8 +2,12 @@
 
 #include <QMargins>
 
-// The margins of a record page around a table that needs `tableWidth` px to
-// show every title and date whole: `wanted` where the page has room for
-// both; on a narrower page the right margin gives way first, down to the
-// left one.
-QMargins tableMargins(const QMargins &wanted, int pageWidth, int tableWidth);
+class QAbstractScrollArea;
+class QWidget;
+
+// Sets the margins of a record page around its table, whose header and
+// rows need `tableWidth` px to show every title and date whole (and the
+// rows' scroll bar beside them): `wanted` where the page has room for both;
+// on a narrower page the right margin gives way first, down to the left
+// one. They apply at once, so a new width never shows with the old margins.
+void fitMarginsToTable(QWidget *page, const QMargins &wanted, int tableWidth, const QAbstractScrollArea *rows);

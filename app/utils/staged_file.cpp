@@ -1,4 +1,4 @@
-#include "wifi_sync/staged_file.h"
+#include "utils/staged_file.h"
 
 #include "utils/app_exception.h"
 
@@ -64,7 +64,7 @@ StagedFile::StagedFile(QString destination)
     // A short name of our own: the destination's name may already be as
     // long as the file system allows.
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temporary = folder + QStringLiteral("/.wifisync-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16,
+        m_temporary = folder + QStringLiteral("/.vandro-%1.part").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                                          QLatin1Char('0'));
         // Created as any new file is (the umask applies), not private like
         // a temporary file.

@@ -1,6 +1,6 @@
 #include "support/qstring_printer.h"
 #include "utils/app_exception.h"
-#include "wifi_sync/staged_file.h"
+#include "utils/staged_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -28,10 +28,12 @@ struct Finished {
 };
 
 Finished runToTheEnd(const QString &program, const QStringList &arguments,
-                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                     const QString &workingFolder = QString())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Finished finished;
@@ -137,9 +139,11 @@ protected:
 
     static inline QTemporaryDir *prefix = nullptr;
     static inline Finished install;
+    static inline const QStringList gzippedDocuments{QStringLiteral("share/doc/vandro/changelog.gz"),
+                                                     QStringLiteral("share/man/man1/Vandro.1.gz")};
 };
 
-TEST_F(InstalledTree, HoldsTheProgramItsLibraryItsEntryAndItsIconsAndNothingElse)
+TEST_F(InstalledTree, HoldsTheProgramItsLibraryEntryIconsManualPageAndPackageDocumentsAndNothingElse)
 {
     QStringList files;
     const QDir root(prefix->path());
@@ -154,6 +158,8 @@ TEST_F(InstalledTree, HoldsTheProgramItsLibraryItsEntryAndItsIconsAndNothingElse
 
     QStringList expected{QStringLiteral("bin/Vandro"), libraries.first(), root.relativeFilePath(entryPath(id)),
                          root.relativeFilePath(pngIconPath(id)), root.relativeFilePath(svgIconPath(id))};
+    expected += gzippedDocuments;
+    expected += QStringLiteral("share/doc/vandro/copyright");
     expected.sort();
     // Neither tests nor benchmarks, the local stack or static libraries.
     EXPECT_EQ(files.join('\n').toStdString(), expected.join('\n').toStdString());
@@ -177,6 +183,26 @@ TEST_F(InstalledTree, TheProgramFindsItsLibraryRelativeToItselfSoThePrefixCanMov
         findsLibrary = findsLibrary || QDir::cleanPath(resolved) == QFileInfo(library).path();
     }
     EXPECT_TRUE(findsLibrary) << programPath->join(':').toStdString();
+}
+
+// A file gzipped with its name or time in the header differs from build to
+// build, and lintian warns of it.
+TEST_F(InstalledTree, TheManualPageAndTheChangelogAreGzippedWithoutNameOrTime)
+{
+    for (const QString &document : gzippedDocuments) {
+        QFile file(path(document));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << document.toStdString();
+        const QByteArray header = file.read(10);
+        ASSERT_EQ(header.size(), 10) << document.toStdString();
+        EXPECT_EQ(header.left(3), QByteArray("\x1f\x8b\x08", 3)) << document.toStdString();
+        const char nameFlag = 0x08;
+        EXPECT_EQ(header[3] & nameFlag, 0) << document.toStdString() << " names its source";
+        EXPECT_EQ(header.mid(4, 4), QByteArray(4, '\0')) << document.toStdString() << " holds a time";
+        // Most compression.
+        EXPECT_EQ(header[8], 2) << document.toStdString();
+        const Finished test = runToTheEnd(QStringLiteral("gzip"), {QStringLiteral("--test"), path(document)});
+        EXPECT_EQ(test.exitCode, 0) << test.output.toStdString();
+    }
 }
 
 TEST_F(InstalledTree, TheEntryStartsTheProgramUnderTheInstalledIconAndGroupsItsWindow)
@@ -240,5 +266,104 @@ TEST_F(InstalledTree, TheInstalledProgramShowsItsFirstScreenFromAnotherFolderWit
     const FirstScreenRun run = runToTheFirstScreen(path(QStringLiteral("bin/Vandro")), environment, elsewhere.path());
     EXPECT_TRUE(run.splashMade) << run.output.right(3000).toStdString();
 }
+
+struct LibraryFolderCase {
+    const char *name;
+    const char *libdir; // CMAKE_INSTALL_LIBDIR as given on the command line
+};
+
+void PrintTo(const LibraryFolderCase &row, std::ostream *out)
+{
+    *out << "CMAKE_INSTALL_LIBDIR=" << row.libdir;
+}
+
+// A program and a library laid out as Vandro and App are (by
+// cmake/VandroInstallLayout.cmake), in a small tree configured for /usr with
+// the row's library folder and installed under a staging folder, as a
+// package is made.
+class LibraryFolder : public testing::TestWithParam<LibraryFolderCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(writeFile(QStringLiteral("tree/CMakeLists.txt"),
+                              QStringLiteral("cmake_minimum_required(VERSION 3.25)\n"
+                                             "project(LibraryFolder LANGUAGES CXX)\n"
+                                             "include(\"%1\")\n"
+                                             "add_library(App SHARED app.cpp)\n"
+                                             "install(TARGETS App LIBRARY DESTINATION \"${VANDRO_INSTALL_LIBDIR}\")\n"
+                                             "add_executable(Vandro main.cpp)\n"
+                                             "target_link_libraries(Vandro PRIVATE App)\n"
+                                             "vandro_install_program(Vandro)\n")
+                                  .arg(QStringLiteral(VANDRO_INSTALL_LAYOUT_MODULE))));
+        ASSERT_TRUE(writeFile(QStringLiteral("tree/app.cpp"),
+                              QStringLiteral("const char *greeting() { return \"App is loaded\"; }\n")));
+        ASSERT_TRUE(writeFile(QStringLiteral("tree/main.cpp"),
+                              QStringLiteral("#include <cstdio>\n"
+                                             "const char *greeting();\n"
+                                             "int main() { std::puts(greeting()); }\n")));
+    }
+
+    bool writeFile(const QString &relative, const QString &text)
+    {
+        QDir().mkpath(QFileInfo(work.filePath(relative)).path());
+        QFile file(work.filePath(relative));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+    }
+
+    // Configures, builds and installs the tree; the installed program's path,
+    // or nothing when a step failed.
+    std::optional<QString> install(const QString &libdir)
+    {
+        const QString build = work.filePath(QStringLiteral("build"));
+        const QString staging = work.filePath(QStringLiteral("staging"));
+        const QString cmake = QStringLiteral(VANDRO_CMAKE_COMMAND);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESTDIR"), staging);
+        const QList<QStringList> steps{
+            {QStringLiteral("-S"), work.filePath(QStringLiteral("tree")), QStringLiteral("-B"), build,
+             QStringLiteral("-G"), QStringLiteral("Ninja"), QStringLiteral("-DCMAKE_INSTALL_PREFIX=/usr"),
+             QStringLiteral("-DCMAKE_INSTALL_LIBDIR=") + libdir},
+            {QStringLiteral("--build"), build},
+            {QStringLiteral("--install"), build},
+        };
+        for (const QStringList &step : steps) {
+            const Finished done = runToTheEnd(cmake, step, environment);
+            if (done.exitCode != 0) {
+                ADD_FAILURE() << "cmake " << step.join(' ').toStdString() << ":\n" << done.output.toStdString();
+                return std::nullopt;
+            }
+        }
+        return staging + QStringLiteral("/usr/bin/Vandro");
+    }
+
+    QTemporaryDir work;
+};
+
+TEST_P(LibraryFolder, TheInstalledProgramFindsItsLibraryFromAnotherFolder)
+{
+    const std::optional<QString> program = install(QString::fromUtf8(GetParam().libdir));
+    ASSERT_TRUE(program);
+
+    const std::optional<QStringList> folders = runPath(*program);
+    ASSERT_TRUE(folders);
+    for (const QString &folder : *folders)
+        EXPECT_TRUE(folder.startsWith(QLatin1String("$ORIGIN/"))) << folder.toStdString();
+
+    // Nothing is installed where the tree was configured to go: only the
+    // run path can lead the program to its library.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    const Finished run = runToTheEnd(*program, {}, environment, elsewhere.path());
+    EXPECT_EQ(run.exitCode, 0) << folders->join(':').toStdString() << "\n" << run.output.toStdString();
+    EXPECT_EQ(run.output.trimmed().toStdString(), "App is loaded");
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledTree, LibraryFolder,
+                         testing::Values(LibraryFolderCase{"Relative", "lib"},
+                                         LibraryFolderCase{"Absolute", "/usr/lib64"}),
+                         [](const testing::TestParamInfo<LibraryFolderCase> &info) { return info.param.name; });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/path_text.h"
+#include "utils/count_text.h"
 
 #include <QFile>
 
@@ -31,12 +32,12 @@ void checkSeparate(const QString &source, const QString &target)
 
 QString notCopiedText(const QStringList &paths)
 {
-    return QStringLiteral("Could not copy %1 file(s): %2").arg(paths.size()).arg(listedPaths(paths));
+    return QStringLiteral("Could not copy %1: %2").arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
 }
 
 QString notDeletedText(const QStringList &paths)
 {
-    return QStringLiteral("Could not delete %1 file(s): %2").arg(paths.size()).arg(listedPaths(paths));
+    return QStringLiteral("Could not delete %1: %2").arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
 }
 
 // The store may report the keys in another order.
@@ -335,9 +336,10 @@ QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
     }
     const QStringList remaining = co_await deleteObjects(arrived);
     if (!remaining.isEmpty())
-        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 old file(s) stay: %4")
-                                          .arg(source, target)
-                                          .arg(remaining.size())
-                                          .arg(listedPaths(remaining));
+        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 stay: %4")
+                                          .arg(source, target,
+                                               countText(remaining.size(), QStringLiteral("old file"),
+                                                         QStringLiteral("old files")),
+                                               listedPaths(remaining));
     co_return remaining;
 }

@@ -9,13 +9,17 @@
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/failure_text.h"
 #include "utils/path_text.h"
+#include "utils/count_text.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -27,6 +31,35 @@ QCoro::Task<> ensureDirectory(QString directory)
 {
     auto create = [directory] { DeviceTree::_ensureDir(directory); };
     co_await runBlocking(create);
+}
+
+// What went wrong, to follow a file's name: the system's own failure
+// without its "Exception: ", a request's without the file it names again.
+QString reasonOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppException &error) {
+        return error.message();
+    } catch (const HttpError &error) {
+        return error.reason();
+    } catch (...) {
+        return failureText(std::current_exception());
+    }
+}
+
+// `"<file>" in "<folder>": <reason>`, and how many other files fared alike.
+// A name with control characters is not echoed.
+QString fileFailureText(const QString &file, const QString &folder, const QString &reason, qsizetype others)
+{
+    QString text = pathText::hasControlCharacter(file) ? QStringLiteral("A file in \"%1\"").arg(folder)
+                                                       : QStringLiteral("\"%1\" in \"%2\"").arg(file, folder);
+    text += QStringLiteral(": ") + reason;
+    if (others == 1)
+        text += QStringLiteral(" (and 1 more file)");
+    else if (others > 1)
+        text += QStringLiteral(" (and %1 more files)").arg(others);
+    return text;
 }
 
 } // namespace
@@ -56,10 +89,14 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
         for (const QString &record : records.prefixes)
             co_await _downloadFolderRec(storage, record, target, plan);
         const Missed missed = co_await downloadPlanned(storage, plan);
-        if (!missed.isEmpty())
-            throw AppException(QStringLiteral("Sync incomplete: %1 item(s) not copied: %2")
-                                   .arg(missed.size())
-                                   .arg(listedPaths(missed)));
+        if (!missed.isEmpty()) {
+            QStringList paths;
+            for (const MissedItem &item : missed)
+                paths.append(item.path);
+            throw AppException(QStringLiteral("Sync incomplete: %1 not copied: %2")
+                                   .arg(countText(missed.size(), QStringLiteral("item"), QStringLiteral("items")),
+                                        listedPaths(paths)));
+        }
     }
     qCDebug(lcDrive).noquote() << QStringLiteral("Sync completed to: %1").arg(target);
 }
@@ -73,7 +110,7 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
         StoragePathGuard::checkName(name);
     } catch (const AppException &refused) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2").arg(folder, refused.text());
-        plan.append(Step{folder + QLatin1Char('/'), QString()});
+        plan.append(Step{folder + QLatin1Char('/'), QString(), refused.message()});
         co_return;
     }
     try {
@@ -82,7 +119,7 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
         qCDebug(lcDrive).noquote() << QStringLiteral("Creating directory: %1").arg(directory);
         co_await ensureDirectory(directory);
         for (const QString &object : listing.items)
-            plan.append(Step{object, directory});
+            plan.append(Step{object, directory, QString()});
         for (const QString &prefix : listing.prefixes)
             co_await _downloadFolderRec(storage, prefix, directory, plan);
     } catch (...) {
@@ -101,8 +138,9 @@ QCoro::Task<CloudTreeCopy::Missed> CloudTreeCopy::downloadPlanned(FirebaseStorag
     co_await forEachInParallel(plan.size(), storage.requestsInFlight(), downloadOne);
     Missed missed;
     for (qsizetype index = 0; index < plan.size(); ++index) {
-        if (outcomes[size_t(index)].missed)
-            missed.append(plan[index].path);
+        const QString &failure = outcomes[size_t(index)].failure;
+        if (!failure.isEmpty())
+            missed.append(MissedItem{plan[index].path, failure});
     }
     co_return missed;
 }
@@ -111,7 +149,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
 {
     // A folder the walk refused is missed without a request.
     if (step.directory.isEmpty()) {
-        outcome.missed = true;
+        outcome.failure = step.refusal;
         co_return;
     }
     const QString &object = step.path;
@@ -129,7 +167,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
     } catch (...) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2")
                                           .arg(object, failureText(std::current_exception()));
-        outcome.missed = true;
+        outcome.failure = reasonOf(std::current_exception());
     }
 }
 
@@ -184,29 +222,38 @@ QCoro::Task<bool> CloudTreeCopy::downloadFolder(StorageSite site, QString folder
         if (listing.items.isEmpty() && listing.prefixes.isEmpty())
             throw AppException(QStringLiteral("The folder %1 no longer exists").arg(name));
         scratch.emplace(m_cacheDir);
+        // The tree has a folder of its own in the scratch folder, whatever
+        // its local name.
+        const QString downloads = scratch->filePath(QStringLiteral("download"));
         Plan plan;
-        co_await _downloadFolderRec(storage, folderPath, scratch->path(), plan, localName);
+        co_await _downloadFolderRec(storage, folderPath, downloads, plan, localName);
         const Missed missed = co_await downloadPlanned(storage, plan);
-        if (!missed.isEmpty())
-            throw AppException(QStringLiteral("%1 was not copied whole: %2 item(s) missing: %3")
-                                   .arg(name)
-                                   .arg(missed.size())
-                                   .arg(listedPaths(missed)));
-        source = scratch->filePath(localName);
+        if (!missed.isEmpty()) {
+            // Named as the doctor knows the file: below the folder.
+            QString file = missed.first().path.mid(folderPath.size() + 1);
+            if (file.endsWith(QLatin1Char('/')))
+                file.chop(1);
+            throw AppException(fileFailureText(file, name, missed.first().reason, missed.size() - 1));
+        }
+        source = StorageLayout::joinLocal({downloads, localName});
         sourceFiles = FolderMerge::SourceFiles::moved;
     }
     auto compare = [source, destination, sourceFiles] { return FolderMerge::compare(source, destination, sourceFiles); };
     const FolderMerge merge = co_await runBlocking(compare);
     DifferingFiles answer = DifferingFiles::replace;
     if (!merge.differing().isEmpty())
-        answer = co_await ask(int(merge.differing().size()));
+        answer = co_await ask(merge.differing());
     if (answer == DifferingFiles::cancel) {
         qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 not downloaded: cancelled").arg(folderPath);
         co_return false;
     }
     const bool replace = answer == DifferingFiles::replace;
-    auto write = [merge, replace] { merge.write(replace); };
-    co_await runBlocking(write);
+    auto write = [merge, replace] { return merge.write(replace); };
+    const QList<FolderMerge::Unwritten> unwritten = co_await runBlocking(write);
+    if (!unwritten.isEmpty()) {
+        const FolderMerge::Unwritten &first = unwritten.first();
+        throw AppException(fileFailureText(first.file, localName, first.reason, unwritten.size() - 1));
+    }
     qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2").arg(folderPath, destination);
     co_return true;
 }

@@ -39,27 +39,34 @@ public:
     // before anything is written there (a cloud folder is downloaded whole
     // into a scratch folder first): files whose bytes are there already are
     // left as they are, and when some there hold other bytes, `ask` is asked
-    // once, with their number. False when it answered cancel: nothing was
+    // once, with their paths. False when it answered cancel: nothing was
     // written. A folder that no longer exists, a target inside the device
     // root, a local name that is no single segment, a copy that misses
     // anything and an item in the way fail naming it, before anything is
-    // written.
+    // written; a file that the merge left unwritten fails the download
+    // naming it, once the rest is written.
     QCoro::Task<bool> downloadFolder(StorageSite site, QString folderPath, QString target, QString localName,
                                      DifferingFilesQuestion ask);
 
 private:
-    // Objects and folders that were not copied, by storage path.
-    using Missed = QStringList;
+    // An object or folder that was not copied, by storage path, and why.
+    struct MissedItem {
+        QString path;
+        QString reason;
+    };
+    using Missed = QList<MissedItem>;
 
     // One download of the copy, in the order of the walk: an object and the
-    // local folder it goes into, or a folder the walk refused (no folder).
+    // local folder it goes into, or a folder the walk refused (no folder)
+    // and why.
     struct Step {
         QString path;
         QString directory;
+        QString refusal;
     };
     using Plan = QList<Step>;
     struct Outcome {
-        bool missed = false;
+        QString failure; // empty: the object arrived
     };
 
     // Creates the local folders of the cloud folder in `parent` under

@@ -5,6 +5,7 @@
 #include "controller/local_file_copy.h"
 #include "controller/storage_layout.h"
 #include "utils/app_exception.h"
+#include "utils/count_text.h"
 
 #include <QFile>
 #include <QStringList>
@@ -169,7 +170,7 @@ void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
     const QStringList failures = removeTree(directory);
     if (failures.isEmpty())
         return;
-    const QString failure = QStringLiteral("Could not delete %1 item(s): %2").arg(failures.size()).arg(listedPaths(failures));
+    const QString failure = QStringLiteral("Could not delete %1: %2").arg(countText(failures.size(), QStringLiteral("item"), QStringLiteral("items")), listedPaths(failures));
     qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete directory %1: %2").arg(directory, failure);
     throw AppException(failure);
 }

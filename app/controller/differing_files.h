@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <functional>
 
@@ -9,6 +10,6 @@
 // them (and write the rest), or write nothing.
 enum class DifferingFiles { replace, keep, cancel };
 
-// Asked once per folder, with the number of such files, when there are any,
-// before anything is written into the local folder.
-using DifferingFilesQuestion = std::function<QCoro::Task<DifferingFiles>(int count)>;
+// Asked once per folder, with those files by their paths below the local
+// folder, when there are any, before anything is written into it.
+using DifferingFilesQuestion = std::function<QCoro::Task<DifferingFiles>(QStringList files)>;

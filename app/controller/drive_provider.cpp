@@ -6,6 +6,7 @@
 #include "controller/drive_logging.h"
 #include "controller/file_names.h"
 #include "controller/record_folder_operations.h"
+#include "controller/scratch_folder.h"
 #include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_quota.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -85,6 +87,11 @@ DriveProvider::DriveProvider(Services services, QObject *parent)
     , m_fileOperations(m_storage, m_database, *m_cloudTree, m_guard)
     , m_spreadsheets(m_storage, m_guard)
 {
+    // What transfers of a run that ended abruptly left in the cache goes,
+    // away from the UI thread.
+    const QString cacheDir = services.cacheDir;
+    auto removeStale = [cacheDir] { ScratchFolder::removeStale(cacheDir); };
+    (void)QtConcurrent::run(removeStale);
 }
 
 DriveProvider::~DriveProvider() = default;

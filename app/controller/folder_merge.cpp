@@ -9,7 +9,12 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +40,27 @@ void checkFolderPlace(const fs::path &path)
 {
     if (!isMissing(path) && !QFileInfo(text(path)).isDir())
         inTheWay(path);
+}
+
+// Creates a folder of the tree, whose place may have been taken since the
+// comparison.
+void makeFolder(const fs::path &path)
+{
+    checkFolderPlace(path);
+    DeviceTree::_ensureDir(text(path));
+}
+
+// What a local name stands for on the disk: on one that ignores letter case
+// "a.pdf" and "A.pdf" are one file. The name itself, not where a link at it
+// leads.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+std::optional<FileIdentity> identityOf(const fs::path &path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity(status.st_dev, status.st_ino);
 }
 
 } // namespace
@@ -66,29 +92,60 @@ FolderMerge FolderMerge::compare(const QString &source, const QString &destinati
     const QString failure = walker.walk(localPath(source), sort);
     if (!failure.isEmpty())
         throw AppException(failure);
+    // Written, and asked about, in an order that does not depend on the disk.
+    merge.m_newFiles.sort();
+    merge.m_differing.sort();
     return merge;
 }
 
-void FolderMerge::write(bool replaceDiffering) const
+QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
 {
-    DeviceTree::_ensureDir(m_destination);
+    using Existing = LocalFileCopy::Existing;
     const fs::path from = localPath(m_source);
     const fs::path to = localPath(m_destination);
+    makeFolder(to);
     for (const QString &folder : m_folders)
-        DeviceTree::_ensureDir(text(to / localPath(folder)));
-    QStringList files = m_newFiles;
-    if (replaceDiffering)
-        files += m_differing;
-    for (const QString &file : files) {
+        makeFolder(to / localPath(folder));
+    // The files this merge put in place, by what their names stand for.
+    std::map<FileIdentity, QString> written;
+    QList<Unwritten> unwritten;
+    const auto place = [&](const QString &file, Existing existing) {
         const QString source = text(from / localPath(file));
-        const fs::path place = to / localPath(file);
+        const fs::path destination = to / localPath(file);
+        if (const std::optional<FileIdentity> identity = identityOf(destination)) {
+            const auto earlier = written.find(*identity);
+            if (earlier != written.end()) {
+                unwritten.append({file, QStringLiteral("the disk takes that name for \"%1\" of the same download, "
+                                                       "which stays as written")
+                                            .arg(earlier->second)});
+                return;
+            }
+        }
         // A link in the file's place is replaced, never written through.
         std::error_code error;
-        if (fs::is_symlink(fs::symlink_status(place, error)))
-            fs::remove(place, error);
-        if (m_sourceFiles == SourceFiles::moved)
-            LocalFileCopy::moveInto(source, text(place));
-        else
-            LocalFileCopy::copy(source, text(place));
+        if (existing == Existing::replace && fs::is_symlink(fs::symlink_status(destination, error)))
+            fs::remove(destination, error);
+        try {
+            if (m_sourceFiles == SourceFiles::moved) {
+                LocalFileCopy::moveInto(source, text(destination), existing);
+            } else {
+                LocalFileCopy::Watch watch;
+                watch.existing = existing;
+                LocalFileCopy::copy(source, text(destination), watch);
+            }
+        } catch (const LocalFileCopy::NameTaken &) {
+            unwritten.append({file, QStringLiteral("a file of that name was made there meanwhile and stays as it is")});
+            return;
+        }
+        if (const std::optional<FileIdentity> identity = identityOf(destination))
+            written.emplace(*identity, file);
+    };
+    // Where nothing was, nothing is replaced; only the files asked about are.
+    for (const QString &file : m_newFiles)
+        place(file, Existing::keep);
+    if (replaceDiffering) {
+        for (const QString &file : m_differing)
+            place(file, Existing::replace);
     }
+    return unwritten;
 }

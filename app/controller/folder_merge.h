@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,30 +10,42 @@
 // it holds with other bytes (the user's own changes, say), and refuses an
 // entry of the local folder that stands where the tree has an item of the
 // other kind; writing then creates the folders and writes the new files
-// and, when asked, the differing ones, each through a temporary file
-// renamed into place. Nothing is written before write(). Every call blocks:
-// run it on a worker.
+// and, when asked, the differing ones, as LocalFileCopy places files: a new
+// file never replaces one made meanwhile, a replaced file keeps its
+// permissions and gives way only to bytes on the disk. Nothing is written
+// before write(). Every call blocks: run it on a worker.
 class FolderMerge {
 public:
     // What becomes of the tree's files as they are written.
     enum class SourceFiles { copied, moved };
+    // A file of the tree that was not written, by its path below the
+    // destination, and why.
+    struct Unwritten {
+        QString file;
+        QString reason;
+    };
 
     // Throws AppException when the tree cannot be read or something is in
     // the way.
     static FolderMerge compare(const QString &source, const QString &destination, SourceFiles sourceFiles);
 
-    // Files the local folder holds with other bytes, by their path below it.
+    // Files the local folder holds with other bytes, by their path below it,
+    // in order.
     const QStringList &differing() const { return m_differing; }
 
-    // Throws AppException naming the file it could not write; what was
-    // written before stays, whole.
-    void write(bool replaceDiffering) const;
+    // Returns the files it left as they were: a name that a new file took
+    // after the comparison, and one that the disk gives to a file this
+    // merge wrote already (names that differ only in letter case, on a disk
+    // that ignores it). Throws AppException naming the file it could not
+    // write; what was written before stays, whole.
+    QList<Unwritten> write(bool replaceDiffering) const;
 
 private:
     QString m_source;
     QString m_destination;
     SourceFiles m_sourceFiles = SourceFiles::copied;
-    // Paths below the source, each folder before what it holds.
+    // Paths below the source, each folder before what it holds; the files
+    // in order.
     QStringList m_folders;
     QStringList m_newFiles;
     QStringList m_differing;

@@ -50,6 +50,41 @@ private:
     int m_fd;
 };
 
+// Renames `from` to `to` while nothing holds that name; false with errno
+// set (EEXIST when something does).
+bool renameWithoutReplacing(const char *from, const char *to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system that cannot refuse to replace: check, then rename.
+    struct stat taken {};
+    if (::lstat(to, &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from, to) == 0;
+}
+
+// Renames the file `from` over `to`, whose permissions it takes, once its
+// bytes are on the disk. False with errno set.
+bool renameOver(const char *from, const char *to)
+{
+    const Descriptor file(::open(from, O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return false;
+    struct stat replaced {};
+    if (::stat(to, &replaced) == 0 && S_ISREG(replaced.st_mode))
+        (void)::fchmod(file.get(), replaced.st_mode & 07777);
+    return ::fsync(file.get()) == 0 && ::rename(from, to) == 0;
+}
+
+QString nameTakenText(const QString &destination)
+{
+    return QStringLiteral("Cannot write %1: a file of that name is there already").arg(destination);
+}
+
 // Whether a file without a name can be given one: through its entry under
 // /proc/self/fd, which needs no privilege.
 bool canNameUnnamedFiles()
@@ -110,15 +145,17 @@ public:
     // Once the bytes are complete: closes a named file, so a failing write
     // shows before it replaces anything. False with errno set.
     bool finish() { return m_path.empty() || close() == 0; }
-    // Then gives the file its name and closes it. False with errno set.
-    bool publish(const fs::path &destination)
+    // Then gives the file its name and closes it; a file that took the
+    // name meanwhile is replaced only when `mayReplace`. False with errno
+    // set (EEXIST for a name kept).
+    bool publish(const fs::path &destination, bool mayReplace)
     {
         if (m_inPlace) {
             m_published = true;
             return true;
         }
         if (m_path.empty()) {
-            if (!linkUnnamed(destination))
+            if (!linkUnnamed(destination, mayReplace))
                 return false;
             if (m_published) {
                 // Linked: the name keeps the bytes only if the file closes well.
@@ -132,7 +169,8 @@ public:
             if (close() != 0)
                 return false;
         }
-        m_published = ::rename(m_path.c_str(), destination.c_str()) == 0;
+        m_published = mayReplace ? ::rename(m_path.c_str(), destination.c_str()) == 0
+                                 : renameWithoutReplacing(m_path.c_str(), destination.c_str());
         return m_published;
     }
 
@@ -144,15 +182,16 @@ private:
         return result;
     }
     // Links the unnamed file to `destination`; when a file took that name
-    // meanwhile, to a hidden name instead, so it is replaced like any other.
-    bool linkUnnamed(const fs::path &destination)
+    // meanwhile and may be replaced, to a hidden name instead, so it is
+    // replaced like any other.
+    bool linkUnnamed(const fs::path &destination, bool mayReplace)
     {
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_published = true;
             return true;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST || !mayReplace)
             return false;
         for (int attempt = 0; attempt < 16; ++attempt) {
             const fs::path hidden = LocalFileCopy::hiddenPath(m_folder);
@@ -257,8 +296,11 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     }
 
     // In a staging folder nothing is there to replace.
+    const bool mayReplace = watch.existing == Existing::replace;
     struct stat destinationStat {};
-    const bool replacing = !watch.inStagingFolder && ::stat(destination.c_str(), &destinationStat) == 0;
+    if (!mayReplace && !watch.inStagingFolder && ::lstat(destination.c_str(), &destinationStat) == 0)
+        throw NameTaken(nameTakenText(destinationText));
+    const bool replacing = mayReplace && !watch.inStagingFolder && ::stat(destination.c_str(), &destinationStat) == 0;
     if (replacing && sameFile(sourceStat, destinationStat))
         return;
 
@@ -299,8 +341,10 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
         const int error = errno;
         throw AppException(failure(QStringLiteral("Cannot write ") + destinationText, error));
     }
-    if (!pending.publish(destination)) {
+    if (!pending.publish(destination, mayReplace)) {
         const int error = errno;
+        if (!mayReplace && error == EEXIST)
+            throw NameTaken(nameTakenText(destinationText));
         throw AppException(failure(QStringLiteral("Cannot replace ") + destinationText, error));
     }
 }
@@ -311,12 +355,22 @@ fs::path LocalFileCopy::hiddenPath(const fs::path &folder)
     return folder / (".vandro-copy-" + QString::number(tag, 16).toStdString() + ".part");
 }
 
-void LocalFileCopy::moveInto(const QString &source, const QString &destination)
+void LocalFileCopy::moveInto(const QString &source, const QString &destination, Existing existing)
 {
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0)
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(destination);
+    bool moved = renameWithoutReplacing(from.constData(), to.constData());
+    if (!moved && errno == EEXIST) {
+        if (existing == Existing::keep)
+            throw NameTaken(nameTakenText(destination));
+        moved = renameOver(from.constData(), to.constData());
+    }
+    if (moved)
         return;
     if (errno != EXDEV)
         throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, QString::fromLocal8Bit(std::strerror(errno))));
-    copy(source, destination);
+    Watch watch;
+    watch.existing = existing;
+    copy(source, destination, watch);
     QFile::remove(source);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/app_exception.h"
+
 #include <QString>
 
 #include <atomic>
@@ -29,6 +31,17 @@ public:
     using BeforeRead = std::function<QString(const QString &source, qint64 offset)>;
     // Receives the bytes written so far, after each chunk.
     using Progress = std::function<void(qint64 written)>;
+    // What becomes of a file that holds the destination's name, also one
+    // made there while the copy runs.
+    enum class Existing {
+        replace, // it gives way, keeping its permissions, once the new bytes are on the disk
+        keep,    // it stays as it is, and the call throws NameTaken
+    };
+    // The destination's name was taken and Existing::keep kept it.
+    class NameTaken : public AppException {
+    public:
+        using AppException::AppException;
+    };
     // What may watch a copy; every part may be left at its default.
     struct Watch {
         BeforeRead beforeRead;
@@ -41,6 +54,7 @@ public:
         // the file is then written under its own name, which must be free,
         // and removed again when the copy fails.
         bool inStagingFolder = false;
+        Existing existing = Existing::replace;
     };
 
     // Copies `source` to `destination`, replacing a file there; the
@@ -48,9 +62,11 @@ public:
     // same file (device and inode). Throws AppException.
     static void copy(const QString &source, const QString &destination);
     static void copy(const QString &source, const QString &destination, const Watch &watch);
-    // Moves `source` to `destination`, replacing a file there: one rename,
-    // or a copy and the source's removal across file systems.
-    static void moveInto(const QString &source, const QString &destination);
+    // Moves `source` to `destination`: one rename, or a copy and the
+    // source's removal across file systems. A file there is dealt with as
+    // `existing` says; one that is replaced keeps its permissions and gives
+    // way only to bytes on the disk.
+    static void moveInto(const QString &source, const QString &destination, Existing existing = Existing::replace);
     // A hidden name in `folder` for a copy while it is not complete, made
     // anew for every call.
     static std::filesystem::path hiddenPath(const std::filesystem::path &folder);

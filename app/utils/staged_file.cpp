@@ -11,8 +11,7 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,22 +36,19 @@ bool syncFolder(const QString &folder)
     return synced;
 }
 
-// Whether a file's own sync also commits a new name it was given, as on the
-// journalling file systems whose journal commits every earlier change of
-// the file's metadata, the rename included. Elsewhere the folder is synced too.
-bool fileSyncCommitsItsName(const QString &folder)
+// Takes `name` back from the file `placed`, never from a file put there
+// since: whatever holds the name moves aside to `aside` in one step, and
+// goes back unless it is `placed` (should the name be taken once more
+// meanwhile, it stays beside it: still there, not lost).
+void giveUpName(const QByteArray &name, const QByteArray &aside, const struct stat &placed)
 {
-    struct statfs system {};
-    if (::statfs(QFile::encodeName(folder).constData(), &system) != 0)
-        return false;
-    switch (system.f_type) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE) != 0)
+        return;
+    struct stat moved {};
+    if (::lstat(aside.constData(), &moved) == 0 && moved.st_dev == placed.st_dev && moved.st_ino == placed.st_ino)
+        ::unlink(aside.constData());
+    else
+        ::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE);
 }
 
 } // namespace
@@ -99,47 +95,39 @@ void StagedFile::write(const char *data, qint64 size)
 
 void StagedFile::commit(bool durable)
 {
-    const QString folder = QFileInfo(m_destination).path();
-    if (durable && placeNewFileDurably(folder))
+    const QByteArray temporary = QFile::encodeName(m_temporary);
+    const QByteArray destination = QFile::encodeName(m_destination);
+    // The bytes are on the disk before they take the name, so a sync that
+    // fails leaves the name as it was (the destructor takes the file away).
+    struct stat staged {};
+    if (durable && (::fsync(m_fd) != 0 || ::fstat(m_fd, &staged) != 0))
+        throw cannotWrite(m_destination, systemError());
+    auto discarded = [&] {
+        const QString error = systemError();
+        ::unlink(temporary.constData());
+        return cannotWrite(m_destination, error);
+    };
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        throw discarded();
+    // A durable file takes a free name without replacing, so a failure
+    // after the rename knows whether the name was anyone's before.
+    const bool tookFreeName = durable
+        && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0;
+    // Otherwise the name is taken, or the file system cannot tell.
+    if (durable && !tookFreeName && errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+        throw discarded();
+    if (!tookFreeName && std::rename(temporary.constData(), destination.constData()) != 0)
+        throw discarded();
+    if (!durable || syncFolder(QFileInfo(m_destination).path()))
         return;
-    if (durable && ::fdatasync(m_fd) != 0)
-        throw cannotWrite(m_destination, systemError());
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        const QString error = systemError();
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        throw cannotWrite(m_destination, error);
-    }
-    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_destination).constData()) != 0) {
-        const QString error = systemError();
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        throw cannotWrite(m_destination, error);
-    }
-    if (durable && !syncFolder(folder))
-        throw cannotWrite(m_destination, systemError());
-}
-
-bool StagedFile::placeNewFileDurably(const QString &folder)
-{
-    // Nothing is at the destination to lose, so the file takes its name
-    // first and one sync then brings its bytes and its name to the disk.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(m_temporary).constData(), AT_FDCWD,
-                    QFile::encodeName(m_destination).constData(), RENAME_NOREPLACE)
-        != 0) {
-        if (errno == EEXIST || errno == EINVAL || errno == ENOSYS)
-            return false;
-        throw cannotWrite(m_destination, systemError());
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    const bool synced = ::fsync(fd) == 0;
-    const QString error = synced ? QString() : systemError();
-    if (::close(fd) != 0 && synced)
-        throw cannotWrite(m_destination, systemError());
-    if (!synced)
-        throw cannotWrite(m_destination, error);
-    if (!fileSyncCommitsItsName(folder) && !syncFolder(folder))
-        throw cannotWrite(m_destination, systemError());
-    return true;
+    const QString error = systemError();
+    // Whether the name reached the disk is not known, and the commit fails:
+    // a name nobody held is given up again, so nothing the failure disowns
+    // stands under it. A name that may have been another file's stays with
+    // the new file, whose bytes are on the disk: that file is gone already.
+    if (tookFreeName)
+        giveUpName(destination, temporary, staged);
+    throw cannotWrite(m_destination, error);
 }

@@ -24,18 +24,15 @@ public:
     void write(const char *data, qint64 size);
     // Renames the file into place. `durable` also brings the bytes and the
     // folder entry to the disk (a copy whose source is about to be deleted,
-    // a document saved for good): an earlier file of that name is replaced
-    // only once the new bytes are on the disk; a new file is synced once,
-    // after its rename.
-    // Throws AppException: before the rename the destination is untouched;
-    // a failed flush after it leaves the file in place.
+    // a document saved for good): the bytes are synced before the file
+    // takes the name, the folder after.
+    // Throws AppException: before the rename the destination is untouched
+    // (a failed sync of the bytes included); when the folder's sync fails,
+    // a name that was free is free again, and a file that replaced a
+    // namesake stays in place.
     void commit(bool durable);
 
 private:
-    // Renames a file that has no namesake into place and syncs it; false
-    // when the destination is taken, or the file system cannot tell.
-    bool placeNewFileDurably(const QString &folder);
-
     QString m_destination;
     QString m_temporary;
     int m_fd = -1;

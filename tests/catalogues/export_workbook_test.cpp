@@ -2,6 +2,7 @@
 #include "catalogues/workbook_reader.h"
 #include "support/log_capture.h"
 #include "support/qstring_printer.h"
+#include "support/sync_faults.h"
 
 #include "services/export/category_export_rows.h"
 #include "services/export/category_workbook.h"
@@ -17,6 +18,16 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+extern "C" int fsync(int fd)
+{
+    return SyncFaults::fsync(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return SyncFaults::fdatasync(fd);
+}
 
 namespace {
 
@@ -234,6 +245,29 @@ TEST_F(WorkbookTest, IsSavedWithTheModeOfANewFile)
     }
 }
 
+// A workbook that cannot reach the disk is not exported: the export fails
+// with the reason, and no workbook, whole or not, is left to pass for one.
+TEST_F(WorkbookTest, ASyncThatFailsLeavesNoWorkbook)
+{
+    const struct {
+        const char *name;
+        SyncFaults::Kinds failing;
+    } cases[] = {{"the workbook's sync fails", SyncFaults::files}, {"the folder's sync fails", SyncFaults::folders}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SyncFaults faults(c.failing);
+        try {
+            save(QStringLiteral("Cardio"), {patient("Anna", entries({{1, "a"}}))});
+            ADD_FAILURE() << "the export said it succeeded";
+        } catch (const AppException &failure) {
+            EXPECT_TRUE(failure.message().endsWith(QStringLiteral("Cardio.xlsx: Input/output error")))
+                << failure.message().toStdString();
+        }
+        EXPECT_GE(faults.failed(), 1);
+        EXPECT_EQ(filesIn(folder()), QStringList());
+    }
+}
+
 TEST_F(WorkbookTest, AFolderInTheTargetsPlaceFailsAndStays)
 {
     ASSERT_TRUE(QDir().mkpath(QDir(folder()).filePath(QStringLiteral("Cardio.xlsx"))));
@@ -298,6 +332,27 @@ TEST_F(ImportData, APressSavesTheWorkbookOnceAndSaysSo)
     EXPECT_EQ(cell(book, "G3").at("value"), "B-");
     EXPECT_EQ(cell(book, "H3").at("value"), 7);
     EXPECT_EQ(restCalls("list-patient-of-category/"), 1);
+}
+
+TEST_F(ImportData, AWorkbookThatCannotReachTheDiskIsReportedAndNotLeft)
+{
+    CategoryData category;
+    category.id = categoryId = rest.addCategory(doctorId, "Lab results");
+    category.title = QStringLiteral("Lab results");
+    addPatient("Anna", entries({{12, "A+"}}));
+    auto *page = showPage(new DesktopManageFields(category));
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->hasPatients(); }, 10000));
+    QSignalSpy finished(page, &DesktopManageFields::exportFinished);
+    const SyncFaults faults(SyncFaults::folders);
+
+    page->importButton()->click();
+
+    ASSERT_TRUE(finished.wait(20000));
+    const QStringList toasts = toastTexts();
+    ASSERT_EQ(toasts.size(), 1) << toasts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(toasts.first().startsWith(QStringLiteral("Error: "))) << toasts.first().toStdString();
+    EXPECT_TRUE(toasts.first().endsWith(QStringLiteral("Lab results.xlsx: Input/output error"))) << toasts.first().toStdString();
+    EXPECT_EQ(filesIn(downloads()), QStringList());
 }
 
 TEST_F(ImportData, APressThatCannotExportSaysWhy)

@@ -1,6 +1,7 @@
 #include "copyjobs/copy_jobs_fixture.h"
 #include "controller/local_file_copy.h"
 #include "controller/tasks/progress_pacer.h"
+#include "support/syncs_before_replacing.h"
 #include "utils/app_exception.h"
 
 #include <QDir>
@@ -17,56 +18,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// While it lives, the files that any fsync of the process put on the disk
-// before they held `destination`'s name.
-class SyncsBeforeReplacing {
-public:
-    explicit SyncsBeforeReplacing(const QString &destination)
-        : m_destination(QFile::encodeName(destination))
-    {
-        const std::lock_guard lock(mutex);
-        active = this;
-    }
-    ~SyncsBeforeReplacing()
-    {
-        const std::lock_guard lock(mutex);
-        active = nullptr;
-    }
-    SyncsBeforeReplacing(const SyncsBeforeReplacing &) = delete;
-    SyncsBeforeReplacing &operator=(const SyncsBeforeReplacing &) = delete;
-
-    // The file that holds the name now was synced before it took it.
-    bool includesTheDestination() const
-    {
-        struct stat now {};
-        const std::lock_guard lock(mutex);
-        return ::stat(m_destination.constData(), &now) == 0 && m_synced.count({now.st_dev, now.st_ino}) == 1;
-    }
-
-    static void synced(int fd)
-    {
-        struct stat file {};
-        const std::lock_guard lock(mutex);
-        if (!active || ::fstat(fd, &file) != 0)
-            return;
-        struct stat holder {};
-        const bool holdsTheName = ::stat(active->m_destination.constData(), &holder) == 0
-            && holder.st_dev == file.st_dev && holder.st_ino == file.st_ino;
-        if (!holdsTheName)
-            active->m_synced.insert({file.st_dev, file.st_ino});
-    }
-
-private:
-    static inline std::mutex mutex;
-    static inline SyncsBeforeReplacing *active = nullptr;
-    const QByteArray m_destination;
-    std::set<std::pair<dev_t, ino_t>> m_synced;
-};
-
-} // namespace
 
 // Takes the place of the C library's fsync for the whole test program, which
 // only watches the calls.
@@ -259,6 +210,74 @@ TEST_P(LocalFileCopyReplacing, SyncsTheCopyBeforeItTakesTheName)
 INSTANTIATE_TEST_SUITE_P(CopyJobs, LocalFileCopyReplacing,
                          ::testing::Values(ReplacedCase{"AnOldFile", false}, ReplacedCase{"AFileMadeMeanwhile", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A move over a document is a rename, as fast as one, and still as careful
+// as a copy: the old file gives way only to bytes on the disk, and its
+// permissions stay.
+TEST_F(Fixture, AMoveOverAFileSyncsFirstAndKeepsItsPermissions)
+{
+    const QByteArray bytes = randomBytes(3 * small);
+    const QString source = write("in/scan.bin", bytes);
+    const QString destination = write("out/scan.bin", "old scan");
+    ASSERT_EQ(::chmod(QFile::encodeName(destination).constData(), 0640), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(source).constData(), &before), 0);
+    const SyncsBeforeReplacing syncs(destination);
+
+    LocalFileCopy::moveInto(source, destination);
+
+    EXPECT_EQ(read(destination), bytes);
+    EXPECT_TRUE(syncs.includesTheDestination());
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(destination).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+    EXPECT_FALSE(QFile::exists(source));
+}
+
+// Where the caller found no file, none is replaced: a file that holds the
+// name, also one made while the copy runs, stays as it is, and the call
+// says so.
+TEST_F(Fixture, KeepingAFileThatHoldsTheNameLeavesItAsItIs)
+{
+    using Existing = LocalFileCopy::Existing;
+    const struct {
+        const char *label;
+        bool move;
+        bool madeMeanwhile;
+    } cases[] = {
+        {"copy over a file there", false, false},
+        {"copy over a file made meanwhile", false, true},
+        {"move over a file there", true, false},
+    };
+    const QByteArray bytes = randomBytes(3 * small);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        const QString source = write("in/scan.bin", bytes);
+        const QString destination = path("out/scan.bin");
+        QFile::remove(destination);
+        makeFolder("out");
+        if (!row.madeMeanwhile)
+            write("out/scan.bin", "mine");
+        LocalFileCopy::Watch watch;
+        watch.existing = Existing::keep;
+        watch.chunkSize = small;
+        watch.beforeRead = [&](const QString &, qint64 offset) {
+            if (row.madeMeanwhile && offset == small)
+                write("out/scan.bin", "mine");
+            return QString();
+        };
+
+        if (row.move)
+            EXPECT_THROW(LocalFileCopy::moveInto(source, destination, Existing::keep), LocalFileCopy::NameTaken);
+        else
+            EXPECT_THROW(LocalFileCopy::copy(source, destination, watch), LocalFileCopy::NameTaken);
+
+        EXPECT_EQ(read(destination), QByteArray("mine"));
+        EXPECT_EQ(read(source), bytes) << "the source stays too";
+        EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.bin"});
+    }
+}
 
 TEST(ProgressPacer, ShowsTheFirstFiguresAtOnceAndLaterOnesOnceAnInterval)
 {

@@ -85,7 +85,7 @@ TEST_F(ParallelTreeTest, AFailedRenameNamesTheSameFilesAsOneRequestAtATimeAndKee
 
     // The walk takes the last listed folder first.
     EXPECT_EQ(parallel, QStringLiteral("Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 2 "
-                                       "file(s): 42/Anna/Folder2/file1.pdf, 42/Anna/Folder0/file6.pdf"));
+                                       "files: 42/Anna/Folder2/file1.pdf, 42/Anna/Folder0/file6.pdf"));
     EXPECT_EQ(parallel, sequential);
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")), anna);
     EXPECT_TRUE(documents(StorageBackend::cloud, QStringLiteral("42/Bob/")).empty()) << "the partial copy is removed";
@@ -154,7 +154,7 @@ TEST_F(ParallelTreeTest, ACopyToALocalFolderNamesTheSameMissedFilesAsOneRequestA
 
     const auto [parallel, sequential] = bothWays([&] { return failureOf(drive->syncCloudTreeToDesktop(target.path())); });
 
-    EXPECT_EQ(parallel, QStringLiteral("Exception: Sync incomplete: 2 item(s) not copied: 42/Anna/Folder1/file3.pdf, "
+    EXPECT_EQ(parallel, QStringLiteral("Exception: Sync incomplete: 2 items not copied: 42/Anna/Folder1/file3.pdf, "
                                        "42/Anna/Folder2/file0.pdf"));
     EXPECT_EQ(parallel, sequential);
     int files = 0;

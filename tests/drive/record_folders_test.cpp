@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -204,7 +205,8 @@ TEST_P(BackendTest, ARenameThatCarriedEveryDocumentCompletesAndARetryRemovesWhat
     ASSERT_FALSE(first.leftovers.isEmpty());
     const QString oldFolder = backend() == StorageBackend::cloud ? QStringLiteral("42/Anna") : localPath(QStringLiteral("42/Anna"));
     EXPECT_TRUE(first.warning.startsWith(QStringLiteral("The folder was moved to ")));
-    EXPECT_TRUE(first.warning.contains(QStringLiteral(" old file(s) could not be removed from ") + oldFolder))
+    EXPECT_TRUE(first.warning.contains(
+        QRegularExpression(QStringLiteral(" old files? could not be removed from ") + QRegularExpression::escape(oldFolder))))
         << first.warning.toStdString();
     EXPECT_TRUE(first.warning.contains(first.leftovers.first()));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("vandro.drive: ") + first.warning));
@@ -488,17 +490,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloudFault{"ObjectCannotBeRead",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
                    "42/Anna/Scans/report.pdf"},
         CloudFault{"DownloadCutShort",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv"},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/data.csv"},
         CloudFault{"LargeObjectCutShort",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
                    "42/Anna/Scans/scan.tiff"},
         CloudFault{"SmallObjectCutWithoutLength",
                    {.method = "GET",
@@ -506,14 +508,14 @@ INSTANTIATE_TEST_SUITE_P(
                     .nth = 2,
                     .cutAfterBytes = 4,
                     .framing = FakeFault::Framing::untilClose},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/data.csv"},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/data.csv"},
         CloudFault{"LargeObjectCutWithoutLength",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096,
                     .framing = FakeFault::Framing::untilClose},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
                    "42/Anna/Scans/scan.tiff"},
         CloudFault{"LargeObjectCutMidChunk",
                    {.method = "GET",
@@ -521,10 +523,10 @@ INSTANTIATE_TEST_SUITE_P(
                     .nth = 2,
                     .cutAfterBytes = 4096,
                     .framing = FakeFault::Framing::chunked},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): "
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
                    "42/Anna/Scans/scan.tiff"},
         CloudFault{"MarkerUploadRefused", {.method = "POST", .nth = 1, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file(s): 42/Anna/.keep"},
+                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/.keep"},
         CloudFault{"SubFolderCannotBeListed",
                    {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
                    "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: "}),

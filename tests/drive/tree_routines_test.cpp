@@ -101,7 +101,7 @@ TEST_F(DeviceTreeTest, DeleteNamesWhatItCouldNotDelete)
         DeviceTree::_deleteFolderRecursiveDevice(path("tree"));
         ADD_FAILURE() << "reported success";
     } catch (const AppException &failure) {
-        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Could not delete 1 item(s): ") + path("tree/Scans/stuck.pdf")))
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Could not delete 1 item: ") + path("tree/Scans/stuck.pdf")))
             << failure.message().toStdString();
     }
     EXPECT_EQ(entriesUnder(path("tree")), (QStringList{"Scans", "Scans/stuck.pdf"}));
@@ -130,7 +130,7 @@ TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
         GTEST_SKIP() << "files cannot be made undeletable here";
 
     const QString failure = failureOf(drive->deletePatients(QStringLiteral("42/Anna")));
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Exception: Could not delete 1 item(s): ")
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Exception: Could not delete 1 item: ")
                                    + localPath(QStringLiteral("42/Anna/Scans/report.pdf"))))
         << failure.toStdString();
     EXPECT_FALSE(drive->isLoading());
@@ -205,7 +205,7 @@ TEST_F(CloudTreeTest, DeleteNamesWhatRemains)
 
     const QString failure = failureOf(tree._deleteFolderRecursiveCloud(QStringLiteral("42/Anna")));
 
-    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 file(s): 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 file: 42/Anna/Scans/report.pdf"));
     EXPECT_EQ(documents(StorageBackend::cloud).size(), 2u);
     EXPECT_TRUE(storage.contains("42/Anna/Scans/report.pdf"));
     EXPECT_TRUE(storage.contains("42/Annabel/.keep"));
@@ -222,7 +222,7 @@ TEST_F(DriveTest, DeletePatientsPassesOnWhatRemainsInTheCloud)
     storage.addFault(fault);
 
     EXPECT_EQ(failureOf(drive->deletePatients(QStringLiteral("42/Anna"))),
-              QStringLiteral("Exception: Could not delete 1 file(s): 42/Anna/data.csv"));
+              QStringLiteral("Exception: Could not delete 1 file: 42/Anna/data.csv"));
     EXPECT_TRUE(storage.contains("42/Anna/data.csv"));
     EXPECT_FALSE(drive->isLoading());
 }

@@ -2,6 +2,7 @@
 #include "firebase/storage_fixture.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -182,6 +183,103 @@ INSTANTIATE_TEST_SUITE_P(
                   {FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize}},
                   {"0"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The answer to the request that sends the rest of the file is lost; the
+// query after it tells whether the store made the object, which counts only
+// when it holds the whole file.
+struct LostAnswerCase {
+    const char *name;
+    FakeFault lost;                     // on the first upload request
+    bool queriesAnswerOk = false;       // a finished upload's query answers "OK"
+    uint64_t keptShortBy = 0;           // the store loses the end of the file
+    std::vector<std::string> exchanges; // after the start: upload commands, "metadata" for a read of it
+    const char *failure = nullptr;      // in the failure's text; null: the upload succeeds
+};
+
+void PrintTo(const LostAnswerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UploadAnswerLost : public StorageTableTest<LostAnswerCase> {};
+
+TEST_P(UploadAnswerLost, TakesTheObjectOnlyWhenTheStoreHoldsTheWholeFile)
+{
+    const LostAnswerCase &c = GetParam();
+    const QByteArray content = randomBytes(qsizetype(breakFileSize));
+    const QString local = tempPath(QStringLiteral("cut answer.bin"));
+    writeFile(local, content);
+    server.addFault(c.lost);
+    server.setFinishedQueriesAnswerOk(c.queriesAnswerOk);
+    server.setUploadsKeptShortBy(c.keptShortBy);
+    std::vector<std::pair<qint64, qint64>> progress;
+    auto record = [&](qint64 done, qint64 total) { progress.emplace_back(done, total); };
+    const QString path = QStringLiteral("42/A/cut answer.bin");
+
+    const std::exception_ptr failure = exceptionOf(
+        client->uploadFile(path, local, QStringLiteral("application/x-test"), StorageCustomMetadata(), record));
+
+    std::vector<std::string> exchanges;
+    for (const RecordedRequest &request : server.requests()) {
+        const std::string command = request.header("X-Goog-Upload-Command");
+        if (command != "start")
+            exchanges.push_back(request.method == "GET" ? "metadata" : command);
+    }
+    EXPECT_EQ(exchanges, c.exchanges);
+    const std::pair<qint64, qint64> whole{content.size(), content.size()};
+    if (c.failure) {
+        const AppException *refused = errorAs<AppException>(failure);
+        ASSERT_TRUE(refused) << failureText(failure).toStdString();
+        EXPECT_TRUE(refused->message().contains(QString::fromUtf8(c.failure))) << refused->message().toStdString();
+        EXPECT_TRUE(std::find(progress.begin(), progress.end(), whole) == progress.end());
+        return;
+    }
+    ASSERT_FALSE(failure) << failureText(failure).toStdString();
+    const auto object = server.object(path.toStdString());
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->bytes == content.toStdString());
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, UploadAnswerLost,
+    ::testing::Values(
+        LostAnswerCase{"final_with_the_object",
+                       FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize},
+                       false,
+                       0,
+                       {"upload, finalize", "query"}},
+        LostAnswerCase{"final_with_OK_and_the_size_received",
+                       FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize},
+                       true,
+                       0,
+                       {"upload, finalize", "query", "metadata"}},
+        LostAnswerCase{"final_with_OK_and_a_shorter_object",
+                       FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = breakFileSize},
+                       true,
+                       1000,
+                       {"upload, finalize", "query", "metadata"},
+                       "the cloud store kept 3145728 bytes, but the file has 3146728 bytes"},
+        LostAnswerCase{"active_at_a_partial_offset",
+                       FakeFault{.method = "POST", .nth = 2, .dropAfterBodyBytes = 1048583},
+                       true,
+                       0,
+                       {"upload, finalize", "query", "upload, finalize"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A file sent in one request is checked as a resumable upload is: the
+// object the store made holds every byte sent.
+TEST_F(StorageTest, UploadBytesFailsWhenTheStoreKeepsAnotherSize)
+{
+    server.setUploadsKeptShortBy(1);
+
+    const AppException failure = awaitFailure<AppException>(
+        client->uploadBytes(QStringLiteral("42/A/data.csv"), "a,b\n1,2\n", QString(), StorageCustomMetadata()));
+
+    EXPECT_TRUE(failure.message().contains(QStringLiteral("the cloud store kept 7 bytes, but the file has 8 bytes")))
+        << failure.message().toStdString();
+}
 
 TEST_F(StorageTest, UploadFileFailsAfterThreeBreaksInARowWithNothingMoreTaken)
 {

@@ -74,7 +74,7 @@ TEST_F(FolderStorageTest, ACloudFolderThatIsGoneFailsNamingIt)
     EXPECT_THAT(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(), QStringLiteral("Labs"),
                                                 notAsked()))
                     .toStdString(),
-                ::testing::HasSubstr("Labs was not copied whole: 1 item(s) missing"));
+                ::testing::HasSubstr("\"blood.pdf\" in \"Labs\": the storage server answered 500"));
 }
 
 // A folder download that cannot be whole writes nothing into the local
@@ -91,7 +91,7 @@ TEST_F(FolderStorageTest, ADownloadThatCannotBeWholeLeavesTheLocalFolderAsItWas)
         bool folderInWay; // the local Labs holds a folder named blood.pdf
         const char *failure;
     } cases[] = {
-        {"unreadable object", true, false, "Labs was not copied whole: 1 item(s) missing"},
+        {"unreadable object", true, false, "\"blood.pdf\" in \"Labs\": the storage server answered 500"},
         {"folder in the way", false, true, "blood.pdf: another item of that name is in the way"},
     };
     for (const auto &row : cases) {

@@ -33,8 +33,8 @@ QMap<QString, QByteArray> filesUnder(const QString &root)
 
 DifferingFilesQuestion notAsked()
 {
-    return [](int count) -> QCoro::Task<DifferingFiles> {
-        ADD_FAILURE() << "asked about " << count << " differing file(s)";
+    return [](QStringList files) -> QCoro::Task<DifferingFiles> {
+        ADD_FAILURE() << "asked about differing files: " << files.join(QStringLiteral(", ")).toStdString();
         co_return DifferingFiles::cancel;
     };
 }

@@ -646,6 +646,7 @@ TEST_P(DifferingLocalFiles, AreCountedAskedAboutOnceAndWrittenOnlyAsAnswered)
     auto *question = topScreenAs<DifferingFilesDialog>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->question(), QStringLiteral("2 files in \"X-rays\" differ from the download."));
+    EXPECT_EQ(question->fileLines(), QStringList({QStringLiteral("2024/notes.txt"), QStringLiteral("scan.pdf")}));
     EXPECT_EQ(question->replaceButton()->text(), QStringLiteral("Replace 2 files"));
     EXPECT_EQ(question->keepButton()->text(), QStringLiteral("Keep mine"));
     EXPECT_EQ(question->cancelButton()->text(), QStringLiteral("Cancel"));

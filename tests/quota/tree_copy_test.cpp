@@ -84,7 +84,7 @@ TEST_F(CloudTreeCopyTest, CutObjectIsReportedAndNeverLeavesAPartialFile)
     // Into an empty target: everything else arrives, the cut file does not.
     storage.addFault(cut);
     QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
-    EXPECT_TRUE(failure.contains(QStringLiteral("1 item(s) not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
     LocalTree expected = copied();
     expected.erase(QStringLiteral("Anna/Scans/report.pdf"));
     EXPECT_EQ(localTree(target), expected);
@@ -96,7 +96,7 @@ TEST_F(CloudTreeCopyTest, CutObjectIsReportedAndNeverLeavesAPartialFile)
     storage.putObject("42/Anna/Scans/report.pdf", "%PDF-1.7 a newer, longer report", "application/pdf");
     storage.addFault(cut);
     failure = failureOf(drive->syncCloudTreeToDesktop(target));
-    EXPECT_TRUE(failure.contains(QStringLiteral("1 item(s) not copied"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied"))) << failure.toStdString();
     EXPECT_EQ(localTree(target), copied());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CloudTreeCopyTest, ObjectCutWithoutALengthIsReportedAndNeverLeavesAPartia
 
         const QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
 
-        EXPECT_TRUE(failure.contains(QStringLiteral("1 item(s) not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
         // The earlier copy stays whole.
         EXPECT_EQ(localTree(target), copied());
     }
@@ -126,7 +126,7 @@ TEST_F(CloudTreeCopyTest, NamesThatWouldLeaveTheTargetAreReportedNotWritten)
     storage.putObject("42/Anna/..", "parent");
     storage.putObject("42/Anna/a\\b.pdf", "backslash");
     const QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
-    EXPECT_TRUE(failure.contains(QStringLiteral("3 item(s) not copied"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("3 items not copied"))) << failure.toStdString();
     EXPECT_EQ(localTree(target), copied());
     EXPECT_EQ(localTree(scratch.path()).count(QStringLiteral("export/escape.txt")), 0u);
 }

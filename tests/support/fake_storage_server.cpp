@@ -183,6 +183,18 @@ void FakeStorageServer::setTokenValidator(std::function<bool(const std::string &
     m_tokenValidator = std::move(validator);
 }
 
+void FakeStorageServer::setUploadsKeptShortBy(uint64_t bytes)
+{
+    std::lock_guard lock(dataMutex());
+    m_uploadsKeptShortBy = bytes;
+}
+
+void FakeStorageServer::setFinishedQueriesAnswerOk(bool plainOk)
+{
+    std::lock_guard lock(dataMutex());
+    m_finishedQueriesAnswerOk = plainOk;
+}
+
 void FakeStorageServer::putObject(const std::string &path, std::string bytes, std::string contentType, Metadata metadata)
 {
     Object object;
@@ -257,6 +269,18 @@ size_t FakeStorageServer::openUploads() const
 {
     std::lock_guard lock(dataMutex());
     return m_uploads.size();
+}
+
+void FakeStorageServer::storeUpload(const std::string &path, Object object)
+{
+    if (m_uploadsKeptShortBy > 0) {
+        object.size -= std::min(object.size, m_uploadsKeptShortBy);
+        if (!object.synthetic) {
+            object.bytes.resize(object.size);
+            object.md5Hash = md5Base64(object.bytes);
+        }
+    }
+    store(path, std::move(object));
 }
 
 void FakeStorageServer::store(const std::string &path, Object object)
@@ -507,7 +531,7 @@ void FakeStorageServer::handleUpload(const httplib::Request &request, httplib::R
     object.bytes = body;
     object.contentType = request.has_header("Content-Type") ? request.get_header_value("Content-Type")
                                                             : "application/octet-stream";
-    store(name, std::move(object));
+    storeUpload(name, std::move(object));
     setJson(response, resource(name, m_objects.at(name)).dump());
 }
 
@@ -525,7 +549,7 @@ void FakeStorageServer::handleDiscardedMedia(const httplib::Request &request, ht
         return error(response, 400, "Missing object name.");
     object.contentType = request.has_header("Content-Type") ? request.get_header_value("Content-Type")
                                                             : "application/octet-stream";
-    store(name, std::move(object));
+    storeUpload(name, std::move(object));
     setJson(response, resource(name, m_objects.at(name)).dump());
 }
 
@@ -551,7 +575,7 @@ void FakeStorageServer::handleMultipart(const httplib::Request &request, httplib
     if (object.contentType.empty())
         object.contentType = media.contentType.empty() ? "application/octet-stream" : media.contentType;
     object.metadata = metadataFrom(metadata.value("metadata", nlohmann::ordered_json()));
-    store(name, std::move(object));
+    storeUpload(name, std::move(object));
     setJson(response, resource(name, m_objects.at(name)).dump());
 }
 
@@ -596,10 +620,13 @@ void FakeStorageServer::handleResumableChunk(const httplib::Request &request, ht
         readAll(reader);
         // A finished upload still tells what it made.
         const auto finished = m_finishedUploads.find(id);
-        const auto made = finished == m_finishedUploads.end() ? m_objects.end() : m_objects.find(finished->second);
+        const auto made = finished == m_finishedUploads.end() ? m_objects.end() : m_objects.find(finished->second.name);
         if (made == m_objects.end() || !hasWord(commaList(request.get_header_value("X-Goog-Upload-Command")), "query"))
             return error(response, 404, "Not Found.");
         response.set_header("X-Goog-Upload-Status", "final");
+        response.set_header("X-Goog-Upload-Size-Received", std::to_string(finished->second.received));
+        if (m_finishedQueriesAnswerOk)
+            return response.set_content("OK", "text/plain");
         return setJson(response, resource(made->first, made->second).dump());
     }
     Upload &upload = found->second;
@@ -662,8 +689,8 @@ void FakeStorageServer::handleResumableChunk(const httplib::Request &request, ht
     object.metadata = std::move(upload.metadata);
     const std::string name = upload.name;
     m_uploads.erase(found);
-    m_finishedUploads[id] = name;
-    store(name, std::move(object));
+    m_finishedUploads[id] = FinishedUpload{name, object.size};
+    storeUpload(name, std::move(object));
     response.set_header("X-Goog-Upload-Status", "final");
     setJson(response, resource(name, m_objects.at(name)).dump());
 }

@@ -57,6 +57,15 @@ public:
     // that arrived (no checksum), so a huge upload costs the fake nothing.
     void setDiscardUploads(bool discard) { m_discardUploads = discard; }
 
+    // Faults of the store itself. Uploads from now on make objects `bytes`
+    // shorter than what arrived (never below empty), as a store that lost
+    // the end of an upload would; the upload headers still count what arrived.
+    void setUploadsKeptShortBy(uint64_t bytes);
+    // A query about a finished resumable upload answers "final" with the
+    // object's resource (the default) or, as some stores do, with "OK" as
+    // plain text; either way with the size received.
+    void setFinishedQueriesAnswerOk(bool plainOk);
+
     void putObject(const std::string &path, std::string bytes, std::string contentType = "application/octet-stream",
                    Metadata metadata = Metadata());
     void addSyntheticObject(const std::string &path, uint64_t size,
@@ -99,6 +108,7 @@ private:
     std::optional<std::string> objectName(const httplib::Request &request) const;
     bool authorised(const httplib::Request &request, const Object *object) const;
     void store(const std::string &path, Object object);
+    void storeUpload(const std::string &path, Object object);
     nlohmann::ordered_json resource(const std::string &path, const Object &object) const;
     static void error(httplib::Response &response, int code, const std::string &message);
 
@@ -107,9 +117,15 @@ private:
     std::function<bool(const std::string &)> m_tokenValidator;
     std::map<std::string, Object> m_objects;
     std::map<std::string, Upload> m_uploads;
-    // Finalised resumable uploads by id, with the object each made.
-    std::map<std::string, std::string> m_finishedUploads;
+    // Finalised resumable uploads by id: the object each made, and what arrived.
+    struct FinishedUpload {
+        std::string name;
+        uint64_t received = 0;
+    };
+    std::map<std::string, FinishedUpload> m_finishedUploads;
     bool m_discardUploads = false;
+    uint64_t m_uploadsKeptShortBy = 0;
+    bool m_finishedQueriesAnswerOk = false;
     // Issued page tokens and the entry each page starts at.
     std::map<std::string, std::string> m_pageTokens;
     int64_t m_nextGeneration = 1;

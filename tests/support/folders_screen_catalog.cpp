@@ -109,6 +109,26 @@ QWidget *seededFoldersPage(QWidget *parent)
     return pageOver(parent, scene);
 }
 
+// Files of X-rays besides its picture, which the doctor changed after an
+// earlier download as well.
+const char *const moreXrays[] = {
+    "2024/Knee MRI, lateral view with contrast, second reading by the radiologist.jpg",
+    "2024/knee-front.jpg",
+    "report.pdf",
+    "notes.txt",
+};
+
+QWidget *seededWithMoreXrays(QWidget *parent)
+{
+    auto *scene = new FolderScene;
+    seedFolders(*scene);
+    for (const char *file : moreXrays) {
+        DriveServices::writeFile(scene->services.localPath(scene->record() + QStringLiteral("/X-rays/") + QString::fromUtf8(file)),
+                                 "from the record");
+    }
+    return pageOver(parent, scene);
+}
+
 QWidget *emptyFoldersPage(QWidget *parent)
 {
     auto *scene = new FolderScene;
@@ -231,13 +251,14 @@ void askAboutAClash(QWidget *screen)
     (void)page->_downloadSelected();
 }
 
-// X-rays is downloaded again into a folder where its picture was changed:
-// Merge, and the question about the file that differs.
-void askAboutDifferingFiles(QWidget *screen)
+// X-rays is downloaded again into a folder where `changed` were changed:
+// Merge, and the question about the files that differ.
+void askAboutChangedFiles(QWidget *screen, const QStringList &changed)
 {
     DesktopPatientsDetailsFolder *page = foldersPageIn(screen);
     static QTemporaryDir target;
-    DriveServices::writeFile(QDir(target.path()).filePath(QStringLiteral("X-rays/chest.png")), "annotated");
+    for (const QString &file : changed)
+        DriveServices::writeFile(QDir(target.path()).filePath(QStringLiteral("X-rays/") + file), "annotated");
     if (auto *dialogs = dynamic_cast<FakeFileDialogs *>(&AppScope::current()->get<FileDialogs>()))
         dialogs->answer({target.path()});
     page->_toggleSelection(page->list()->folderModel()->folderAt(rowOf(page, QStringLiteral("X-rays"))).path);
@@ -247,6 +268,19 @@ void askAboutDifferingFiles(QWidget *screen)
     if (clash)
         clash->mergeButton()->click();
     (void)QTest::qWaitFor([&] { return screen->findChild<DifferingFilesDialog *>() != nullptr; }, 5000);
+}
+
+void askAboutDifferingFiles(QWidget *screen)
+{
+    askAboutChangedFiles(screen, {QStringLiteral("chest.png")});
+}
+
+void askAboutManyDifferingFiles(QWidget *screen)
+{
+    QStringList changed{QStringLiteral("chest.png")};
+    for (const char *file : moreXrays)
+        changed.append(QString::fromUtf8(file));
+    askAboutChangedFiles(screen, changed);
 }
 
 void showSnackBars(QWidget *screen)
@@ -284,5 +318,7 @@ QList<ScreenShot> folderScreens()
     shots.append({QStringLiteral("folders-download-clash"), foldersWindow, seededFoldersPage, askAboutAClash, 900});
     shots.append({QStringLiteral("folders-download-differing"), foldersWindow, seededFoldersPage, askAboutDifferingFiles,
                   900});
+    shots.append({QStringLiteral("folders-download-differing-many"), foldersWindow, seededWithMoreXrays,
+                  askAboutManyDifferingFiles, 900});
     return shots;
 }

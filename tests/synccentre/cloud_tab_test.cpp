@@ -163,7 +163,7 @@ TEST_P(CloudTabFailure, IsShownInRedAndNeverAsACompletedCopy)
         broken.pathPattern = objectPattern(objectPath("Anna/video.mp4").toStdString());
         broken.status = 500;
         storage.addFault(broken);
-        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: 1 item(s) not copied: %1")
+        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: 1 item not copied: %1")
                        .arg(objectPath("Anna/video.mp4"));
         break;
     }

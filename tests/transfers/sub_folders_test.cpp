@@ -258,7 +258,7 @@ TEST(CloudSubFolderTest, ARenameThatCarriedEveryDocumentMovesTheIndexRecord)
         folderDate, QStringLiteral("42/Anna/Scans"), QStringLiteral("#ff0000"), QStringLiteral("X-rays")));
 
     EXPECT_EQ(outcome.leftovers, QStringList{QStringLiteral("42/Anna/Scans/report.pdf")});
-    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to 42/Anna/X-rays, but 1 old file(s) could not be "
+    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to 42/Anna/X-rays, but 1 old file could not be "
                                               "removed from 42/Anna/Scans: 42/Anna/Scans/report.pdf"));
     EXPECT_EQ(fixture.bytesAt(StorageBackend::cloud, QStringLiteral("42/Anna/X-rays/report.pdf")), QByteArray("%PDF"));
     EXPECT_TRUE(fixture.database.value("folders/42_Anna_Scans").is_null());

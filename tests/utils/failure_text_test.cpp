@@ -73,6 +73,34 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "The storage server answered 403 for \"scan.pdf\"",
                  "POST http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: status 403"},
+        // The store's own upload addresses are form encoded: "+" is a space.
+        HttpCase{"StorageUploadAddressWithAFormEncodedSpace",
+                 [] {
+                     return HttpError(QStringLiteral("POST"),
+                                      url("http://127.0.0.1:9199/v0/b/vandro.appspot.com/o?name=42%2FAnna%2Fcut+answer.bin"
+                                          "&upload_id=s3cr3t&upload_protocol=resumable"),
+                                      QNetworkReply::RemoteHostClosedError);
+                 },
+                 "The request to the storage server for \"cut answer.bin\" failed: the server closed the connection",
+                 "POST http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: the server closed the connection"},
+        HttpCase{"StorageUploadAddressWithAPlusInTheName",
+                 [] {
+                     return HttpError(QStringLiteral("POST"),
+                                      url("http://127.0.0.1:9199/v0/b/vandro.appspot.com/o?name=42%2FAnna%2Fa%2Bb.bin"
+                                          "&upload_id=s3cr3t"),
+                                      500, nullptr);
+                 },
+                 "The storage server answered 500 for \"a+b.bin\"",
+                 "POST http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: status 500"},
+        HttpCase{"StorageUploadAddressWithAnEncodedSpace",
+                 [] {
+                     return HttpError(QStringLiteral("POST"),
+                                      url("http://127.0.0.1:9199/v0/b/vandro.appspot.com/o?name=42%2FAnna%2Fa%20b.bin"
+                                          "&upload_id=s3cr3t"),
+                                      500, nullptr);
+                 },
+                 "The storage server answered 500 for \"a b.bin\"",
+                 "POST http://127.0.0.1:9199/v0/b/vandro.appspot.com/o failed: status 500"},
         HttpCase{"StorageListingNamesItsFolder",
                  [] {
                      return HttpError(QStringLiteral("GET"),

@@ -1,4 +1,5 @@
 #include "support/qstring_printer.h"
+#include "support/sync_faults.h"
 #include "utils/app_exception.h"
 #include "utils/staged_file.h"
 
@@ -10,8 +11,20 @@
 
 #include <cerrno>
 
+#include <optional>
+
 #include <sys/inotify.h>
 #include <unistd.h>
+
+extern "C" int fsync(int fd)
+{
+    return SyncFaults::fsync(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    return SyncFaults::fdatasync(fd);
+}
 
 namespace {
 
@@ -152,6 +165,84 @@ TEST(StagedFileCommit, AFailedRenameKeepsTheNamesakeAndLeavesNoTemporaryFile)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("scan.pdf")});
     }
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A durable commit whose sync fails says so and leaves nothing the failure
+// disowns: a name that was free is free again, a namesake stays whole until
+// bytes on the disk replace it, and no temporary file is left.
+TEST(StagedFileCommit, ASyncThatFailsLeavesAFreeNameFree)
+{
+    const struct {
+        const char *name;
+        bool namesake;
+        SyncFaults::Kinds failing;
+        std::optional<QByteArray> left; // under the name afterwards
+    } cases[] = {
+        {"new, the file's sync fails", false, SyncFaults::files, std::nullopt},
+        {"new, the folder's sync fails", false, SyncFaults::folders, std::nullopt},
+        {"new, every sync fails", false, SyncFaults::filesAndFolders, std::nullopt},
+        {"over a namesake, the file's sync fails", true, SyncFaults::files, QByteArray("an earlier copy")},
+        // The namesake is gone once the synced bytes took its name.
+        {"over a namesake, the folder's sync fails", true, SyncFaults::folders, QByteArray("new scan")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
+        if (c.namesake) {
+            QFile earlier(destination);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("an earlier copy");
+        }
+        {
+            StagedFile staged(destination);
+            staged.write("new scan", 8);
+            const SyncFaults faults(c.failing);
+            try {
+                staged.commit(true);
+                ADD_FAILURE() << "the commit said it succeeded";
+            } catch (const AppException &failure) {
+                EXPECT_EQ(failure.message(), QStringLiteral("Cannot write %1: Input/output error").arg(destination));
+            }
+            EXPECT_GE(faults.failed(), 1);
+        }
+        EXPECT_EQ(entriesOf(folder.path()), c.left ? QStringList{QStringLiteral("scan.pdf")} : QStringList());
+        if (c.left) {
+            EXPECT_EQ(contentOf(destination), *c.left);
+        }
+    }
+}
+
+// Giving a name up never removes a file another program put under it
+// meanwhile.
+TEST(StagedFileCommit, GivesUpOnlyANameItStillHolds)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
+    const QString other = folder.filePath(QStringLiteral("other.pdf"));
+    auto replaceTheFile = [&] {
+        QFile file(other);
+        if (file.open(QIODevice::WriteOnly) && file.write("another program's scan") > 0) {
+            file.close();
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(destination).constData());
+        }
+    };
+    {
+        StagedFile staged(destination);
+        staged.write("new scan", 8);
+        const SyncFaults faults(SyncFaults::folders, replaceTheFile);
+        EXPECT_THROW(staged.commit(true), AppException);
+        EXPECT_EQ(faults.failed(), 1);
+    }
+    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("scan.pdf")});
+    EXPECT_EQ(contentOf(destination), QByteArray("another program's scan"));
 }
 
 } // namespace

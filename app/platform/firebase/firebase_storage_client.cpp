@@ -1,5 +1,6 @@
 #include "platform/firebase/firebase_storage_client.h"
 
+#include "model/json_parse.h"
 #include "platform/firebase/firebase_app_check.h"
 #include "platform/firebase/firebase_credentials.h"
 #include "platform/firebase/firebase_logging.h"
@@ -493,7 +494,25 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadBytes(QString pa
     QNetworkRequest request = co_await authorised(bucketUrl(QStringLiteral("name=") + encoded(path)));
     request.setRawHeader("X-Goog-Upload-Protocol", "multipart");
     request.setRawHeader("Content-Type", "multipart/related; boundary=" + boundary);
-    co_return co_await exchangeMetadata(request, "POST", body);
+    const FirebaseTransport::Reply reply = co_await m_transport->send(request, "POST", body);
+    co_return co_await finishedUpload(path, reply.body, data.size());
+}
+
+QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::finishedUpload(QString path, QByteArray finalAnswer,
+                                                                         qint64 total)
+{
+    // The answer that says an upload is final may carry no resource (a
+    // store that answers a query with "OK"): the object's own metadata
+    // then tells what the store made. Either way an object cut short or
+    // grown would pass for the whole document.
+    const nlohmann::ordered_json answer = parseJson(finalAnswer);
+    StorageObjectMetadata stored;
+    if (answer.is_object() && answer.contains("name"))
+        stored = StorageObjectMetadata::fromJson(answer);
+    else
+        stored = co_await getMetadata(path);
+    requireStoredSize(path, stored.size, total);
+    co_return stored;
 }
 
 QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString path, QString localFilePath,
@@ -520,18 +539,12 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
     if (!uploadUrl.isValid() || !m_transport->isSameOrigin(uploadUrl))
         throw AppException(QStringLiteral("The storage server gave an unexpected upload address for %1").arg(path));
 
-    auto made = [&](const FirebaseTransport::Reply &reply) {
-        StorageObjectMetadata stored = StorageObjectMetadata::fromJson(FirebaseTransport::json(reply, uploadUrl));
-        requireStoredSize(path, stored.size, total);
-        if (progress)
-            progress(total, total);
-        return stored;
-    };
     // The rest of the file goes in one request, read from disk while it is
     // sent. A connection that breaks before the answer is resumed from what
     // the store says it has taken.
     qint64 offset = 0;
     int breaksWithoutProgress = 0;
+    QByteArray finalAnswer;
     for (;;) {
         QNetworkRequest request = co_await authorised(uploadUrl);
         request.setRawHeader("X-Goog-Upload-Command", "upload, finalize");
@@ -544,7 +557,8 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
             const QByteArray status = reply.header("X-Goog-Upload-Status");
             if (!status.isEmpty() && status != "final")
                 throw AppException(QStringLiteral("The upload of %1 was not completed").arg(path));
-            co_return made(reply);
+            finalAnswer = reply.body;
+            break;
         } catch (const HttpError &failure) {
             if (failure.status() != 0)
                 throw;
@@ -562,8 +576,10 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
             std::rethrow_exception(broken);
         const QByteArray state = queried->header("X-Goog-Upload-Status");
         // Every byte arrived and the object was made before the answer was lost.
-        if (state == "final")
-            co_return made(*queried);
+        if (state == "final") {
+            finalAnswer = queried->body;
+            break;
+        }
         bool known = false;
         const qint64 received = queried->header("X-Goog-Upload-Size-Received").toLongLong(&known);
         if (state != "active" || !known || received < offset)
@@ -577,6 +593,10 @@ QCoro::Task<StorageObjectMetadata> FirebaseStorageClient::uploadFile(QString pat
         if (progress)
             progress(offset, total);
     }
+    const StorageObjectMetadata stored = co_await finishedUpload(path, finalAnswer, total);
+    if (progress)
+        progress(total, total);
+    co_return stored;
 }
 
 QCoro::Task<qint64> FirebaseStorageClient::downloadToFile(QString path, QString destinationFilePath, Progress progress,

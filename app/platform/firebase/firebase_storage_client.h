@@ -60,13 +60,15 @@ public:
                                                       QStringList remove = QStringList(),
                                                       std::optional<QString> contentType = std::nullopt);
     // Writes the object in one request, replacing one of that path. An empty
-    // content type leaves it to the store.
+    // content type leaves it to the store. As with uploadFile, an object the
+    // store keeps with another size than the bytes sent fails the upload.
     QCoro::Task<StorageObjectMetadata> uploadBytes(QString path, QByteArray data, QString contentType,
                                                    StorageCustomMetadata metadata);
     // Writes a local file through a resumable upload: the whole file in one
     // request, read from disk while it is sent. A connection that breaks
     // before the answer is taken up again from what the store has received;
-    // three breaks in a row without any more received fail the upload.
+    // three breaks in a row without any more received fail the upload, and
+    // so does an object the store made with another size than the file's.
     // `progress` hears of the bytes the store has taken after each request.
     QCoro::Task<StorageObjectMetadata> uploadFile(QString path, QString localFilePath, QString contentType,
                                                   StorageCustomMetadata metadata, Progress progress = Progress());
@@ -92,6 +94,9 @@ private:
     QUrl bucketUrl(const QString &query) const;
     QUrl objectUrl(const QString &path, const QString &query = QString()) const;
     QCoro::Task<QNetworkRequest> authorised(QUrl url);
+    // The object an upload made, from the answer that said it is final;
+    // fails unless it holds `total` bytes.
+    QCoro::Task<StorageObjectMetadata> finishedUpload(QString path, QByteArray finalAnswer, qint64 total);
     QCoro::Task<StorageObjectMetadata> exchangeMetadata(QNetworkRequest request, QByteArray verb, QByteArray body,
                                                         TransferCancelToken *cancel = nullptr);
 

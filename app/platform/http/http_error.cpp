@@ -99,6 +99,15 @@ struct Subject {
     QString target; // empty: the request names nothing the doctor knows
 };
 
+// A query value as it was meant: the store's own upload addresses are form
+// encoded, where "+" is a space (a "+" of the name travels as "%2B").
+QString formValue(const QUrlQuery &query, const QString &key)
+{
+    QByteArray value = query.queryItemValue(key, QUrl::FullyEncoded).toUtf8();
+    value.replace('+', ' ');
+    return QUrl::fromPercentEncoding(value);
+}
+
 // A storage request names its file in its path, or, for an upload or a
 // listing, in its query; a database request names its key and any other
 // request its call (after the colon of "accounts:signUp").
@@ -112,7 +121,7 @@ Subject subjectOf(const QUrl &url)
         const QUrlQuery query(url);
         for (const QString &key : {QStringLiteral("name"), QStringLiteral("prefix")}) {
             if (object.isEmpty())
-                object = query.queryItemValue(key, QUrl::FullyDecoded);
+                object = formValue(query, key);
         }
         const QString name = lastSegment(object);
         return {QStringLiteral("the storage server"), name.isEmpty() ? QString() : QStringLiteral("\"%1\"").arg(name)};
@@ -171,6 +180,7 @@ HttpError::HttpError(const QString &method, const QUrl &url, int status, nlohman
     , m_url(redactedUrl(url))
     , m_status(status)
     , m_body(std::move(body))
+    , m_reason(subjectOf(url).service + QStringLiteral(" answered %1").arg(status))
 {
 }
 
@@ -180,6 +190,7 @@ HttpError::HttpError(const QString &method, const QUrl &url, QNetworkReply::Netw
     , m_method(method)
     , m_url(redactedUrl(url))
     , m_transportError(transportError)
+    , m_reason(reason.isEmpty() ? transportText(transportError) : reason)
 {
 }
 

@@ -41,6 +41,10 @@ public:
     const nlohmann::ordered_json &body() const { return m_body; }
     QNetworkReply::NetworkError transportError() const { return m_transportError; }
     QString text() const { return QString::fromUtf8(what()); }
+    // How it failed, without what it was about, for a text that names the
+    // file itself: "the server closed the connection", "the storage server
+    // answered 500".
+    const QString &reason() const { return m_reason; }
 
     // Decodes an answer body for `body()`: JSON when it parses, else its text.
     static nlohmann::ordered_json decodeBody(const QByteArray &body);
@@ -51,4 +55,5 @@ private:
     int m_status = 0;
     nlohmann::ordered_json m_body;
     QNetworkReply::NetworkError m_transportError = QNetworkReply::NoError;
+    QString m_reason;
 };

@@ -29,9 +29,9 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_folder_card.h"
 #include "view/details/page_fade_in.h"
-#include "view/details/table_margins.h"
 #include "widgets/scoped_service.h"
 #include "widgets/snack_bar.h"
+#include "widgets/table_margins.h"
 
 #include <QIcon>
 #include <QResizeEvent>
@@ -320,12 +320,12 @@ QCoro::Task<std::optional<QString>> DesktopPatientsDetailsFolder::settleClash(QS
 }
 
 QCoro::Task<DifferingFiles> DesktopPatientsDetailsFolder::askAboutDifferingFiles(
-    QPointer<DesktopPatientsDetailsFolder> page, QString folderName, int count)
+    QPointer<DesktopPatientsDetailsFolder> page, QString folderName, QStringList files)
 {
     Navigator *navigator = page ? Navigator::of(page) : nullptr;
     if (!navigator)
         co_return DifferingFiles::cancel;
-    auto *route = new DialogRoute(new DifferingFilesDialog(folderName, count), DialogRoute::ScrimTap::Closes);
+    auto *route = new DialogRoute(new DifferingFilesDialog(folderName, files), DialogRoute::ScrimTap::Closes);
     const QVariant answer = co_await navigator->push(route);
     if (!page || !answer.isValid())
         co_return DifferingFiles::cancel;
@@ -383,8 +383,8 @@ QCoro::Task<> DesktopPatientsDetailsFolder::_downloadSelected()
             m_downloadProgress = 0;
             showSelection();
         }
-        const DifferingFilesQuestion ask = [self, localName](int count) {
-            return askAboutDifferingFiles(self, *localName, count);
+        const DifferingFilesQuestion ask = [self, localName](QStringList files) {
+            return askAboutDifferingFiles(self, *localName, std::move(files));
         };
         bool written = false;
         try {

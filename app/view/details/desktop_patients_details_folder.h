@@ -93,10 +93,10 @@ private:
     // is downloaded under (a numbered copy is none of `reserved`), or
     // nothing when the user cancelled.
     QCoro::Task<std::optional<QString>> settleClash(QString name, QString target, QStringList reserved);
-    // Asks whether the `count` files of the local folder `folderName` that
-    // differ from the download are replaced; cancel once the page is gone.
+    // Asks whether the `files` of the local folder `folderName` that differ
+    // from the download are replaced; cancel once the page is gone.
     static QCoro::Task<DifferingFiles> askAboutDifferingFiles(QPointer<DesktopPatientsDetailsFolder> page,
-                                                              QString folderName, int count);
+                                                              QString folderName, QStringList files);
 
     QPointer<DriveProvider> m_drive;
     DeferredRefresh *m_refresh;

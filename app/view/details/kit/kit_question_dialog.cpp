@@ -78,7 +78,7 @@ KitQuestionDialog::KitQuestionDialog(const KitStyle &style, const QString &title
     , m_question(plainText(question))
 {
     const int inset = shadowMargin() + m_style.padding;
-    auto *column = new QVBoxLayout(this);
+    auto *column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(0);
 
@@ -104,7 +104,8 @@ KitQuestionDialog::KitQuestionDialog(const KitStyle &style, const QString &title
         column->addSpacing(12);
     }
 
-    column->addWidget(new QuestionText(m_style, question, this));
+    m_questionText = new QuestionText(m_style, question, this);
+    column->addWidget(m_questionText);
     column->addSpacing(28);
 
     m_buttons = new QHBoxLayout;
@@ -123,6 +124,14 @@ DialogButton *KitQuestionDialog::addButton(const QString &label, DialogButton::R
             route->leave(result);
     });
     return button;
+}
+
+void KitQuestionDialog::addNote(QWidget *note)
+{
+    note->setParent(this);
+    const int below = m_column->indexOf(m_questionText) + 1;
+    m_column->insertSpacing(below, 12);
+    m_column->insertWidget(below + 1, note);
 }
 
 QString KitQuestionDialog::plainText(const Question &question)

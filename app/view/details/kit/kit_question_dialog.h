@@ -9,6 +9,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // A question of the kit's dialogs: a white card with a round icon tile, a
 // title (none when empty), the question, and a row of buttons of equal
@@ -46,6 +47,10 @@ protected:
 
     // Adds the next button of the row; it closes the dialog with `result`.
     DialogButton *addButton(const QString &label, DialogButton::Role role, const QVariant &result);
+    // Puts `note` under the question; the dialog takes it.
+    void addNote(QWidget *note);
+    // The width the card gives its content.
+    int contentWidth() const { return m_style.width - 2 * m_style.padding; }
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -58,6 +63,8 @@ private:
     KitStyle::DeleteDialog m_style;
     QString m_question;
     QLabel *m_title;
+    QVBoxLayout *m_column;
+    QWidget *m_questionText;
     QHBoxLayout *m_buttons;
     bool m_pressedBeside = false;
 };

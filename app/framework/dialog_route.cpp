@@ -2,19 +2,62 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 // The space kept free around the box on each side.
 constexpr int horizontalInset = 40;
 constexpr int verticalInset = 24;
-// Marks the buttons a box declared its cancel controls.
+// Mark the buttons a box declared its cancel and primary controls.
 constexpr char cancelControlProperty[] = "dialogRouteCancelControl";
+constexpr char primaryControlProperty[] = "dialogRoutePrimaryControl";
 
+// A plain scroll area holds controls and is none itself: it shows no mark
+// of the focus, and its content scrolls to the control that has it.
 bool takesTabFocus(const QWidget *w)
 {
-    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+           w->metaObject() != &QScrollArea::staticMetaObject;
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// `widgets` (descendants of `box`) in reading order: rows from top to
+// bottom, each from left to right. A widget whose middle lies within the
+// height of the first widget of a row stands in that row, so a button
+// beside a taller one is read with it. The order of creation, which Qt's
+// focus chain follows, is not the order on screen where a frame builds its
+// footer before its content or a form adds rows later.
+QList<QWidget *> inReadingOrder(QList<QWidget *> widgets, const QWidget *box)
+{
+    const auto placed = [box](const QWidget *w) { return QRect(w->mapTo(box, QPoint(0, 0)), w->size()); };
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [&](const QWidget *a, const QWidget *b) { return placed(a).top() < placed(b).top(); });
+    QList<QWidget *> ordered;
+    auto row = widgets.begin();
+    while (row != widgets.end()) {
+        const QRect first = placed(*row);
+        const auto rowEnd = std::find_if(row, widgets.end(), [&](const QWidget *w) {
+            const int middle = placed(w).center().y();
+            return middle < first.top() || middle > first.bottom();
+        });
+        QList<QWidget *> cells(row, rowEnd);
+        std::stable_sort(cells.begin(), cells.end(),
+                         [&](const QWidget *a, const QWidget *b) { return placed(a).left() < placed(b).left(); });
+        ordered += cells;
+        row = rowEnd;
+    }
+    return ordered;
 }
 } // namespace
 
@@ -24,6 +67,15 @@ DialogRoute::DialogRoute(QWidget *box, ScrimTap scrimTap)
 {
     if (box)
         box->installEventFilter(this);
+    m_focusFollower =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchField(now); });
+}
+
+DialogRoute::~DialogRoute()
+{
+    // The focus leaves the box while its widgets go, after this part of the
+    // route has gone.
+    disconnect(m_focusFollower);
 }
 
 bool DialogRoute::isOpaque() const
@@ -46,11 +98,16 @@ void DialogRoute::setCancelControl(QAbstractButton *control)
     control->setProperty(cancelControlProperty, true);
 }
 
+void DialogRoute::setPrimaryControl(QAbstractButton *control)
+{
+    control->setProperty(primaryControlProperty, true);
+}
+
 void DialogRoute::dismiss()
 {
     if (!isCurrent())
         return;
-    const QList<QAbstractButton *> controls = cancelControls();
+    const QList<QAbstractButton *> controls = controlsMarked(cancelControlProperty);
     if (controls.isEmpty()) {
         if (m_scrimTap == ScrimTap::Closes)
             leave();
@@ -66,16 +123,61 @@ void DialogRoute::dismiss()
     }
 }
 
-QList<QAbstractButton *> DialogRoute::cancelControls() const
+QList<QAbstractButton *> DialogRoute::controlsMarked(const char *property) const
 {
     QList<QAbstractButton *> controls;
     if (QWidget *box = screen()) {
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
-            if (button->property(cancelControlProperty).toBool())
+            if (button->property(property).toBool())
                 controls.append(button);
         }
     }
     return controls;
+}
+
+void DialogRoute::watchField(QWidget *focus)
+{
+    if (m_watchedField)
+        m_watchedField->removeEventFilter(this);
+    m_watchedField = nullptr;
+    auto *field = qobject_cast<QLineEdit *>(focus);
+    if (field && screen() && screen()->isAncestorOf(field)) {
+        // Ahead of the field's own handling of the key.
+        field->installEventFilter(this);
+        m_watchedField = field;
+    }
+}
+
+bool DialogRoute::answerEnter(const QKeyEvent *key)
+{
+    const QList<QAbstractButton *> controls = controlsMarked(primaryControlProperty);
+    if (controls.isEmpty())
+        return false;
+    // A held key presses once.
+    if (!isCurrent() || key->isAutoRepeat())
+        return true;
+    QWidget *box = screen();
+    for (QAbstractButton *control : controls) {
+        if (control->isVisibleTo(box)) {
+            if (control->isEnabled())
+                control->click();
+            break;
+        }
+    }
+    return true;
+}
+
+QList<QWidget *> DialogRoute::tabControls() const
+{
+    QWidget *box = screen();
+    if (!box)
+        return {};
+    QList<QWidget *> controls;
+    for (QWidget *w : box->findChildren<QWidget *>()) {
+        if (takesTabFocus(w))
+            controls.append(w);
+    }
+    return inReadingOrder(controls, box);
 }
 
 void DialogRoute::activate()
@@ -86,13 +188,10 @@ void DialogRoute::activate()
         return;
     if (restoreFocus())
         return;
-    if (box) {
-        for (QWidget *w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
-            if (box->isAncestorOf(w) && takesTabFocus(w)) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
+    const QList<QWidget *> controls = tabControls();
+    if (!controls.isEmpty()) {
+        controls.first()->setFocus(Qt::OtherFocusReason);
+        return;
     }
     Route::activate();
 }
@@ -131,6 +230,11 @@ bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == screen() && event->type() == QEvent::LayoutRequest)
         placeBox();
+    if (watched == m_watchedField && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key) && answerEnter(key))
+            return true;
+    }
     return Route::eventFilter(watched, event);
 }
 
@@ -139,19 +243,23 @@ bool DialogRoute::focusNextPrevChild(bool next)
     // A dialog that is leaving lets the focus go.
     if (!isCurrent())
         return Route::focusNextPrevChild(next);
-    QWidget *box = screen();
-    if (!box)
+    QList<QWidget *> controls = tabControls();
+    if (controls.isEmpty())
         return true;
+    // From where the focus stands, also on a widget Tab does not visit.
     QWidget *focus = QApplication::focusWidget();
-    QWidget *start = (focus && box->isAncestorOf(focus)) ? focus : box;
-    QWidget *w = start;
-    do {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if ((w == box || box->isAncestorOf(w)) && takesTabFocus(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (w && w != start);
+    qsizetype at = controls.indexOf(focus);
+    if (at < 0 && focus && screen()->isAncestorOf(focus)) {
+        controls = inReadingOrder(controls << focus, screen());
+        at = controls.indexOf(focus);
+        controls.removeAt(at);
+        at = next ? at - 1 : at;
+    } else if (at < 0) {
+        at = next ? -1 : 0;
+    }
+    const qsizetype count = controls.size();
+    const qsizetype to = ((next ? at + 1 : at - 1) % count + count) % count;
+    controls.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

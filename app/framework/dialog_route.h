@@ -3,20 +3,25 @@
 #include "framework/route.h"
 
 #include <QColor>
+#include <QPointer>
 
 class QAbstractButton;
+class QKeyEvent;
+class QLineEdit;
 
 // A modal layer inside the window: a scrim over everything beneath and the
 // screen (the box) centred on it. Input outside the box never reaches the
-// routes beneath, and Tab keeps the focus inside the box. Escape, while the
-// dialog is the window's top layer, dismisses it (see the window's
-// OverlayHost).
+// routes beneath, and Tab keeps the focus inside the box, visiting its
+// controls in reading order. Escape, while the dialog is the window's top
+// layer, dismisses it (see the window's OverlayHost); Enter in a one-line
+// text field of the box presses its primary control.
 class DialogRoute : public Route {
     Q_OBJECT
 public:
     enum class ScrimTap { Ignored, Closes };
 
     explicit DialogRoute(QWidget *box, ScrimTap scrimTap = ScrimTap::Ignored);
+    ~DialogRoute() override;
 
     bool isOpaque() const override;
     ScrimTap scrimTap() const;
@@ -27,6 +32,11 @@ public:
     // dismissing the dialog presses it, and does nothing while it is
     // disabled or hidden.
     static void setCancelControl(QAbstractButton *control);
+    // Declares `control` its box's primary action (its "Save" or "Create"):
+    // Enter in a one-line text field of the box presses it, once per press,
+    // and does nothing while it is disabled or hidden. Multi-line fields
+    // keep Enter for their text.
+    static void setPrimaryControl(QAbstractButton *control);
     // What Escape does: presses the box's cancel control; a box without one
     // closes as a tap on the scrim does, where that closes it.
     void dismiss();
@@ -42,8 +52,17 @@ protected:
 private:
     void placeBox();
     bool isOnScrim(const QPointF &pos) const;
-    QList<QAbstractButton *> cancelControls() const;
+    QList<QAbstractButton *> controlsMarked(const char *property) const;
+    // Watches the box's one-line field that has just taken the focus.
+    void watchField(QWidget *focus);
+    // Answers Enter in the watched field; false when the box has no primary
+    // control and the field keeps the key.
+    bool answerEnter(const QKeyEvent *key);
+    // The controls Tab visits, in reading order.
+    QList<QWidget *> tabControls() const;
 
     ScrimTap m_scrimTap;
     bool m_pressedOnScrim = false;
+    QPointer<QLineEdit> m_watchedField;
+    QMetaObject::Connection m_focusFollower;
 };

@@ -40,14 +40,19 @@ void OverlayHost::add(QWidget *overlay, std::function<void()> dismiss)
 void OverlayHost::childEvent(QChildEvent *event)
 {
     QWidget::childEvent(event);
+    // A deleted overlay is no widget any more when it is reported: whatever
+    // the child is by now, its Escape action and its input go with it.
+    if (event->removed()) {
+        m_dismissals.remove(event->child());
+        updateInputRegion();
+        return;
+    }
     if (!event->child()->isWidgetType())
         return;
-    if (event->added())
+    if (event->added()) {
         event->child()->installEventFilter(this);
-    if (event->removed())
-        m_dismissals.remove(event->child());
-    if (event->added() || event->removed())
         updateInputRegion();
+    }
 }
 
 bool OverlayHost::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "widgets/text_montserrat.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,6 +36,8 @@ CustomDropDownWithSearch::CustomDropDownWithSearch(Items items, std::optional<Di
     setFixedHeight(OutlinedBox::widgetHeightFor(boxHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // A click opens the list without taking the focus from a field.
+    setFocusPolicy(Qt::TabFocus);
     m_shadow->setBlurRadius(8);
     m_shadow->setOffset(0, 4);
     setGraphicsEffect(m_shadow);
@@ -126,7 +129,7 @@ void CustomDropDownWithSearch::openList()
     connect(layer, &DropDownListLayer::dismissed, this, &CustomDropDownWithSearch::closeList);
     connect(layer, &DropDownListLayer::searchChanged, this, [this](const QString &search) { m_search = search; });
     m_layer = layer;
-    m_emphasis->setActive(true);
+    updateEmphasis();
 }
 
 void CustomDropDownWithSearch::closeList()
@@ -135,12 +138,46 @@ void CustomDropDownWithSearch::closeList()
         return;
     m_layer->release(this);
     m_layer = nullptr;
-    m_emphasis->setActive(false);
+    updateEmphasis();
+}
+
+void CustomDropDownWithSearch::toggleList()
+{
+    if (m_layer)
+        closeList();
+    else
+        openList();
+}
+
+void CustomDropDownWithSearch::updateEmphasis()
+{
+    m_emphasis->setActive(m_layer || hasFocus());
 }
 
 QSize CustomDropDownWithSearch::sizeHint() const
 {
     return QSize(240, OutlinedBox::widgetHeightFor(boxHeight));
+}
+
+void CustomDropDownWithSearch::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    updateEmphasis();
+}
+
+void CustomDropDownWithSearch::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    updateEmphasis();
+}
+
+void CustomDropDownWithSearch::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        toggleList();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CustomDropDownWithSearch::mousePressEvent(QMouseEvent *event)
@@ -154,12 +191,8 @@ void CustomDropDownWithSearch::mouseReleaseEvent(QMouseEvent *event)
     const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (!tapped)
-        return;
-    if (m_layer)
-        closeList();
-    else
-        openList();
+    if (tapped)
+        toggleList();
 }
 
 void CustomDropDownWithSearch::paintEvent(QPaintEvent *)

@@ -16,6 +16,7 @@ class QGraphicsDropShadowEffect;
 // The disease picker: a box showing the selected disease that opens a
 // searchable list in the window's top layer. It reports a choice and a
 // request for a new disease; what the box shows stays the caller's choice.
+// Tab reaches it and Space opens it; it stands out while open or focused.
 class CustomDropDownWithSearch : public QWidget {
     Q_OBJECT
 public:
@@ -47,11 +48,16 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void toggleList();
+    void updateEmphasis();
     void pick(const Disease &disease);
     void createNew();
     void updateShadow();

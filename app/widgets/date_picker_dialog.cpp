@@ -5,6 +5,7 @@
 #include "framework/route.h"
 #include "widgets/tinted_pixmap.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -42,6 +43,34 @@ QString textButtonStyle(const QColor &ink)
         .arg(ink.name());
 }
 
+// Draws the grid's cells as Qt's calendar does, without the focus frame on
+// the current cell: paging moves that cell to the same day of the new
+// month, where the frame would pass for the selection (the arrow keys move
+// the two together).
+class UnframedCells : public QAbstractItemDelegate {
+public:
+    UnframedCells(QAbstractItemDelegate *cells, QObject *parent)
+        : QAbstractItemDelegate(parent)
+        , m_cells(cells)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem unframed(option);
+        unframed.state &= ~QStyle::State_HasFocus;
+        m_cells->paint(painter, unframed, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_cells->sizeHint(option, index);
+    }
+
+private:
+    QAbstractItemDelegate *m_cells;
+};
+
 // Ink on white: the selected day in the ink with white text, the other days
 // in the ink, the weekend the same as the week.
 QString calendarStyle(const QColor &ink)
@@ -75,6 +104,8 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setStyleSheet(calendarStyle(ink));
+    if (auto *grid = m_calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview")))
+        grid->setItemDelegate(new UnframedCells(grid->itemDelegate(), grid));
     QTextCharFormat weekend;
     weekend.setForeground(ink);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);

@@ -15,7 +15,7 @@ class QCalendarWidget;
 // "Cancel" and "OK". Its route ends with the chosen QDate, or with nothing
 // when it is cancelled (Escape too) or a click outside closes it. The
 // selected date is the one drawn selected, whatever the first day of the
-// week of the window's locale.
+// week of the window's locale, and the only day marked in any month.
 class DatePickerDialog : public QWidget {
     Q_OBJECT
 public:

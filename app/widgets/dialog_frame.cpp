@@ -105,6 +105,7 @@ DialogFrame::DialogFrame(const QString &title, const QString &actionLabel, QWidg
     m_action = new QPushButton(actionLabel);
     m_action->setFixedSize(118, 37);
     m_action->setCursor(Qt::PointingHandCursor);
+    DialogRoute::setPrimaryControl(m_action);
     buttons->addWidget(m_action);
     column->addWidget(footer);
 

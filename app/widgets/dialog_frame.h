@@ -19,7 +19,8 @@ class TextMontserrat;
 // where the dialog asks for it; navy at 60 % while disabled). The content
 // scrolls when the window is smaller than the box. While busy a progress
 // indicator stands over the middle without taking any click. Escape presses
-// "Cancel" (nothing while it is disabled).
+// "Cancel" (nothing while it is disabled), Enter in a one-line field the
+// action button.
 class DialogFrame : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "framework/overlay_host.h"
 #include "utils/colors.h"
+#include "widgets/decorative_icon.h"
 #include "widgets/emphasis_animation.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -232,7 +233,7 @@ QLineEdit *DropDownListLayer::buildSearchField(const QString &search, QWidget *p
     palette.setColor(QPalette::PlaceholderText, hintColor);
     m_search->setPalette(palette);
     m_search->setFont(TextMontserrat::montserrat(16, search.isEmpty() ? 400 : 500));
-    m_search->addAction(QIcon(QStringLiteral(":/widgets/icons/search.svg")), QLineEdit::TrailingPosition);
+    addDecorativeIcon(m_search, QIcon(QStringLiteral(":/widgets/icons/search.svg")), QLineEdit::TrailingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_search->setFont(TextMontserrat::montserrat(16, text.isEmpty() ? 400 : 500));
         applySearch(text);

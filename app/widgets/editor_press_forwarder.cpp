@@ -35,17 +35,25 @@ bool EditorPressForwarder::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     }
     QWidget *target = watched == m_box && m_editor ? mouseTarget() : nullptr;
-    if (!target || !m_editor->isEnabled())
+    if (!target)
         return QObject::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF inTarget = target->mapFrom(m_box, mouse->position());
-    // The editor's own event, passed up unused, stays the box's.
-    if (target->rect().contains(inTarget.toPoint()))
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    // The first button down decides for the whole gesture. A press on the
+    // editor, passed up unused, stays the box's.
+    if (press && mouse->buttons() == mouse->button())
+        m_forwarding = m_editor->isEnabled() && !target->rect().contains(inTarget.toPoint());
+    if (!m_forwarding)
         return QObject::eventFilter(watched, event);
+    // The box holds the mouse until the release, so the drag reaches the
+    // editor through it, on the text as well as beside it.
     const QPointF nearest(std::clamp(inTarget.x(), 0.0, qreal(target->width() - 1)),
                           std::clamp(inTarget.y(), 0.0, qreal(target->height() - 1)));
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    if (press)
         m_editor->setFocus(Qt::MouseFocusReason);
+    if (event->type() == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+        m_forwarding = false;
     QMouseEvent forwarded(event->type(), nearest, target->mapTo(target->window(), nearest),
                           target->mapToGlobal(nearest), mouse->button(), mouse->buttons(), mouse->modifiers(),
                           mouse->pointingDevice());

@@ -13,7 +13,8 @@ class EditorPressForwarder : public QObject {
     Q_OBJECT
 public:
     // `editor` lies inside `box`: a line edit, or a text area whose
-    // viewport takes the mouse. The forwarder is a child of `box`.
+    // viewport takes the mouse (the area may be the box itself, its frame
+    // padding the viewport). The forwarder is a child of `box`.
     EditorPressForwarder(QWidget *box, QWidget *editor);
 
 protected:
@@ -24,4 +25,6 @@ private:
 
     QWidget *m_box;
     QPointer<QWidget> m_editor;
+    // Between a press beside the editor and the release of the last button.
+    bool m_forwarding = false;
 };

@@ -25,6 +25,9 @@ inline const QColor offlineTint{0xFF, 0xF3, 0xE0};
 inline const QColor onlineGreen{0x43, 0xA0, 0x47};
 inline const QColor onlineTint{0xE8, 0xF5, 0xE9};
 
+// The corner radius of the white card that holds the page.
+inline constexpr qreal pageCardRadius = 20;
+
 // One of the main view's symbols, by its file name without ".svg".
 inline QIcon icon(const QString &name)
 {

@@ -1,5 +1,6 @@
 #include "widgets/search_bar.h"
 
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ SearchBar::SearchBar(QWidget *parent)
     m_clear->setFixedSize(36, 36);
     m_clear->hide();
     row->addWidget(m_clear);
+    new EditorPressForwarder(this, m_editor);
     connect(m_clear, &QToolButton::clicked, m_editor, &QLineEdit::clear);
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_clear->setVisible(!text.isEmpty());

@@ -203,9 +203,29 @@ struct WifiSyncClient::Destination {
         return identity && written.count(*identity) > 0;
     }
 
+    // Takes `localPath` for the staged file `staged`, which is to be renamed
+    // to it. Throws when the name holds a file this sync put in place. Only
+    // the transfer's thread places files, one after another, so the name
+    // cannot be taken between this and the rename.
+    void reserve(const QString &localPath, FileIdentity staged)
+    {
+        const std::lock_guard guard(lock);
+        if (holdsWritten(localPath))
+            throw alreadyWritten(localPath);
+        written.insert(staged);
+    }
+
+    // A staged file that did not take its name.
+    void release(FileIdentity staged)
+    {
+        const std::lock_guard guard(lock);
+        written.erase(staged);
+    }
+
     LocalSyncPath paths;
-    // With deletion on, the files this sync put in place.
+    // With deletion on, the files this sync put in place (or is placing).
     std::set<FileIdentity> written;
+    // Never held across a disk sync: the client's thread takes it too.
     std::mutex lock;
 };
 
@@ -260,6 +280,15 @@ public:
             m_client.onFileProgress(m_name, received, m_expected);
     }
 
+    // What the staged file stands for on the disk; a rename keeps it.
+    FileIdentity identity() const
+    {
+        const std::optional<FileIdentity> staged = identityOf(m_file.value().temporaryPath());
+        if (!staged)
+            throw AppException(QStringLiteral("Cannot write %1: its temporary file is gone").arg(m_job.localPath));
+        return *staged;
+    }
+
     void commit(bool durable) { m_file.value().commit(durable); }
 
 private:
@@ -312,13 +341,15 @@ public:
         } else {
             // A copy whose original the phone may have deleted is never
             // replaced by a later file of the sync, under whichever name.
-            Destination &target = *job.destination;
-            const std::lock_guard lock(target.lock);
-            if (target.holdsWritten(job.localPath))
-                throw alreadyWritten(job.localPath);
-            sink.commit(durable);
-            if (const std::optional<FileIdentity> identity = identityOf(job.localPath))
-                target.written.insert(*identity);
+            // The disk sync runs outside the lock.
+            const FileIdentity staged = sink.identity();
+            job.destination->reserve(job.localPath, staged);
+            try {
+                sink.commit(durable);
+            } catch (...) {
+                job.destination->release(staged);
+                throw;
+            }
         }
         confirmable = durable;
     }

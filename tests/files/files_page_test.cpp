@@ -1,6 +1,7 @@
 #include "files/files_fixture.h"
 
 #include "framework/page_route.h"
+#include "support/qstring_printer.h"
 #include "support/run_task.h"
 #include "support/wait_bounds.h"
 #include "view/details/delete_file.h"
@@ -28,6 +29,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -176,6 +180,47 @@ TEST_P(FilesOnBackend, UploadsThePickedFilesAndTellsWhichFailed)
     rows.sort();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("labs.txt"), QStringLiteral("report.pdf")}));
 }
+
+struct UploadCountCase {
+    const char *name;
+    QStringList stored;
+    QStringList missing;
+    const char *said;
+};
+
+void PrintTo(const UploadCountCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class UploadCount : public FilesTest, public ::testing::WithParamInterface<UploadCountCase> {};
+
+// The upload's own report counts in the singular for one file.
+TEST_P(UploadCount, SaysHowManyFilesWereUploaded)
+{
+    const UploadCountCase &c = GetParam();
+    DesktopPatientsDetailsFiles *page = showPage();
+    QStringList picked;
+    for (const QString &name : c.stored) {
+        picked.append(outsidePath(name));
+        writeFile(picked.last(), QByteArrayLiteral("bytes"));
+    }
+    for (const QString &name : c.missing)
+        picked.append(outsidePath(name));
+    fileDialogs.answer(picked);
+
+    click(page->header()->actionButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drive->isLoading() && !fileDialogs.calls().isEmpty(); }, workTimeoutMs));
+    waitForListing(page);
+    EXPECT_EQ(takeSnackBars(), QStringList{QString::fromUtf8(c.said)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, UploadCount,
+    ::testing::Values(UploadCountCase{"one", {"report.pdf"}, {}, "Uploaded 1 file successfully"},
+                      UploadCountCase{"two", {"report.pdf", "labs.txt"}, {}, "Uploaded 2 files successfully"},
+                      UploadCountCase{"oneAndAFailure", {"report.pdf"}, {"gone.pdf"}, "Uploaded 1 file; 1 failed: gone.pdf"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_P(FilesOnBackend, ADownloadIsSavedCancelledOrFailedAndSaysSoAsSuch)
 {

@@ -265,8 +265,9 @@ TEST_F(FolderDialogTest, ASecondDeletePressWhileDeletingDoesNothing)
     EXPECT_EQ(listings(), listedBefore + 1);
 }
 
-// However many files differ, the Replace label keeps its ends, and the
-// question keeps the size of the folder question it follows.
+// However many files differ, the Replace label keeps its ends, the
+// question names the first files that Replace would overwrite, and it
+// keeps the size of the folder question it follows.
 TEST_F(FolderDialogTest, TheDifferingFilesQuestionNamesTheCountAndItsLabelFits)
 {
     const int clashWidth = FolderClashDialog(QStringLiteral("X-rays")).cardRect().width();
@@ -274,15 +275,24 @@ TEST_F(FolderDialogTest, TheDifferingFilesQuestionNamesTheCountAndItsLabelFits)
         int count;
         const char *question;
         const char *replace;
+        QStringList lines;
     } cases[] = {
-        {1, "1 file in \"X-rays\" differs from the download.", "Replace 1 file"},
-        {12, "12 files in \"X-rays\" differ from the download.", "Replace 12 files"},
-        {1234, "1234 files in \"X-rays\" differ from the download.", "Replace 1234 files"},
+        {1, "1 file in \"X-rays\" differs from the download.", "Replace 1 file", {"2024/scan-1.pdf"}},
+        {3, "3 files in \"X-rays\" differ from the download.", "Replace 3 files",
+         {"2024/scan-1.pdf", "2024/scan-2.pdf", "2024/scan-3.pdf"}},
+        {12, "12 files in \"X-rays\" differ from the download.", "Replace 12 files",
+         {"2024/scan-1.pdf", "2024/scan-2.pdf", "2024/scan-3.pdf", "and 9 more"}},
+        {1234, "1234 files in \"X-rays\" differ from the download.", "Replace 1234 files",
+         {"2024/scan-1.pdf", "2024/scan-2.pdf", "2024/scan-3.pdf", "and 1231 more"}},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.count);
-        auto *dialog = open(new DifferingFilesDialog(QStringLiteral("X-rays"), row.count));
+        QStringList files;
+        for (int file = 1; file <= row.count; ++file)
+            files.append(QStringLiteral("2024/scan-%1.pdf").arg(file));
+        auto *dialog = open(new DifferingFilesDialog(QStringLiteral("X-rays"), files));
         EXPECT_EQ(dialog->question(), QString::fromUtf8(row.question));
+        EXPECT_EQ(dialog->fileLines(), row.lines);
         EXPECT_EQ(dialog->cardRect().width(), clashWidth);
         DialogButton *replace = dialog->replaceButton();
         EXPECT_EQ(replace->text(), QString::fromUtf8(row.replace));

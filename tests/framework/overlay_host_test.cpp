@@ -6,8 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <new>
 
 namespace {
 
@@ -98,6 +102,49 @@ TEST_F(OverlayHostTest, EscapeDismissesTheHighestDismissibleOverlayBeforeTheTopD
     press();
     EXPECT_EQ(dismissed.size(), 2);
     EXPECT_EQ(w.navigator->depth(), 1) << "then the dialog";
+}
+
+// Deleting a shown overlay takes its part of the layer's input with it: the
+// page beneath takes the clicks there again.
+TEST_F(OverlayHostTest, ADeletedOverlayLetsTheClicksWhereItLayThrough)
+{
+    QSignalSpy pageClicks(pageButton, &QPushButton::clicked);
+    auto *overlay = new QLabel(QStringLiteral("list"));
+    overlay->setGeometry(pageButton->geometry());
+    w.overlay->add(overlay);
+    w.click(pageButton->geometry().center());
+    ASSERT_EQ(pageClicks.count(), 0) << "the overlay covers the button";
+
+    delete overlay;
+    w.click(pageButton->geometry().center());
+    EXPECT_EQ(pageClicks.count(), 1);
+}
+
+// An overlay deleted while shown takes its Escape action with it. A later
+// overlay may get the same address (the allocator may give it; here it is
+// built in the same storage to make it certain): Escape passes it over
+// like any notice and closes the dialog beneath.
+TEST_F(OverlayHostTest, AnOverlayAtTheAddressOfADeletedOneInheritsNoEscapeAction)
+{
+    auto *box = new QWidget;
+    box->setFixedSize(200, 100);
+    (void)w.navigator->push(new DialogRoute(box, DialogRoute::ScrimTap::Closes));
+    ASSERT_EQ(w.navigator->depth(), 2);
+
+    alignas(QLabel) std::byte storage[sizeof(QLabel)];
+    int listDismissals = 0;
+    auto *list = new (storage) QLabel(QStringLiteral("list"));
+    w.overlay->add(list, [&listDismissals] { ++listDismissals; });
+    list->~QLabel();
+    auto *notice = new (storage) QLabel(QStringLiteral("notice"));
+    // Gone before the layer, which would delete it as its own.
+    const auto destroyNotice = qScopeGuard([notice] { notice->~QLabel(); });
+    w.overlay->add(notice);
+
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+    EXPECT_EQ(listDismissals, 0);
+    EXPECT_EQ(w.navigator->depth(), 1) << "the dialog closes";
+    EXPECT_TRUE(notice->isVisible());
 }
 
 TEST(OverlayHostOf, AWindowWithoutTopLayerHasNone)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLayout>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -34,6 +35,11 @@ struct TableCase {
     // The right margin the page keeps: none given, anything from the left
     // margin up to its own.
     int rightMargin;
+    // Rows enough to scroll are narrower than the header by the scroll bar.
+    int rowCount = 12;
+    // The window's width before it takes `windowWidth`; none when 0. The
+    // checks then run as soon as the window has the new width.
+    int fromWidth = 0;
 };
 
 void PrintTo(const TableCase &c, std::ostream *out)
@@ -41,13 +47,20 @@ void PrintTo(const TableCase &c, std::ostream *out)
     *out << c.name;
 }
 
-// A date of every month, with wide digits.
-QList<QDate> longDates()
+// A date of every month, with wide digits, month after month for `count`
+// rows.
+QList<QDate> longDates(int count = 12)
 {
     QList<QDate> dates;
-    for (int month = 1; month <= 12; ++month)
-        dates.append(QDate(2008, month, 28));
+    for (int row = 0; row < count; ++row)
+        dates.append(QDate(2008 - row / 12, row % 12 + 1, 28));
     return dates;
+}
+
+// A name for the row of `date`, one of its own.
+QString rowName(const QDate &date)
+{
+    return date.toString(QStringLiteral("MMMM yyyy"));
 }
 
 class RecordTable : public MainViewTest, public ::testing::WithParamInterface<TableCase> {
@@ -62,21 +75,19 @@ protected:
     QString record() const { return QString::number(doctorId) + QStringLiteral("/Anna"); }
     QString folder() const { return record() + QStringLiteral("/Scans"); }
 
-    void seedFolders()
+    void seedFolders(int count)
     {
-        for (const QDate &date : longDates()) {
-            runTask(drive->createFolder(QDateTime(date, QTime(9, 0)), record(), QStringLiteral("#4986e7"),
-                                        date.toString(QStringLiteral("MMMM"))));
-        }
+        for (const QDate &date : longDates(count))
+            runTask(drive->createFolder(QDateTime(date, QTime(9, 0)), record(), QStringLiteral("#4986e7"), rowName(date)));
         drive->updatePage(11, record(), QStringLiteral("Anna"));
         drive->updateFolderFiles(record(), QStringLiteral("Anna"));
     }
 
-    void seedFiles()
+    void seedFiles(int count)
     {
         const QString local = localPath(folder());
-        for (const QDate &date : longDates()) {
-            const QString path = QDir(local).filePath(date.toString(QStringLiteral("MMMM")) + QStringLiteral(".pdf"));
+        for (const QDate &date : longDates(count)) {
+            const QString path = QDir(local).filePath(rowName(date) + QStringLiteral(".pdf"));
             writeFile(path, QByteArrayLiteral("%PDF"));
             QFile stamped(path);
             ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
@@ -88,15 +99,32 @@ protected:
     }
 
     template <class Page>
-    Page *shownPage(DesktopMainView *view, const std::function<int(Page *)> &rows)
+    Page *shownPage(DesktopMainView *view, int rowCount, const std::function<int(Page *)> &rows)
     {
         Page *page = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 page = view->findChild<Page *>();
-                return page && laidOut(view) && rows(page) == int(longDates().size());
+                return page && laidOut(view) && rows(page) == rowCount;
             },
             workTimeoutMs));
+        return page;
+    }
+
+    // The page at the case's width with its rows. A case that resizes the
+    // window shows them at `fromWidth` first, then resizes the window and
+    // hands the page back at once.
+    template <class Page>
+    Page *pageAtWidth(const TableCase &c, const std::function<int(Page *)> &rows)
+    {
+        DesktopMainView *view = showMainView(c.fromWidth > 0 ? c.fromWidth : c.windowWidth);
+        Page *page = shownPage<Page>(view, c.rowCount, rows);
+        if (page && c.fromWidth > 0) {
+            // No event is handled in between: what the resize itself laid out
+            // is what the next frame shows.
+            window.window.resize(c.windowWidth, window.window.height());
+            EXPECT_EQ(view->width(), c.windowWidth);
+        }
         return page;
     }
 
@@ -122,37 +150,49 @@ protected:
 };
 
 // Every column's title and every date shows whole in the default window and
-// the narrower one; the wide right margin gives way for them.
+// the narrower one, with rows that scroll too, and already in the layout a
+// resize makes; the wide right margin gives way for them.
 TEST_P(RecordTable, ShowsEveryTitleAndDateWhole)
 {
     const TableCase &c = GetParam();
     if (c.table == Table::folders)
-        seedFolders();
+        seedFolders(c.rowCount);
     else
-        seedFiles();
-    DesktopMainView *view = showMainView(c.windowWidth);
+        seedFiles(c.rowCount);
 
     if (c.table == Table::folders) {
         const auto rows = [](DesktopPatientsDetailsFolder *page) { return page->list()->model()->rowCount(); };
-        auto *page = shownPage<DesktopPatientsDetailsFolder>(view, rows);
+        auto *page = pageAtWidth<DesktopPatientsDetailsFolder>(c, rows);
         ASSERT_NE(page, nullptr);
         expectMargins(page, c);
         expectWholeTitles(page->tableHeader());
         FolderListView *list = page->list();
+        if (c.rowCount > 12) {
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        }
         const QRect row = list->visualRect(list->model()->index(0, 0));
-        for (const QDate &date : longDates()) {
+        // Room for any date, the widest digits in every place included.
+        EXPECT_GE(ModernFolderCard::geometry(row).date.width(), ModernFolderCard::dateColumnWidth());
+        for (const QDate &date : longDates(c.rowCount)) {
             const QString whole = formatRowDate(date);
             EXPECT_EQ(ModernFolderCard::shownDate(row, whole).toStdString(), whole.toStdString());
         }
     } else {
         const auto rows = [](DesktopPatientsDetailsFiles *page) { return page->list()->model()->rowCount(); };
-        auto *page = shownPage<DesktopPatientsDetailsFiles>(view, rows);
+        auto *page = pageAtWidth<DesktopPatientsDetailsFiles>(c, rows);
         ASSERT_NE(page, nullptr);
         expectMargins(page, c);
         expectWholeTitles(page->tableHeader());
         FileListView *list = page->list();
+        if (c.rowCount > 12) {
+            EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+        }
         const QRect row = list->visualRect(list->model()->index(0, 0));
-        for (const QDate &date : longDates()) {
+        // Room for any date, the widest digits in every place included.
+        const ModernFileCard::Geometry columns = ModernFileCard::geometry(row);
+        EXPECT_GE(columns.created.width(), ModernFileCard::dateColumnWidth());
+        EXPECT_GE(columns.modified.width(), ModernFileCard::dateColumnWidth());
+        for (const QDate &date : longDates(c.rowCount)) {
             const QString whole = formatRowDate(date);
             EXPECT_EQ(ModernFileCard::shownDate(row, whole).toStdString(), whole.toStdString());
         }
@@ -165,7 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Widths, RecordTable,
                                            TableCase{"folders1920", Table::folders, 1920, 320},
                                            TableCase{"files1280", Table::files, 1280, 0},
                                            TableCase{"files1100", Table::files, 1100, 0},
-                                           TableCase{"files1920", Table::files, 1920, 320}),
+                                           TableCase{"files1920", Table::files, 1920, 320},
+                                           TableCase{"scrollingFolders1100", Table::folders, 1100, 0, 40},
+                                           TableCase{"scrollingFiles1100", Table::files, 1100, 0, 40},
+                                           // Both widths keep the sidebar as it is.
+                                           TableCase{"scrollingFoldersResized1100", Table::folders, 1100, 0, 40, 1279},
+                                           TableCase{"scrollingFilesResized1100", Table::files, 1100, 0, 40, 1279},
+                                           TableCase{"scrollingFoldersResized1280", Table::folders, 1280, 0, 40, 1920},
+                                           TableCase{"scrollingFilesResized1280", Table::files, 1280, 0, 40, 1920}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,12 +56,6 @@ TEST_F(DiseaseDialogs, TheMessageFollowsTheNameAndOnlyAnEmptyNameIsNotSent)
     QTest::keyClick(dialog->nameField(), Qt::Key_Backspace);
     EXPECT_EQ(dialog->shownMessage(), QStringLiteral("Please enter Disease Name"));
 
-    // Enter does not submit.
-    dialog->nameField()->setText(QStringLiteral("Flu"));
-    QTest::keyClick(dialog->nameField(), Qt::Key_Return);
-    EXPECT_FALSE(dialog->isBusy());
-    EXPECT_EQ(rest.requestCount(), 0u);
-
     // Sent, whatever the server makes of it.
     dialog->nameField()->setText(QStringLiteral("   "));
     dialog->actionButton()->click();

@@ -91,6 +91,17 @@ std::string bodyBytes(const TransferAnswer &answer, uint64_t offset, size_t leng
     return answer.body.substr(size_t(offset), length);
 }
 
+// The patient folder of a stored file's path ("root/patient/.../name"); none
+// for a file outside one.
+std::optional<std::string> patientFolderOf(const std::string &path)
+{
+    const size_t first = path.find('/');
+    const size_t second = first == std::string::npos ? std::string::npos : path.find('/', first + 1);
+    if (second == std::string::npos)
+        return std::nullopt;
+    return path.substr(first + 1, second - first - 1);
+}
+
 TransferAnswer jsonAnswer(int status, std::string body)
 {
     TransferAnswer answer;
@@ -258,6 +269,25 @@ void FakeTransferServer::useTreeOfFiles(const std::map<std::string, nlohmann::js
     m_tree = nlohmann::ordered_json{{"tree", root.json()}}.dump();
 }
 
+void FakeTransferServer::usePatientsOfFiles()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> folders;
+    for (const auto &entry : m_files) {
+        const std::optional<std::string> folder = patientFolderOf(entry.first);
+        if (folder && std::find(folders.begin(), folders.end(), *folder) == folders.end())
+            folders.push_back(*folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    m_patientsOfFiles = std::move(folders);
+}
+
+void FakeTransferServer::watchRequests(std::function<void(const TransferRequest &request)> watcher)
+{
+    std::lock_guard lock(m_mutex);
+    m_watcher = std::move(watcher);
+}
+
 nlohmann::ordered_json FakeTransferServer::TreeNode::json() const
 {
     nlohmann::ordered_json node = {{"path", path}};
@@ -422,10 +452,14 @@ void FakeTransferServer::serve(int fd)
         buffer.erase(0, total);
         const bool clientCloses = lower(request.header("Connection")) == "close";
 
+        std::function<void(const TransferRequest &request)> watcher;
         {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(request);
+            watcher = m_watcher;
         }
+        if (watcher)
+            watcher(request);
         TransferAnswer answer = answerFor(request);
         if (answer.holdBeforeAnswer)
             waitForRelease();
@@ -459,6 +493,15 @@ TransferAnswer FakeTransferServer::phoneAnswer(const TransferRequest &request)
     std::lock_guard lock(m_mutex);
     if (request.method == "GET" && request.path == "/api/handshake")
         return jsonAnswer(200, m_handshake);
+    if (request.method == "GET" && request.path == "/api/patients" && m_patientsOfFiles) {
+        nlohmann::ordered_json patients = nlohmann::ordered_json::array();
+        for (const std::string &folder : *m_patientsOfFiles) {
+            const auto held = std::count_if(m_files.begin(), m_files.end(),
+                                            [&folder](const auto &entry) { return patientFolderOf(entry.first) == folder; });
+            patients.push_back({{"name", folder}, {"fileCount", held}});
+        }
+        return jsonAnswer(200, nlohmann::ordered_json{{"patients", patients}}.dump());
+    }
     if (request.method == "GET" && request.path == "/api/patients")
         return jsonAnswer(200, m_patients);
     if (request.method == "GET" && request.path == "/api/tree")

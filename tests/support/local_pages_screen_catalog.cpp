@@ -63,7 +63,7 @@ void picture(const QString &path, const QColor &from, const QColor &to, QSize si
     QImageWriter(path).write(image);
 }
 
-// A record folder with five sub-folders; "Imaging" holds pictures and
+// A record folder with six sub-folders; "Imaging" holds pictures and
 // documents of every kind.
 void makeRecord(const QString &record)
 {
@@ -74,6 +74,7 @@ void makeRecord(const QString &record)
     } folders[] = {
         {"Blood tests", 6, 5 * 60}, {"Imaging", 0, 3 * 3600}, {"Referrals", 2, 26 * 3600},
         {"Prescriptions", 4, 4 * 86400}, {"consent forms", 1, 40 * 86400},
+        {"Annual visits and follow-up letters", 3, 9 * 86400},
     };
     for (const auto &folder : folders) {
         const QString path = record + QLatin1Char('/') + QString::fromLatin1(folder.name);
@@ -233,6 +234,7 @@ QList<ScreenShot> localPagesScreenShots()
         return [page](QWidget *window) { return new MainViewLocalStage(page, window); };
     };
     shots.append({QStringLiteral("main-view-local-folders-1440"), QSize(1440, 860), inMainView(13), {}, 800});
+    shots.append({QStringLiteral("main-view-local-folders-1280"), QSize(1280, 820), inMainView(13), {}, 800});
     shots.append({QStringLiteral("main-view-local-files-1440"), QSize(1440, 860), inMainView(14), {}, 1200});
     shots.append({QStringLiteral("main-view-local-files-1100"), QSize(1100, 760), inMainView(14), {}, 1200});
     return shots;

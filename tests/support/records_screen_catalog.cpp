@@ -10,6 +10,7 @@
 #include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/custom_button.h"
 #include "widgets/custom_drop_down_with_search.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/records/date_box.h"
 #include "widgets/records/desktop_add_patients.h"
 #include "widgets/records/desktop_add_personal_photos.h"
@@ -18,11 +19,13 @@
 #include "widgets/records/record_dialog_host.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -122,6 +125,16 @@ void addRecordScreens(QList<ScreenShot> &shots)
                                   }));
     shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker"), patient, DesktopAddPatients::boxSize,
                                   [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->dateBox()->click(); }));
+    // The month after the selected day's: no day of it looks chosen.
+    shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker-next-month"), patient,
+                                  DesktopAddPatients::boxSize, [](QWidget *dialog) {
+                                      static_cast<DesktopAddPatients *>(dialog)->dateBox()->click();
+                                      auto *picker = dialog->window()->findChild<DatePickerDialog *>();
+                                      const QString next = QStringLiteral("qt_calendar_nextmonth");
+                                      if (auto *button = picker ? picker->calendar()->findChild<QAbstractButton *>(next)
+                                                                : nullptr)
+                                          button->click();
+                                  }));
     // A window made before the application's locale was set keeps the
     // system's, Monday first: the picker takes it once it is shown there.
     shots.append(recordDialogShot(QStringLiteral("add-patient-date-picker-monday-first"), patient,
@@ -131,6 +144,17 @@ void addRecordScreens(QList<ScreenShot> &shots)
                                   }));
     shots.append(recordDialogShot(QStringLiteral("add-patient-sex"), patient, DesktopAddPatients::boxSize,
                                   [](QWidget *dialog) { static_cast<DesktopAddPatients *>(dialog)->sexBox()->showPopup(); }));
+    // The keyboard's marks: each box as Tab leaves it focused.
+    const std::pair<const char *, QWidget *(*)(DesktopAddPatients *)> focusedBoxes[] = {
+        {"add-patient-focused-disease", [](DesktopAddPatients *d) -> QWidget * { return d->diseasePicker(); }},
+        {"add-patient-focused-date", [](DesktopAddPatients *d) -> QWidget * { return d->dateBox(); }},
+        {"add-patient-focused-sex", [](DesktopAddPatients *d) -> QWidget * { return d->sexBox(); }}};
+    for (const auto &[name, box] : focusedBoxes) {
+        const auto focus = [box](QWidget *dialog) {
+            box(static_cast<DesktopAddPatients *>(dialog))->setFocus(Qt::TabFocusReason);
+        };
+        shots.append(recordDialogShot(QLatin1String(name), patient, DesktopAddPatients::boxSize, focus));
+    }
 
     const auto event = [] { return new DesktopAddPersonalPhotos; };
     shots.append(recordDialogShot(QStringLiteral("add-event"), event, std::nullopt));

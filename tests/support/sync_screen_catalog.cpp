@@ -11,7 +11,9 @@
 #include "view/sync/connection_card.h"
 #include "view/sync/desktop_sync_screen.h"
 #include "view/sync/folder_selector.h"
+#include "view/sync/folders_card.h"
 #include "view/sync/option_tile.h"
+#include "view/sync/patient_chip.h"
 #include "view/sync/start_sync_button.h"
 #include "view/sync/wifi_sync_tab.h"
 #include "widgets/action_button.h"
@@ -75,6 +77,11 @@ QWidget *settings(QWidget *window)
 QWidget *mainViewOnSyncCentre(QWidget *window)
 {
     return over(window, [] { return new DesktopMainView; }, 3);
+}
+
+QWidget *mainViewOnSettings(QWidget *window)
+{
+    return over(window, [] { return new DesktopMainView; }, 6);
 }
 
 template <class T>
@@ -158,11 +165,28 @@ void addSyncScreens(QList<ScreenShot> &shots)
                       tab->deleteOption()->toggle()->click();
                       tab->syncButton()->click();
                   }});
+    // The chips count what the phone holds once it deleted Anna Lopez's files.
+    shots.append({QStringLiteral("sync-centre-wifi-after-delete"), QSize(1280, 1100), syncCentre, [](QWidget *screen) {
+                      syncServices->phone.usePatientsOfFiles();
+                      connectPhone(screen);
+                      auto *tab = find<WifiSyncTab>(screen);
+                      for (PatientChip *chip : tab->foldersCard()->chips()) {
+                          if (chip->name() != QLatin1String("Anna Lopez"))
+                              chip->click();
+                      }
+                      tab->deleteOption()->toggle()->click();
+                      tab->syncButton()->click();
+                      clickConfirm(screen);
+                      settle([tab] { return !tab->isSyncing() && tab->patients().first().fileCount == 0; });
+                  }});
     shots.append({QStringLiteral("sync-centre-in-main-view-1600"), QSize(1600, 900), mainViewOnSyncCentre});
     shots.append({QStringLiteral("settings-1280"), QSize(1280, 860), settings});
     // The page area of the main view at its narrowest window.
     shots.append({QStringLiteral("settings-984"), QSize(984, 860), settings});
     shots.append({QStringLiteral("settings-800"), QSize(800, 860), settings});
+    // Low windows, where the page scrolls inside the main view's rounded card.
+    shots.append({QStringLiteral("settings-in-main-view-1280x700"), QSize(1280, 700), mainViewOnSettings});
+    shots.append({QStringLiteral("settings-in-main-view-1100x600"), QSize(1100, 600), mainViewOnSettings});
     shots.append({QStringLiteral("settings-offline-sync-folder"), QSize(1280, 860), settings, [](QWidget *screen) {
                       auto *page = find<DesktopSettingsPage>(screen);
                       syncServices->dialogs.answer({syncServices->appSupport.path()});

@@ -337,6 +337,74 @@ INSTANTIATE_TEST_SUITE_P(Answers, WifiTabDeletion,
                          ::testing::Values(DeletionCase{"cancelled", false}, DeletionCase{"confirmed", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The phone lists its patients with what it holds; after a sync that had
+// it delete files the chips count what is left.
+TEST_F(WifiTab, AfterASyncWithDeletionTheChipsCountWhatThePhoneStillHolds)
+{
+    for (const char *path : {"patients/Case 1/a.jpg", "patients/Case 1/b.jpg", "patients/Case 1/c.jpg",
+                             "patients/Case 2/d.jpg"})
+        phone.addFile(path, "scan");
+    phone.useTreeOfFiles({{"Case 1", 7}, {"Case 2", 8}});
+    phone.usePatientsOfFiles();
+    // This one does not arrive, so the phone keeps it.
+    TransferAnswer broken;
+    broken.status = 500;
+    broken.body = "";
+    phone.script("GET", "/api/download", broken, 0, std::string("patients/Case 1/c.jpg"));
+    WifiSyncTab *tab = openTab();
+    connectPhone(2);
+    FoldersCard *folders = tab->foldersCard();
+    ASSERT_EQ(folders->chips()[0]->filesText(), QStringLiteral("3 files"));
+    press(folders->chips()[1]);
+    chooseWifiDestination();
+    press(tab->deleteOption()->toggle());
+    press(tab->syncButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog() != nullptr; }, 5000));
+    ASSERT_TRUE(answer(true));
+    waitForWifiSync();
+    ASSERT_EQ(phone.files().size(), 2u);
+
+    ASSERT_TRUE(QTest::qWaitFor([folders] { return folders->chips()[0]->filesText() == QStringLiteral("1 files"); }, 5000))
+        << folders->chips()[0]->filesText().toStdString();
+    settle();
+    const QList<PatientChip *> chips = folders->chips();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0]->name(), QStringLiteral("Case 1"));
+    EXPECT_EQ(chips[1]->filesText(), QStringLiteral("1 files"));
+    // The selection stays as the doctor left it.
+    EXPECT_EQ(tab->selectedNames(), QStringList{"Case 1"});
+    EXPECT_TRUE(chips[0]->isSelected());
+    EXPECT_EQ(folders->countText(), QStringLiteral("1 of 2 selected"));
+}
+
+// A patient the phone no longer lists after the sync is no longer selected:
+// a later sync would take files the doctor cannot see chosen.
+TEST_F(WifiTab, AfterASyncWithDeletionAPatientThePhoneDroppedIsNoLongerSelected)
+{
+    twoPatients();
+    TransferAnswer afterSync;
+    afterSync.body = R"({"patients":[{"name":"Case 2","fileCount":1}]})";
+    phone.script("GET", "/api/patients", afterSync, 2);
+    WifiSyncTab *tab = openTab();
+    connectPhone(2);
+    press(tab->foldersCard()->chips()[1]);
+    chooseWifiDestination();
+    press(tab->deleteOption()->toggle());
+    press(tab->syncButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialog() != nullptr; }, 5000));
+    ASSERT_TRUE(answer(true));
+    waitForWifiSync();
+
+    ASSERT_TRUE(QTest::qWaitFor([tab] { return tab->patients().size() == 1; }, 5000));
+    settle();
+    EXPECT_EQ(phone.requestsTo("GET", "/api/patients").size(), 2u);
+    EXPECT_TRUE(tab->selectedNames().isEmpty());
+    ASSERT_EQ(tab->foldersCard()->chips().size(), 1);
+    EXPECT_EQ(tab->foldersCard()->chips()[0]->name(), QStringLiteral("Case 2"));
+    EXPECT_EQ(tab->foldersCard()->countText(), QStringLiteral("0 of 1 selected"));
+    EXPECT_FALSE(tab->syncButton()->isEnabled());
+}
+
 TEST_F(WifiTab, APartlyFailedSyncIsShownInRed)
 {
     twoPatients();

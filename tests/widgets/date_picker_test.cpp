@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -124,5 +125,82 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"MondayFirstAppInASundayFirstWindow", germany, unitedStates},
                       LocaleCase{"MondayFirstEverywhere", germany, germany}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The cell of `date` in the calendar's grid, in the month it shows.
+QModelIndex cellOf(const QCalendarWidget *calendar, const QDate &date)
+{
+    const auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            bool isDay = false;
+            const int day = cell.data(Qt::DisplayRole).toInt(&isDay);
+            // Days of the months beside it stand in the first and the last rows.
+            const bool besideBefore = row <= 1 && day > 7;
+            const bool besideAfter = row >= 4 && day < 15;
+            if (isDay && day == date.day() && !besideBefore && !besideAfter)
+                return cell;
+        }
+    }
+    return {};
+}
+
+// The pixels along the inside of `cell`'s edges that are not the calendar's
+// white: a cell drawn with no mark has none.
+int markedEdgePixels(const QCalendarWidget *calendar, const QModelIndex &cell)
+{
+    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    const QImage drawn = view->viewport()->grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect box = view->visualRect(cell);
+    int marked = 0;
+    for (int inset = 0; inset < 3; ++inset) {
+        const QRect ring = box.adjusted(inset, inset, -inset, -inset);
+        QList<QPoint> edge;
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            edge << QPoint(x, ring.top()) << QPoint(x, ring.bottom());
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            edge << QPoint(ring.left(), y) << QPoint(ring.right(), y);
+        for (const QPoint &point : edge)
+            marked += drawn.pixelColor((QPointF(point) * ratio).toPoint()) != QColor(Qt::white);
+    }
+    return marked;
+}
+
+// Paging leaves the keyboard's current cell on the same day number of the
+// new month; nothing may mark it there, while the selected day keeps its
+// mark when the doctor pages back to it.
+TEST(DatePickerPagingTest, OnlyTheSelectedDayIsMarkedAfterPaging)
+{
+    TestWindow window(QSize(1280, 820));
+    (void)window.navigator->push(new PageRoute(new QWidget));
+    const QDate selected(2026, 12, 17);
+    QCoro::Task<std::optional<QDate>> picking =
+        DatePickerDialog::pick(window.navigator, selected, QDate(2000, 1, 1), QDate(2101, 1, 1));
+    auto *picker = qobject_cast<DatePickerDialog *>(window.navigator->topRoute()->screen());
+    ASSERT_NE(picker, nullptr);
+    QCalendarWidget *calendar = picker->calendar();
+    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, workTimeoutMs)) << "the picker opens on its grid";
+    ASSERT_GT(markedEdgePixels(calendar, cellOf(calendar, selected)), 0) << "the selected day is marked";
+
+    auto *next = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_nextmonth"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    ASSERT_EQ(calendar->monthShown(), 1);
+    QCoreApplication::processEvents();
+    const QDate sameDayNumber(2027, 1, 17);
+    EXPECT_EQ(markedEdgePixels(calendar, cellOf(calendar, sameDayNumber)), 0)
+        << "the 17th of the next month looks chosen";
+    EXPECT_EQ(markedEdgePixels(calendar, cellOf(calendar, QDate(2027, 1, 18))), 0);
+    EXPECT_EQ(calendar->selectedDate(), selected);
+
+    auto *previous = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_prevmonth"));
+    previous->click();
+    QCoreApplication::processEvents();
+    EXPECT_GT(markedEdgePixels(calendar, cellOf(calendar, selected)), 0) << "the selected day keeps its mark";
+    picker->cancelButton()->click();
+}
 
 } // namespace

@@ -601,6 +601,50 @@ TEST_F(WifiSyncTest, TwoFilesOnOneLocalPath)
     EXPECT_EQ(confirms().size(), 1u);
 }
 
+// With deletion on, a file whose local name already holds a file this sync
+// wrote is refused before its download goes out: at its own turn, and when
+// it is the next file to fetch while another one is on its way.
+struct LandsOnAWrittenFile {
+    const char *name;
+    Strings tree; // "other/C/x.txt" lands where "patients/C/x.txt" did
+};
+
+void PrintTo(const LandsOnAWrittenFile &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class LandsOnAWrittenFiles : public WifiSyncTest, public ::testing::WithParamInterface<LandsOnAWrittenFile> {};
+
+TEST_P(LandsOnAWrittenFiles, IsNeverAskedFor)
+{
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const std::string &path : GetParam().tree) {
+        phone.addFile(path, path);
+        files.push_back({{"path", path}, {"patientId", 1}});
+    }
+    phone.setTree(nlohmann::ordered_json{{"tree", {{"path", ""}, {"files", files}}}}.dump());
+    connectToPhone();
+
+    const SyncResult result = sync(true);
+
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.downloadedFiles, 2);
+    EXPECT_EQ(result.failedPaths, QStringList({QStringLiteral("other/C/x.txt")}));
+    for (const TransferRequest &download : downloads())
+        EXPECT_NE(download.remotePath(), "other/C/x.txt");
+    EXPECT_EQ(confirms().size(), 2u);
+    EXPECT_EQ(phone.files(), Strings({"other/C/x.txt"}));
+    EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("patients/C/x.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sync, LandsOnAWrittenFiles,
+    ::testing::Values(LandsOnAWrittenFile{"RightAfterIt", {"patients/C/x.txt", "other/C/x.txt", "patients/C/y.txt"}},
+                      LandsOnAWrittenFile{"FetchedBehindAnotherFile",
+                                          {"patients/C/x.txt", "patients/C/y.txt", "other/C/x.txt"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A disk that folds case (FAT, exFAT, many shares) takes X.pdf and x.pdf for
 // one file; a second name of the first file stands in for that here.
 TEST_F(WifiSyncTest, TwoNamesOfOneFileOnTheDisk)

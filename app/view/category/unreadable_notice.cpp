@@ -1,5 +1,6 @@
 #include "view/category/unreadable_notice.h"
 
+#include "utils/count_text.h"
 #include "widgets/catalogue/catalogue_logging.h"
 
 QString unreadableNotice(const QStringList &unreadable, const QString &one, const QString &many)
@@ -8,9 +9,7 @@ QString unreadableNotice(const QStringList &unreadable, const QString &one, cons
         qCDebug(lcCatalogue).noquote() << "Left out of the list:" << failure;
     if (unreadable.isEmpty())
         return QString();
-    const QString what = unreadable.size() == 1 ? QStringLiteral("1 ") + one
-                                                : QString::number(unreadable.size()) + QLatin1Char(' ') + many;
-    return what + QStringLiteral(" sent by the server could not be read and ") +
+    return countText(unreadable.size(), one, many) + QStringLiteral(" sent by the server could not be read and ") +
            (unreadable.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")) +
            QStringLiteral(" not listed.");
 }

@@ -94,7 +94,6 @@ CreateFolder::CreateFolder(QString title, FolderType folderType, QString path, Q
     form->addStretch();
 
     connect(m_nameField, &QLineEdit::textEdited, this, &CreateFolder::onNameEdited);
-    connect(m_nameField, &QLineEdit::returnPressed, this, &CreateFolder::_defocus);
     connect(m_dateField, &QPushButton::clicked, this, [this] { (void)_selectDate(); });
     connect(m_colors, &FolderColorRow::chosen, this, [this](const QString &colour) { m_selectedColor = colour; });
     connect(cancelButton(), &QPushButton::clicked, this, [this] {

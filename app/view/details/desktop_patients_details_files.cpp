@@ -5,6 +5,7 @@
 #include "framework/deferred_refresh.h"
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "utils/count_text.h"
 #include "utils/failure_text.h"
 #include "view/details/confirmed_delete.h"
 #include "view/details/delete_file.h"
@@ -25,12 +26,12 @@
 #include "view/details/kit/selection_button.h"
 #include "view/details/modern_file_card.h"
 #include "view/details/page_fade_in.h"
-#include "view/details/table_margins.h"
 #include "view/details/update_file_name.h"
 #include "widgets/busy_overlay.h"
 #include "widgets/scoped_service.h"
 #include "widgets/search_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/table_margins.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -45,6 +46,11 @@ const QColor progressFill{0x63, 0x66, 0xF1};
 
 using Outcome = FileTransfers::DownloadOutcome;
 using Status = FileTransfers::DownloadStatus;
+
+QString uploadedFiles(const FileTransfers::UploadOutcome &outcome)
+{
+    return countText(outcome.uploaded.size(), QStringLiteral("file"), QStringLiteral("files"));
+}
 
 // Logs what an unawaited listing ended with.
 } // namespace
@@ -332,15 +338,15 @@ void DesktopPatientsDetailsFiles::reportUpload(const FileTransfers::UploadOutcom
         QStringList names;
         for (const FileTransfers::FailedUpload &failed : outcome.failed)
             names.append(QFileInfo(failed.file).fileName());
-        _showSnackBar(QStringLiteral("Uploaded %1 files; %2 failed: %3")
-                          .arg(outcome.uploaded.size())
+        _showSnackBar(QStringLiteral("Uploaded %1; %2 failed: %3")
+                          .arg(uploadedFiles(outcome))
                           .arg(outcome.failed.size())
                           .arg(names.join(QStringLiteral(", "))),
                       false);
         return;
     }
     if (!outcome.uploaded.isEmpty())
-        _showSnackBar(QStringLiteral("Uploaded %1 files successfully").arg(outcome.uploaded.size()));
+        _showSnackBar(QStringLiteral("Uploaded %1 successfully").arg(uploadedFiles(outcome)));
 }
 
 QCoro::Task<Outcome> DesktopPatientsDetailsFiles::download(StorageItem item, bool openSaved)

@@ -4,6 +4,7 @@
 #include "controller/drive_provider.h"
 #include "utils/colors.h"
 #include "view/details/details_logging.h"
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/loading_widget.h"
 #include "widgets/no_page_found.h"
 #include "widgets/records/desktop_patients_list_card.h"
@@ -75,6 +76,7 @@ DesktopPatientsList::DesktopPatientsList(QWidget *parent)
                                            " color: %1; }")
                                 .arg(AppColors::richBlack2.name()));
     row->addWidget(m_search, 1);
+    new EditorPressForwarder(box, m_search);
     column->addWidget(box);
     column->addSpacing(70);
 

@@ -27,23 +27,23 @@ const QColor editAccent{0x3B, 0x82, 0xF6};
 
 // What a row's width holds besides its four shares of text: the room beside
 // the box, its padding, the checkbox slot, the picture and the actions.
-constexpr int fixedWidth = 2 * ModernFolderCard::sideRoom + 2 * ModernFolderCard::padding
-                           + ModernFolderCard::checkboxSlot + ModernFolderCard::thumbnailSide + thumbnailGap
-                           + ModernFolderCard::actionsWidth;
+constexpr int folderFixedWidth = 2 * ModernFolderCard::sideRoom + 2 * ModernFolderCard::padding
+                                 + ModernFolderCard::checkboxSlot + ModernFolderCard::thumbnailSide + thumbnailGap
+                                 + ModernFolderCard::actionsWidth;
 
 const KitStyle &folderCardKit()
 {
     return KitStyle::folders();
 }
 
-QFont dateFont()
+QFont folderDateFont()
 {
     return KitStyle::font(14, 500);
 }
 
 QString fittedDate(const QRectF &column, const QString &date)
 {
-    return QFontMetricsF(dateFont()).elidedText(date, Qt::ElideRight, column.width());
+    return QFontMetricsF(folderDateFont()).elidedText(date, Qt::ElideRight, column.width());
 }
 
 QString editKey(const QString &path)
@@ -77,7 +77,7 @@ ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
     g.checkbox = QRectF(left, middle - box / 2.0, box, box);
     g.thumbnail = QRectF(left + checkboxSlot, middle - thumbnailSide / 2.0, thumbnailSide, thumbnailSide);
     const qreal textLeft = g.thumbnail.right() + thumbnailGap;
-    const qreal rest = std::max<qreal>(0, item.width() - fixedWidth);
+    const qreal rest = std::max<qreal>(0, item.width() - folderFixedWidth);
     g.name = QRectF(textLeft, g.box.top(), rest * 3 / 4, rowHeight);
     g.date = QRectF(g.name.right(), g.box.top(), rest / 4, rowHeight);
     const int side = RowActionButton::side(folderCardKit());
@@ -88,12 +88,12 @@ ModernFolderCard::Geometry ModernFolderCard::geometry(const QRect &item)
 
 int ModernFolderCard::widthForDateColumn(qreal columnWidth)
 {
-    return fixedWidth + int(std::ceil(4 * columnWidth));
+    return folderFixedWidth + int(std::ceil(4 * columnWidth));
 }
 
 qreal ModernFolderCard::dateColumnWidth()
 {
-    return widestDateWidth(dateFont());
+    return widestDateWidth(folderDateFont());
 }
 
 QString ModernFolderCard::shownDate(const QRect &item, const QString &date)
@@ -182,7 +182,7 @@ void ModernFolderCard::paintContent(QPainter &p, const Geometry &g, const QStrin
     p.drawText(g.name.adjusted(0, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
                nameMetrics.elidedText(name, Qt::ElideRight, std::max<qreal>(0, g.name.width() - 12)));
 
-    p.setFont(dateFont());
+    p.setFont(folderDateFont());
     p.setPen(KitColors::slate500);
     const QString date = look.date ? formatRowDate(*look.date) : QStringLiteral("-");
     p.drawText(g.date, Qt::AlignLeft | Qt::AlignVCenter, fittedDate(g.date, date));

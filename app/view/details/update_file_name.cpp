@@ -4,6 +4,7 @@
 #include "framework/route.h"
 #include "utils/failure_text.h"
 #include "view/details/file_rename_name.h"
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
 
@@ -62,6 +63,7 @@ QWidget *fieldCard(QLineEdit *field)
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 0, 12, 0);
     row->addWidget(field);
+    new EditorPressForwarder(card, field);
     return card;
 }
 

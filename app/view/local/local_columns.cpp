@@ -18,6 +18,14 @@ LocalColumns::LocalColumns(const Plan &plan, int width)
     m_nameRight = qMax(m_nameLeft, right);
 }
 
+int LocalColumns::widthAfterName() const
+{
+    int width = padding + actionsWidth() + gap;
+    for (const int middle : m_plan.middleWidths)
+        width += middle + gap;
+    return width;
+}
+
 int LocalColumns::actionsWidth() const
 {
     return m_plan.actionCount * buttonSize + qMax(0, int(m_plan.actionCount) - 1) * buttonGap;

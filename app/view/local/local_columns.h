@@ -28,6 +28,9 @@ public:
     const QList<int> &middleWidths() const { return m_plan.middleWidths; }
     int actionsLeft() const { return m_actionsLeft; }
     int actionsWidth() const;
+    // The room right of the name: the middle columns, the actions and the
+    // gaps and padding around them.
+    int widthAfterName() const;
     // The left edge of the row's `index`th action button.
     int buttonLeft(int index) const;
 

@@ -5,6 +5,7 @@
 #include "view/local/local_page_style.h"
 #include "widgets/tinted_pixmap.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,6 +31,11 @@ constexpr qsizetype shownMemory = 4096;
 QString elided(const QFontMetrics &metrics, const QString &text, int width)
 {
     return metrics.elidedText(text, Qt::ElideRight, qMax(0, width));
+}
+
+QFont nameFont()
+{
+    return LocalPageStyle::font(15, QFont::DemiBold);
 }
 
 } // namespace
@@ -213,22 +219,21 @@ void LocalRowList::paintRow(QPainter &painter, const LocalRow &row, const Place 
     const QRect tile = tileRect(index, columns);
     paintTile(painter, row.tile, tile);
 
-    const int textLeft = tile.right() + 13;
+    const int textLeft = this->textLeft(columns);
     const int textWidth = columns.nameRight() - textLeft;
-    const QFont nameFont = LocalPageStyle::font(15, QFont::DemiBold);
-    painter.setFont(nameFont);
+    painter.setFont(nameFont());
     painter.setPen(accent);
-    const QFontMetrics nameMetrics(nameFont);
+    const QFontMetrics nameMetrics(nameFont());
     if (row.detail.isEmpty()) {
         painter.drawText(QRect(textLeft, rect.top(), textWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         elided(nameMetrics, row.name, textWidth));
+                         nameIn(row.name, columns));
     } else {
         const QFont detailFont = LocalPageStyle::font(12, QFont::Medium);
         const int nameHeight = nameMetrics.height();
         const int detailHeight = QFontMetrics(detailFont).height();
         const int top = rect.center().y() - (nameHeight + 2 + detailHeight) / 2 + 1;
         painter.drawText(QRect(textLeft, top, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         elided(nameMetrics, row.name, textWidth));
+                         nameIn(row.name, columns));
         painter.setFont(detailFont);
         painter.setPen(faint);
         painter.drawText(QRect(textLeft, top + nameHeight + 2, textWidth, detailHeight),
@@ -300,6 +305,31 @@ QRect LocalRowList::tileRect(int index, const LocalColumns &columns) const
 {
     const QRect row = rowRect(index);
     return QRect(columns.nameLeft(), row.center().y() - m_tileSize / 2 + 1, m_tileSize, m_tileSize);
+}
+
+int LocalRowList::textLeft(const LocalColumns &columns) const
+{
+    return columns.nameLeft() + m_tileSize + 12;
+}
+
+QString LocalRowList::nameIn(const QString &name, const LocalColumns &columns) const
+{
+    return elided(QFontMetrics(nameFont()), name, columns.nameRight() - textLeft(columns));
+}
+
+QString LocalRowList::shownName(int index) const
+{
+    return nameIn(m_rowAt(index).name, columnsAt());
+}
+
+int LocalRowList::widthShowingWhole(const QStringList &names) const
+{
+    const QFontMetricsF metrics(nameFont());
+    qreal widest = 0;
+    for (const QString &name : names)
+        widest = std::max(widest, metrics.horizontalAdvance(name));
+    const LocalColumns columns(m_plan, 0);
+    return textLeft(columns) + int(std::ceil(widest)) + columns.widthAfterName();
 }
 
 QPixmap LocalRowList::symbol(const QString &name, const QColor &color, int size)

@@ -63,6 +63,11 @@ public:
     int rowCount() const { return m_count; }
     // The row at `index` as it is drawn now.
     LocalRow row(int index) const { return m_rowAt(index); }
+    // The name of the row at `index` as it is drawn: cut with an ellipsis
+    // where the name's column ends.
+    QString shownName(int index) const;
+    // The width at which the rows show each of `names` whole.
+    int widthShowingWhole(const QStringList &names) const;
 
     // Places in viewport coordinates, for the pointer and for checks.
     QRect rowRect(int index) const;
@@ -122,6 +127,10 @@ private:
     void paintRow(QPainter &painter, const LocalRow &row, const Place &place, const LocalColumns &columns);
     void paintTile(QPainter &painter, const LocalRowTile &tile, const QRect &rect);
     QRect tileRect(int index, const LocalColumns &columns) const;
+    // Where a row's name and the line under it start.
+    int textLeft(const LocalColumns &columns) const;
+    // `name` as it fits its column.
+    QString nameIn(const QString &name, const LocalColumns &columns) const;
     // A symbol in one colour, made once.
     QPixmap symbol(const QString &name, const QColor &color, int size);
     void setHover(const Target &target);

@@ -19,8 +19,8 @@
 #include "view/tasks/tasks_panel_dialog.h"
 #include "widgets/scoped_service.h"
 #include "widgets/search_bar.h"
+#include "widgets/table_margins.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 
@@ -29,6 +29,9 @@ namespace {
 enum Button { downloadButton, deleteButton };
 
 const LocalColumns::Plan columns{{110, 130}, 2};
+
+const QMargins margins(LocalPageStyle::pagePadding, LocalPageStyle::pagePadding,
+                       PatientsSubFolderListDesktop::rightMargin, 0);
 
 } // namespace
 
@@ -53,8 +56,8 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
     m_header->setTitle(QStringLiteral("Folders"));
     m_search->setHint(QStringLiteral("Search folders..."));
 
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(LocalPageStyle::pagePadding, LocalPageStyle::pagePadding, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(margins);
     column->setSpacing(0);
     column->addWidget(m_header);
     column->addSpacing(20);
@@ -64,11 +67,6 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
     column->addWidget(m_tableHeader);
     column->addSpacing(8);
     column->addWidget(m_content, 1);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addLayout(column, 1);
-    row->addSpacing(rightMargin);
 
     connect(m_header, &LocalPageHeader::backTapped, this, [this] {
         if (m_drive)
@@ -96,6 +94,22 @@ PatientsSubFolderListDesktop::PatientsSubFolderListDesktop(QWidget *parent)
 
 PatientsSubFolderListDesktop::~PatientsSubFolderListDesktop() = default;
 
+void PatientsSubFolderListDesktop::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitMargins();
+}
+
+void PatientsSubFolderListDesktop::fitMargins()
+{
+    // Every loaded name counts, so the rows keep their width while a search
+    // narrows the list.
+    QStringList names;
+    for (const FolderItem &folder : std::as_const(m_folders))
+        names.append(folder.name);
+    fitMarginsToTable(this, margins, m_rows->widthShowingWhole(names), m_rows);
+}
+
 QCoro::Task<> PatientsSubFolderListDesktop::_loadFolders()
 {
     const quint64 generation = ++m_loadGeneration;
@@ -106,8 +120,10 @@ QCoro::Task<> PatientsSubFolderListDesktop::_loadFolders()
     // A newer load decides what is shown.
     if (!self || generation != m_loadGeneration)
         co_return;
-    if (found)
+    if (found) {
         m_folders = std::move(*found);
+        fitMargins();
+    }
     m_loading = false;
     redraw();
     emit loadEnded();

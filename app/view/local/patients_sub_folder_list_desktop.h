@@ -30,6 +30,7 @@ class SearchBar;
 class PatientsSubFolderListDesktop : public QWidget {
     Q_OBJECT
 public:
+    // The blank right of the page where its rows do not need the room.
     static constexpr int rightMargin = 290;
 
     explicit PatientsSubFolderListDesktop(QWidget *parent = nullptr);
@@ -58,7 +59,12 @@ signals:
     // A load has ended and the page shows its outcome.
     void loadEnded();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The wide right margin gives way where a name needs the room.
+    void fitMargins();
     void redraw();
     void onSelectionChanged();
     void onRowTapped(int index);

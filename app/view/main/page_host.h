@@ -1,6 +1,7 @@
 #pragma once
 
 #include "view/main/page_kind.h"
+#include "widgets/main_view_style.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,7 @@ class QVBoxLayout;
 class PageHost : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qreal radius = 20;
+    static constexpr qreal radius = MainViewStyle::pageCardRadius;
 
     explicit PageHost(QWidget *parent = nullptr);
 

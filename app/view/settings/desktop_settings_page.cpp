@@ -18,6 +18,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
 #include "widgets/folder_choice.h"
+#include "widgets/main_view_style.h"
 #include "widgets/panel_style.h"
 #include "widgets/plain_label.h"
 #include "widgets/scoped_service.h"
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -38,6 +40,21 @@ namespace {
 const QString syncPathKey = QStringLiteral("cloud_sync_path");
 
 const ActionButton::Look filledLook{.fill = PanelStyle::dark, .text = Qt::white};
+
+// The page fills the main view's rounded card: its scroll bars end where
+// the card's edges stop being straight, clear of the corners.
+void keepScrollBarsOffTheCorners(QAbstractScrollArea *scroll)
+{
+    const int corner = int(std::ceil(MainViewStyle::pageCardRadius));
+    for (const Qt::Alignment end : {Qt::AlignTop, Qt::AlignBottom, Qt::AlignLeft, Qt::AlignRight}) {
+        auto *room = new QWidget;
+        if (end & Qt::AlignVertical_Mask)
+            room->setFixedHeight(corner);
+        else
+            room->setFixedWidth(corner);
+        scroll->addScrollBarWidget(room, end);
+    }
+}
 
 } // namespace
 
@@ -128,6 +145,7 @@ DesktopSettingsPage::DesktopSettingsPage(Logout logout, QWidget *parent)
     // A page narrower than the widest card scrolls sideways rather than
     // cutting it off.
     scroll->setWidget(content);
+    keepScrollBarsOffTheCorners(scroll);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

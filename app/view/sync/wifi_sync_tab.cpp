@@ -350,6 +350,7 @@ QCoro::Task<> WifiSyncTab::_startSync()
     } else {
         m_syncing = true;
     }
+    const quint64 attempt = m_connectAttempt;
     refresh();
     const RunningSyncs::Entry running([client] { client->disconnect(); });
     SyncResult result;
@@ -371,6 +372,32 @@ QCoro::Task<> WifiSyncTab::_startSync()
         m_lastSync = SyncCentreSetup::current().lastSyncText();
     refresh();
     showOutcome(result);
+    // Only the phone the sync ran with can tell what it deleted.
+    if (deleteAfterSync && attempt == m_connectAttempt && m_client->isConnected()) {
+        QCoro::Task<> reading = readPatientsAgain();
+    }
+}
+
+QCoro::Task<> WifiSyncTab::readPatientsAgain()
+{
+    const QPointer<WifiSyncTab> self(this);
+    const std::shared_ptr<WifiSyncClient> client = m_client;
+    const quint64 attempt = m_connectAttempt;
+    QList<WifiPatient> patients;
+    try {
+        patients = co_await client->listPatients();
+    } catch (...) {
+        // The sync's outcome stays on screen; the counts stay as they were.
+        qCDebug(lcSyncCentre).noquote()
+            << QStringLiteral("Could not list the patient folders again: %1").arg(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!self || attempt != m_connectAttempt)
+        co_return;
+    m_patients = patients;
+    const QStringList offered = distinctNames(patients);
+    m_selected.removeIf([&offered](const QString &name) { return !offered.contains(name); });
+    refresh();
 }
 
 void WifiSyncTab::showOutcome(const SyncResult &result)

@@ -80,6 +80,10 @@ private:
     QCoro::Task<> _connect(QString host);
     QCoro::Task<> discover();
     QCoro::Task<> _startSync();
+    // After a sync that had the phone delete files: the phone's patient list
+    // again, for the counts it now holds. The selection keeps the names
+    // still offered.
+    QCoro::Task<> readPatientsAgain();
     // The sync's question before it fetches anything with deletion on:
     // true when there is nothing to delete or the doctor agrees; the sync
     // then shows as running.

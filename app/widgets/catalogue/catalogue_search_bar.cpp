@@ -1,6 +1,7 @@
 #include "widgets/catalogue/catalogue_search_bar.h"
 
 #include "widgets/catalogue/catalogue_style.h"
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ CatalogueSearchBar::CatalogueSearchBar(QLineEdit *field, const QString &hint, in
     field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; font-size: 16px; color: %1; }")
                              .arg(CatalogueStyle::ink.name()));
     row->addWidget(field, 1);
+    new EditorPressForwarder(this, field);
 }
 
 void CatalogueSearchBar::paintEvent(QPaintEvent *)

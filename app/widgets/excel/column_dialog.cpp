@@ -96,7 +96,7 @@ ColumnDialog::ColumnDialog(std::optional<ColumnConfig> current, QWidget *parent)
         if (Route *route = Route::of(this))
             route->leave(QVariant::fromValue(result()));
     });
-    connect(m_name, &QLineEdit::returnPressed, m_action, &QAbstractButton::click);
+    DialogRoute::setPrimaryControl(m_action);
     choose(m_type);
 }
 

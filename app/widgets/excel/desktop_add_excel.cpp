@@ -1,5 +1,6 @@
 #include "widgets/excel/desktop_add_excel.h"
 
+#include "framework/dialog_route.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "model/record/spreadsheet_form.h"
@@ -133,6 +134,7 @@ DesktopAddExcel::DesktopAddExcel(std::optional<ListPatientsResponseDatum> record
     m_submit = new CustomButton(isEditing() ? QStringLiteral("Update Spreadsheet") : QStringLiteral("Create Spreadsheet"),
                                 45, boxSize.width() - 2 * margin, 8, [this] { saveSpreadsheet(); }, Qt::black,
                                 Qt::white, 15, 600, content);
+    DialogRoute::setPrimaryControl(m_submit);
     column->addWidget(m_submit);
     column->addStretch();
 

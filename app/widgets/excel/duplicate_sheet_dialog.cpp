@@ -117,7 +117,7 @@ DuplicateSpreadsheetDialog::DuplicateSpreadsheetDialog(QString sourceTitle, QWid
             route->leave();
     });
     connect(m_create, &QAbstractButton::clicked, this, &DuplicateSpreadsheetDialog::createCopy);
-    connect(m_title, &QLineEdit::returnPressed, this, &DuplicateSpreadsheetDialog::createCopy);
+    DialogRoute::setPrimaryControl(m_create);
     connect(m_title, &QLineEdit::textEdited, this, [this] {
         if (m_error->message())
             setError(std::nullopt);

@@ -3,13 +3,13 @@
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
+#include "widgets/decorative_icon.h"
 #include "widgets/dialog_action_button.h"
 #include "widgets/excel/excel_style.h"
 #include "widgets/excel/picture_dialog_title.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/tinted_pixmap.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
@@ -37,10 +37,8 @@ ImageUrlDialog::ImageUrlDialog(const QString &current, QWidget *parent)
     m_field = new SingleLineEdit(current, this);
     m_field->setPlaceholderText(hint);
     m_field->setFixedSize(fieldWidth, 48);
-    m_field->addAction(new QAction(QIcon(tintedPixmap(ExcelStyle::icon("link"), ExcelStyle::hint, 20,
-                                                      devicePixelRatioF())),
-                                   QString(), m_field),
-                       QLineEdit::LeadingPosition);
+    addDecorativeIcon(m_field, QIcon(tintedPixmap(ExcelStyle::icon("link"), ExcelStyle::hint, 20, devicePixelRatioF())),
+                      QLineEdit::LeadingPosition);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F5F5; border: none; border-radius: 8px;"
                                           " padding: 0 8px; font-size: 14px; color: #041227; }"));
     column->addWidget(m_field);
@@ -65,7 +63,7 @@ ImageUrlDialog::ImageUrlDialog(const QString &current, QWidget *parent)
         if (Route *route = Route::of(this))
             route->leave(QVariant::fromValue(m_field->text().trimmed()));
     });
-    connect(m_field, &QLineEdit::returnPressed, m_save, &QAbstractButton::click);
+    DialogRoute::setPrimaryControl(m_save);
 }
 
 QCoro::Task<std::optional<QString>> ImageUrlDialog::ask(QWidget *from, QString current)

@@ -52,9 +52,11 @@ void DateBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_flagged ? red : grey, hasFocus() ? 2 : 1));
+    const qreal outline = hasFocus() ? 2 : 1;
+    p.setPen(QPen(m_flagged ? red : hasFocus() ? ink : grey, outline));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    const qreal inset = outline / 2;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
 
     int left = 14;
     if (m_icon) {

@@ -5,7 +5,8 @@
 
 // The box that shows a record's date text, or its hint in grey while the
 // text is empty; a click opens the date picker. Its outline is red while
-// the date has a message.
+// the date has a message; while it has the focus it is 2 px wide, in the
+// ink unless red.
 class DateBox : public QAbstractButton {
     Q_OBJECT
 public:

@@ -164,6 +164,7 @@ DesktopAddPatients::DesktopAddPatients(std::optional<ListPatientsResponseDatum> 
     column->addSpacing(16);
     m_submit = new CustomButton(isEditing() ? QStringLiteral("Update Patient") : QStringLiteral("Add Patient"), 48,
                                 230, 30, [this] { submit(); }, Qt::black, Qt::white, 16, 600, content);
+    DialogRoute::setPrimaryControl(m_submit);
     column->addWidget(m_submit, 0, Qt::AlignHCenter);
     column->addStretch();
 

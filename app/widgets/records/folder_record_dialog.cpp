@@ -1,10 +1,12 @@
 #include "widgets/records/folder_record_dialog.h"
 
+#include "framework/dialog_route.h"
 #include "model/record/record_avatar.h"
 #include "model/record/record_dates.h"
 #include "utils/colors.h"
 #include "widgets/custom_button.h"
 #include "widgets/date_picker_dialog.h"
+#include "widgets/editor_press_forwarder.h"
 #include "widgets/form_message.h"
 #include "widgets/records/date_box.h"
 #include "widgets/records/record_dialog_frame.h"
@@ -102,6 +104,8 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
         // Three lines of text.
         m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 28);
         m_description->setTabChangesFocus(true);
+        // The padding lies in the area's frame, around the viewport that takes the mouse.
+        new EditorPressForwarder(m_description, m_description);
         column->addWidget(m_description);
 
         column->addSpacing(10);
@@ -119,6 +123,7 @@ FolderRecordDialog::FolderRecordDialog(const Kind &kind, std::optional<ListPatie
     column->addSpacing(8);
     m_save = new CustomButton(isEditing() ? kind.editButton : kind.createButton, 45, kind.size.width() - 2 * sidePadding,
                               8, [this] { save(); }, Qt::black, Qt::white, 15, 600, content);
+    DialogRoute::setPrimaryControl(m_save);
     column->addWidget(m_save);
     column->addStretch();
 

@@ -1,4 +1,4 @@
-#include "view/details/table_margins.h"
+#include "widgets/table_margins.h"
 
 #include <QAbstractScrollArea>
 #include <QLayout>

@@ -15,19 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Takes the place of the C library's fsync for the whole test program, which
-// only watches the calls.
+// The test program's syncs, watched.
 extern "C" int fsync(int fd)
 {
-    static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
-    const int result = next(fd);
-    if (result == 0)
-        SyncsBeforeReplacing::synced(fd);
-    return result;
+    return SyncsBeforeReplacing::fsync(fd);
 }
 
 namespace {

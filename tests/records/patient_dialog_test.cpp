@@ -67,17 +67,6 @@ protected:
         layer->rows().at(row)->click();
     }
 
-    void pickDate(QAbstractButton *box, const QDate &date)
-    {
-        box->click();
-        DatePickerDialog *picker = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; },
-                                    workTimeoutMs));
-        picker->calendar()->setSelectedDate(date);
-        picker->okButton()->click();
-        const QString text = RecordDates::registrationText(date);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == text; }, workTimeoutMs));
-    }
 
     static void chooseSex(DesktopAddPatients *dialog, int index)
     {

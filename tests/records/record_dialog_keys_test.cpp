@@ -72,16 +72,6 @@ protected:
     // The key as the platform delivers it: to the widget with the focus.
     void press(Qt::Key key) { QTest::keyClick(window.window.windowHandle(), key); }
 
-    void pickDate(QAbstractButton *box, const QDate &date)
-    {
-        box->click();
-        DatePickerDialog *picker = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; },
-                                    workTimeoutMs));
-        picker->calendar()->setSelectedDate(date);
-        picker->okButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == RecordDates::registrationText(date); }, workTimeoutMs));
-    }
 
     // A patient form that passes every check.
     void fillPatient(DesktopAddPatients *dialog)

@@ -1,9 +1,14 @@
 #include "records/records_fixture.h"
 
 #include "framework/route.h"
+#include "model/record/record_dates.h"
 #include "platform/file_dialogs.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "widgets/date_picker_dialog.h"
 #include "widgets/toast.h"
+
+#include <QAbstractButton>
+#include <QCalendarWidget>
 
 #include <QDir>
 #include <QDirIterator>
@@ -142,6 +147,18 @@ void RecordsWindowTest::click(QWidget *widget)
 bool RecordsWindowTest::waitForCalls(const std::string &call, int count)
 {
     return QTest::qWaitFor([&] { return restCalls(call) >= count; }, workTimeoutMs);
+}
+
+void RecordsWindowTest::pickDate(QAbstractButton *box, const QDate &date)
+{
+    box->click();
+    DatePickerDialog *picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = qobject_cast<DatePickerDialog *>(topScreen())) != nullptr; },
+                                workTimeoutMs));
+    picker->calendar()->setSelectedDate(date);
+    picker->okButton()->click();
+    const QString text = RecordDates::registrationText(date);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == text; }, workTimeoutMs));
 }
 
 QStringList RecordsWindowTest::toastTexts() const

@@ -6,12 +6,15 @@
 #include "support/test_window.h"
 #include "support/wait_bounds.h"
 
+#include <QDate>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+class QAbstractButton;
 
 // The signed-in services over the fake REST and storage servers, with a
 // scripted file picker and the object store in the app root's scope, and
@@ -63,6 +66,8 @@ protected:
     // Waits until `call` has been received `count` times.
     bool waitForCalls(const std::string &call, int count);
     QStringList toastTexts() const;
+    // Chooses `date` in the picker that a press on `box` opens.
+    void pickDate(QAbstractButton *box, const QDate &date);
 
     TestWindow window{QSize(1280, 860)};
 };

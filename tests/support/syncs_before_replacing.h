@@ -8,12 +8,13 @@
 #include <set>
 #include <utility>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 // While it lives, the files that any fsync of the process put on the disk
-// before they held `destination`'s name. A test program that uses it takes
-// the place of the C library's fsync with one that calls synced() after
-// every call that succeeds.
+// before they held `destination`'s name. A program hands its syncs over by
+// defining, in one of its sources:
+//   extern "C" int fsync(int fd) { return SyncsBeforeReplacing::fsync(fd); }
 class SyncsBeforeReplacing {
 public:
     explicit SyncsBeforeReplacing(const QString &destination)
@@ -38,6 +39,17 @@ public:
         return ::stat(m_destination.constData(), &now) == 0 && m_synced.count({now.st_dev, now.st_ino}) == 1;
     }
 
+    // The C library's fsync, watched.
+    static int fsync(int fd)
+    {
+        static const auto next = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+        const int result = next(fd);
+        if (result == 0)
+            synced(fd);
+        return result;
+    }
+
+private:
     static void synced(int fd)
     {
         struct stat file {};
@@ -51,7 +63,6 @@ public:
             active->m_synced.insert({file.st_dev, file.st_ino});
     }
 
-private:
     static inline std::mutex mutex;
     static inline SyncsBeforeReplacing *active = nullptr;
     const QByteArray m_destination;

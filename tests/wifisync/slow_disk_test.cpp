@@ -1,12 +1,7 @@
 #include "wifisync/wifi_sync_fixture.h"
 
-#include "support/wait_bounds.h"
 #include "wifisync/slow_disk_syncs.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -14,36 +9,9 @@
 
 namespace {
 
-// The longest time this thread's event loop went without running a timer
-// that asks for every 5 ms.
-class EventLoopGaps {
-public:
-    EventLoopGaps()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
-                         [this] { m_longest = std::max(m_longest, m_sinceLast.restart()); });
-        m_sinceLast.start();
-        m_timer.start();
-    }
-
-    std::chrono::milliseconds longest() const { return std::chrono::milliseconds(m_longest); }
-    // What the test itself holds the thread for is not counted.
-    void restart() { m_sinceLast.restart(); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceLast;
-    qint64 m_longest = 0;
-};
-
-// A disk sync of 700 ms is what a window would freeze for if it waited on
-// one. Half of that lies far above the pauses a busy machine gives a thread
-// (tens of milliseconds), so the bound holds there and still tells a wait
-// on a sync from none.
-constexpr std::chrono::milliseconds slowSync{700};
-constexpr std::chrono::milliseconds longestAllowedGap = slowSync / 2;
+// How often the window's event loop must turn while a disk sync runs before
+// the slow disk lets the sync end: a window that waits on the sync cannot.
+constexpr int loopTurnsPerSync = 3;
 
 TEST_F(WifiSyncTest, ASlowDiskSyncNeverHoldsUpTheWindowAndEachFileIsConfirmedOnceOnTheDisk)
 {
@@ -52,7 +20,7 @@ TEST_F(WifiSyncTest, ASlowDiskSyncNeverHoldsUpTheWindowAndEachFileIsConfirmedOnc
         phone.addFile(file, "scan " + file);
     phone.useTreeOfFiles({{"A", 1}});
     connectToPhone();
-    SlowDiskSyncs slowDisk(slowSync);
+    SlowDiskSyncs slowDisk(loopTurnsPerSync);
     // Each confirmation is checked as it reaches the phone.
     auto confirmedTooEarly = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
     phone.watchRequests([this, &slowDisk, confirmedTooEarly](const TransferRequest &request) {
@@ -69,15 +37,12 @@ TEST_F(WifiSyncTest, ASlowDiskSyncNeverHoldsUpTheWindowAndEachFileIsConfirmedOnc
     // After each file the window goes on only once the next file's sync is
     // under way, as when it repaints its progress for a while: the sync then
     // looks at the file after it while the disk is busy.
-    EventLoopGaps gaps;
     bool syncsBegan = true;
     client->onProgress = [&](int done, int total) {
         if (done < total && syncsBegan)
-            syncsBegan = slowDisk.waitForASync(std::chrono::milliseconds(workTimeoutMs));
-        gaps.restart();
+            syncsBegan = slowDisk.waitForASync();
     };
     const SyncResult result = sync(true);
-    const std::chrono::milliseconds longestGap = gaps.longest();
     phone.watchRequests(nullptr);
 
     EXPECT_TRUE(syncsBegan);
@@ -91,7 +56,8 @@ TEST_F(WifiSyncTest, ASlowDiskSyncNeverHoldsUpTheWindowAndEachFileIsConfirmedOnc
         const QString name = QString::fromStdString(file).section(QLatin1Char('/'), -1);
         EXPECT_EQ(readLocalFile(local(QStringLiteral("A-1/") + name)), QByteArray::fromStdString("scan " + file));
     }
-    EXPECT_LT(longestGap, longestAllowedGap) << "the event loop stood still for " << longestGap.count() << " ms";
+    EXPECT_EQ(slowDisk.heldToTheBound(), 0) << "the window stood still while the disk synced";
+    EXPECT_EQ(slowDisk.onTheWindowsThread(), 0) << "the window synced the disk itself";
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
-#include "utils/path_text.h"
 #include "utils/count_text.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 
@@ -32,12 +32,14 @@ void checkSeparate(const QString &source, const QString &target)
 
 QString notCopiedText(const QStringList &paths)
 {
-    return QStringLiteral("Could not copy %1: %2").arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
+    return QStringLiteral("Could not copy %1: %2")
+        .arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
 }
 
 QString notDeletedText(const QStringList &paths)
 {
-    return QStringLiteral("Could not delete %1: %2").arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
+    return QStringLiteral("Could not delete %1: %2")
+        .arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
 }
 
 // The store may report the keys in another order.

@@ -12,9 +12,9 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/count_text.h"
 #include "utils/failure_text.h"
 #include "utils/path_text.h"
-#include "utils/count_text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,10 +55,8 @@ QString fileFailureText(const QString &file, const QString &folder, const QStrin
     QString text = pathText::hasControlCharacter(file) ? QStringLiteral("A file in \"%1\"").arg(folder)
                                                        : QStringLiteral("\"%1\" in \"%2\"").arg(file, folder);
     text += QStringLiteral(": ") + reason;
-    if (others == 1)
-        text += QStringLiteral(" (and 1 more file)");
-    else if (others > 1)
-        text += QStringLiteral(" (and %1 more files)").arg(others);
+    if (others > 0)
+        text += QStringLiteral(" (and %1)").arg(countText(others, QStringLiteral("more file"), QStringLiteral("more files")));
     return text;
 }
 

@@ -170,7 +170,9 @@ void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
     const QStringList failures = removeTree(directory);
     if (failures.isEmpty())
         return;
-    const QString failure = QStringLiteral("Could not delete %1: %2").arg(countText(failures.size(), QStringLiteral("item"), QStringLiteral("items")), listedPaths(failures));
+    const QString failure = QStringLiteral("Could not delete %1: %2")
+                                .arg(countText(failures.size(), QStringLiteral("item"), QStringLiteral("items")),
+                                     listedPaths(failures));
     qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete directory %1: %2").arg(directory, failure);
     throw AppException(failure);
 }

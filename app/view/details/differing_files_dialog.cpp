@@ -1,5 +1,7 @@
 #include "view/details/differing_files_dialog.h"
 
+#include "utils/count_text.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -11,7 +13,7 @@ constexpr int labelInset = 8;
 KitQuestionDialog::Question differingQuestion(const QString &folderName, int count)
 {
     const bool one = count == 1;
-    return {.lead = (one ? QStringLiteral("1 file in ") : QStringLiteral("%1 files in ").arg(count)),
+    return {.lead = countText(count, QStringLiteral("file"), QStringLiteral("files")) + QStringLiteral(" in "),
             .itemName = folderName,
             .tail = (one ? QStringLiteral(" differs from the download.") : QStringLiteral(" differ from the download.")),
             .emphasiseName = true};

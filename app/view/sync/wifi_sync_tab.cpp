@@ -1,5 +1,6 @@
 #include "view/sync/wifi_sync_tab.h"
 
+#include "utils/count_text.h"
 #include "utils/failure_text.h"
 #include "view/sync/connection_card.h"
 #include "view/sync/folder_selector.h"
@@ -36,11 +37,6 @@ QStringList distinctNames(const QList<WifiPatient> &patients)
             names.append(patient.name);
     }
     return names;
-}
-
-QString filesText(qsizetype count)
-{
-    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
 } // namespace
@@ -324,7 +320,7 @@ QCoro::Task<bool> WifiSyncTab::confirmDeletion(int fileCount)
     question.title = QStringLiteral("Delete files from the phone?");
     question.message = QStringLiteral("The phone will delete %1 once each has been copied completely. Files that do not "
                                       "arrive complete stay on the phone.")
-                           .arg(filesText(fileCount));
+                           .arg(countText(fileCount, QStringLiteral("file"), QStringLiteral("files")));
     question.confirmText = QStringLiteral("Sync and Delete");
     question.destructive = true;
     co_return co_await ConfirmDialog::ask(this, question);

@@ -7,9 +7,70 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+
+// Another program's step, taken once between the open of a lock file below
+// `folder` and its lock.
+class BeforeLocking {
+public:
+    BeforeLocking(const QString &folder, std::function<void()> meanwhile)
+    {
+        const std::lock_guard lock(mutex);
+        prefix = QFile::encodeName(folder) + '/';
+        step = std::move(meanwhile);
+    }
+    ~BeforeLocking()
+    {
+        const std::lock_guard lock(mutex);
+        step = {};
+    }
+    BeforeLocking(const BeforeLocking &) = delete;
+    BeforeLocking &operator=(const BeforeLocking &) = delete;
+
+    // The C library's flock, with the step put in front of it. Other
+    // tests' sweeps lock files elsewhere, which never take the step.
+    static int flock(int fd, int operation)
+    {
+        static const auto next = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+        if (const std::function<void()> meanwhile = takeStepFor(fd))
+            meanwhile();
+        return next(fd, operation);
+    }
+
+private:
+    static std::function<void()> takeStepFor(int fd)
+    {
+        const std::lock_guard lock(mutex);
+        if (!step)
+            return {};
+        char target[4096];
+        const ssize_t length =
+            ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+        if (length <= 0 || !QByteArray(target, length).startsWith(prefix))
+            return {};
+        return std::exchange(step, {});
+    }
+
+    static inline std::mutex mutex;
+    static inline QByteArray prefix;
+    static inline std::function<void()> step;
+};
+
+} // namespace
+
+extern "C" int flock(int fd, int operation)
+{
+    return BeforeLocking::flock(fd, operation);
+}
 
 namespace {
 
@@ -96,14 +157,42 @@ TEST(ScratchFolderSweepTest, RemovesWhatEndedRunsLeftAndNothingInUse)
     EXPECT_TRUE(QFile::exists(live.filePath(QStringLiteral("download"))));
 }
 
+// A sweep that takes a new folder between the open of its lock file and
+// its lock removes it; the transfer makes another instead of writing into
+// a folder that is gone.
+TEST(ScratchFolderSweepTest, AFolderSweptBeforeItsLockIsTakenIsMadeAgain)
+{
+    QTemporaryDir cache;
+    int sweeps = 0;
+    const BeforeLocking sweep(cache.path(), [&] {
+        ScratchFolder::removeStale(cache.path());
+        ++sweeps;
+    });
+
+    const ScratchFolder folder(cache.path());
+
+    EXPECT_EQ(sweeps, 1);
+    ASSERT_TRUE(QFileInfo(folder.path()).isDir());
+    writeScratchFile(folder.filePath(QStringLiteral("download")), "arriving");
+    // Held: a later sweep leaves it.
+    ScratchFolder::removeStale(cache.path());
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("download"))));
+    EXPECT_EQ(entriesOfCache(cache.path()), QStringList{QFileInfo(folder.path()).fileName()});
+}
+
 // The application sweeps the cache when it starts, off the UI thread.
 TEST(ScratchFolderSweepTest, TheStartRemovesWhatAnEarlierRunLeft)
 {
+    // The fixture's own provider sweeps its own cache as it starts; this
+    // one is filled before the provider that sweeps it exists.
     DriveServices services;
-    const QString stale = services.cache.filePath(QStringLiteral("transfer-Qr90St"));
+    QTemporaryDir cache;
+    const QString stale = cache.filePath(QStringLiteral("transfer-Qr90St"));
     writeScratchFile(stale + QStringLiteral("/download/Visits/scan.pdf"), "patient scan");
+    DriveProvider::Services started = services.services();
+    started.cacheDir = cache.path();
 
-    const DriveProvider started(services.services());
+    const DriveProvider provider(started);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(stale); }, workTimeoutMs));
 }

@@ -31,10 +31,10 @@ std::optional<UseCaseType> useCaseFromName(const QString &useCase)
 
 UseCaseConfig UseCaseConfig::fromString(const std::optional<QString> &useCase)
 {
-    // Events are recognised by "personal_photos"; the dialogs' own name
-    // "personalPhotos" lower-cases to something else and shows as a patient.
+    // The dialogs write an event as "personalPhotos"; other clients may write
+    // "personal_photos" in any case.
     const QString kind = useCase.value_or(QString()).toLower();
-    if (kind == QLatin1String("personal_photos"))
+    if (useCase == useCaseName(UseCaseType::personalPhotos) || kind == QLatin1String("personal_photos"))
         return {UseCaseType::personalPhotos, QStringLiteral("Personal Photos"), QStringLiteral("Organize your photos by events")};
     if (kind == QLatin1String("research"))
         return {UseCaseType::research, QStringLiteral("Research"), QStringLiteral("Manage your research documents")};

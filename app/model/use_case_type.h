@@ -24,5 +24,8 @@ struct UseCaseConfig {
     QString title;
     QString description;
 
+    // An event is "personalPhotos" exactly or "personal_photos" in any case;
+    // research and spreadsheets match their names in any case; any other
+    // text, or none, is a patient.
     static UseCaseConfig fromString(const std::optional<QString> &useCase);
 };

@@ -157,6 +157,21 @@ TEST_F(HomePage, FilterDialogChipAndEmptyStates)
     EXPECT_EQ(restCalls("list-patient/"), 1);
 }
 
+TEST_F(HomePage, EventsAreDrawnAsEventsUnderTheirFilter)
+{
+    seedMixedKinds();
+    DesktopHome *home = showHome();
+    home->setTypeFilter(UseCaseType::personalPhotos);
+    EXPECT_EQ(home->activeFilterChip()->text(), QStringLiteral("Showing: Events"));
+    const QList<DesktopPatientsListCard *> cards = home->grid()->visibleCards();
+    ASSERT_EQ(cards.size(), 1);
+    const RecordCardModel &event = cards.first()->model();
+    EXPECT_EQ(event.title, QStringLiteral("Bob"));
+    EXPECT_EQ(event.badge, QStringLiteral("Event"));
+    EXPECT_EQ(event.accent, QColor(0x0F, 0x76, 0x6E));
+    EXPECT_EQ(event.subtitle, QStringLiteral("Organize your photos by events"));
+}
+
 TEST_F(HomePage, SearchRowAndHeaderFollowTheWidth)
 {
     DesktopHome *home = showHome(1020); // 980 inside the padding

@@ -115,6 +115,20 @@ TEST_F(OfflineHome, TheHeaderSwitchRedrawsThePageBetweenTheTwoViews)
     EXPECT_EQ(home->filteredPatientsData().size(), 1);
 }
 
+TEST_F(OfflineHome, SyncedEventsAreDrawnAsEvents)
+{
+    writeList(listPath(sync), R"([{"id":1,"name_of_patient":"Camp","useCase":"personalPhotos"},
+                                   {"id":2,"name_of_patient":"Fair","useCase":"PERSONAL_PHOTOS"},
+                                   {"id":3,"name_of_patient":"Anna","useCase":"personalphotos"}])");
+    DesktopHome *home = showHome();
+    switchMode(home, true);
+    waitForOffline(home, OfflineContent::records);
+    QStringList badges;
+    for (const DesktopPatientsListCard *card : home->offlineView()->grid()->visibleCards())
+        badges << card->model().title + QLatin1Char(' ') + card->model().badge;
+    EXPECT_EQ(badges, (QStringList{"Camp Event", "Fair Event", "Anna Patient"}));
+}
+
 TEST_F(OfflineHome, ACardOpensItsListedFolderOnTheLocalFoldersPage)
 {
     syncTwoRecords();

@@ -41,6 +41,7 @@ struct KindCase {
     const char *name;
     std::optional<QString> useCase;
     std::optional<QString> phone;
+    UseCaseType kind;
     QString badge;
     QColor accent;
     QString subtitle;
@@ -53,7 +54,7 @@ void PrintTo(const KindCase &c, std::ostream *out)
 
 class CardKind : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(CardKind, BadgeAccentAndSubtitle)
+TEST_P(CardKind, KindBadgeAccentAndSubtitle)
 {
     const KindCase &c = GetParam();
     ListPatientsResponseDatum record;
@@ -61,30 +62,47 @@ TEST_P(CardKind, BadgeAccentAndSubtitle)
     record.useCase = c.useCase;
     record.phone_of_patient = c.phone;
     const RecordCardModel model = RecordCardModel::from(record);
+    EXPECT_EQ(model.kind.type, c.kind);
     EXPECT_EQ(model.badge, c.badge);
     EXPECT_EQ(model.accent, c.accent);
     EXPECT_EQ(model.subtitle, c.subtitle);
 }
 
 const QColor navy(0x04, 0x12, 0x27);
+const QColor teal(0x0F, 0x76, 0x6E);
+const QString eventText = QStringLiteral("Organize your photos by events");
 
 INSTANTIATE_TEST_SUITE_P(
     Card, CardKind,
     ::testing::Values(
-        KindCase{"patient_with_phone", QStringLiteral("doctor"), QStringLiteral("0151 22"), QStringLiteral("Patient"), navy,
-                 QStringLiteral("Patient record with contact details.")},
-        KindCase{"patient_empty_phone", QStringLiteral("doctor"), QString(), QStringLiteral("Patient"), navy,
+        KindCase{"patient_with_phone", QStringLiteral("doctor"), QStringLiteral("0151 22"), UseCaseType::doctor,
+                 QStringLiteral("Patient"), navy, QStringLiteral("Patient record with contact details.")},
+        KindCase{"patient_empty_phone", QStringLiteral("doctor"), QString(), UseCaseType::doctor, QStringLiteral("Patient"),
+                 navy, QStringLiteral("Patient record.")},
+        KindCase{"absent_kind_is_patient", std::nullopt, std::nullopt, UseCaseType::doctor, QStringLiteral("Patient"), navy,
                  QStringLiteral("Patient record.")},
-        KindCase{"absent_kind_is_patient", std::nullopt, std::nullopt, QStringLiteral("Patient"), navy,
+        KindCase{"empty_kind_is_patient", QString(), std::nullopt, UseCaseType::doctor, QStringLiteral("Patient"), navy,
                  QStringLiteral("Patient record.")},
-        KindCase{"app_event_name_reads_as_patient", QStringLiteral("personalPhotos"), std::nullopt,
+        // What the event dialog writes.
+        KindCase{"event_as_written", QStringLiteral("personalPhotos"), QStringLiteral("12"), UseCaseType::personalPhotos,
+                 QStringLiteral("Event"), teal, eventText},
+        KindCase{"event_underscored", QStringLiteral("personal_photos"), std::nullopt, UseCaseType::personalPhotos,
+                 QStringLiteral("Event"), teal, eventText},
+        KindCase{"event_underscored_capitals", QStringLiteral("PERSONAL_Photos"), std::nullopt, UseCaseType::personalPhotos,
+                 QStringLiteral("Event"), teal, eventText},
+        // Only the exact name counts; other spellings are no kind.
+        KindCase{"event_name_lower_case", QStringLiteral("personalphotos"), std::nullopt, UseCaseType::doctor,
                  QStringLiteral("Patient"), navy, QStringLiteral("Patient record.")},
-        KindCase{"event", QStringLiteral("personal_photos"), QStringLiteral("12"), QStringLiteral("Event"),
-                 QColor(0x0F, 0x76, 0x6E), QStringLiteral("Organize your photos by events")},
-        KindCase{"research", QStringLiteral("research"), std::nullopt, QStringLiteral("Research"),
+        KindCase{"event_name_capitalised", QStringLiteral("PersonalPhotos"), std::nullopt, UseCaseType::doctor,
+                 QStringLiteral("Patient"), navy, QStringLiteral("Patient record.")},
+        KindCase{"event_name_with_blank", QStringLiteral("personalPhotos "), std::nullopt, UseCaseType::doctor,
+                 QStringLiteral("Patient"), navy, QStringLiteral("Patient record.")},
+        KindCase{"events_label", QStringLiteral("Events"), std::nullopt, UseCaseType::doctor, QStringLiteral("Patient"), navy,
+                 QStringLiteral("Patient record.")},
+        KindCase{"research", QStringLiteral("research"), std::nullopt, UseCaseType::research, QStringLiteral("Research"),
                  QColor(0x7C, 0x2D, 0x12), QStringLiteral("Manage your research documents")},
-        KindCase{"spreadsheet_any_case", QStringLiteral("Excel"), std::nullopt, QStringLiteral("Spreadsheet"),
-                 QColor(0x16, 0x65, 0x34), QStringLiteral("Create and manage spreadsheets")}),
+        KindCase{"spreadsheet_any_case", QStringLiteral("Excel"), std::nullopt, UseCaseType::excel,
+                 QStringLiteral("Spreadsheet"), QColor(0x16, 0x65, 0x34), QStringLiteral("Create and manage spreadsheets")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CardModel, TitleDateAndChips)

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"ResearchWithBlank", "research ", UseCaseType::doctor, "Doctor"},
                       KindCase{"Research", "research", UseCaseType::research, "Research"},
                       KindCase{"PersonalPhotosCapitals", "Personal_Photos", UseCaseType::personalPhotos, "Personal Photos"},
-                      KindCase{"ValueNameIsNotRecognised", "personalPhotos", UseCaseType::doctor, "Doctor"},
+                      KindCase{"ValueNameAsWritten", "personalPhotos", UseCaseType::personalPhotos, "Personal Photos"},
+                      KindCase{"ValueNameOtherCase", "PersonalPhotos", UseCaseType::doctor, "Doctor"},
                       KindCase{"Empty", "", UseCaseType::doctor, "Doctor"},
                       KindCase{"Absent", std::nullopt, UseCaseType::doctor, "Doctor"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 #include "utils/staged_file.h"
 
 #include "utils/app_exception.h"
+#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,18 +38,18 @@ bool syncFolder(const QString &folder)
 }
 
 // Takes `name` back from the file `placed`, never from a file put there
-// since: whatever holds the name moves aside to `aside` in one step, and
-// goes back unless it is `placed` (should the name be taken once more
+// since: whatever holds the name moves aside to `aside`, and goes back
+// unless it is `placed` (should the name be taken once more
 // meanwhile, it stays beside it: still there, not lost).
 void giveUpName(const QByteArray &name, const QByteArray &aside, const struct stat &placed)
 {
-    if (::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, aside.constData(), RENAME_NOREPLACE) != 0)
+    if (!renameWithoutReplacing(name.constData(), aside.constData()))
         return;
     struct stat moved {};
     if (::lstat(aside.constData(), &moved) == 0 && moved.st_dev == placed.st_dev && moved.st_ino == placed.st_ino)
         ::unlink(aside.constData());
     else
-        ::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE);
+        renameWithoutReplacing(aside.constData(), name.constData());
 }
 
 } // namespace
@@ -113,10 +114,9 @@ void StagedFile::commit(bool durable)
         throw discarded();
     // A durable file takes a free name without replacing, so a failure
     // after the rename knows whether the name was anyone's before.
-    const bool tookFreeName = durable
-        && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0;
-    // Otherwise the name is taken, or the file system cannot tell.
-    if (durable && !tookFreeName && errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+    const bool tookFreeName = durable && renameWithoutReplacing(temporary.constData(), destination.constData());
+    // Otherwise the name is taken.
+    if (durable && !tookFreeName && errno != EEXIST)
         throw discarded();
     if (!tookFreeName && std::rename(temporary.constData(), destination.constData()) != 0)
         throw discarded();

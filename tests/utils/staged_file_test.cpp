@@ -1,4 +1,5 @@
 #include "support/qstring_printer.h"
+#include "support/rename_faults.h"
 #include "support/sync_faults.h"
 #include "utils/app_exception.h"
 #include "utils/staged_file.h"
@@ -34,9 +35,16 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A disk or kernel that cannot refuse to replace in the rename itself (0:
+// one that can).
+const struct {
+    const char *label;
+    int refusal;
+} noReplaceRefusals[] = {{"no-replace rename", 0}, {"no-replace refused (EINVAL)", EINVAL}, {"no renameat2 (ENOSYS)", ENOSYS}};
+
 // Every way a staged file reaches its place: new or over a namesake, kept
-// durable or not. Each ends with exactly the new bytes under the name and
-// nothing else in the folder.
+// durable or not, on every kind of disk. Each ends with exactly the new bytes
+// under the name and nothing else in the folder.
 TEST(StagedFileCommit, PutsTheNewBytesInPlaceAndLeavesNothingBeside)
 {
     const struct {
@@ -49,23 +57,28 @@ TEST(StagedFileCommit, PutsTheNewBytesInPlaceAndLeavesNothingBeside)
         {"over a namesake", true, false},
         {"over a namesake, durable", true, true},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
-        if (c.namesake) {
-            QFile earlier(destination);
-            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("an earlier, longer copy of the scan");
+    for (const auto &disk : noReplaceRefusals) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(disk.label) + ", " + c.name);
+            QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
+            if (c.namesake) {
+                QFile earlier(destination);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write("an earlier, longer copy of the scan");
+            }
+            {
+                std::optional<RenameFaults> faults;
+                if (disk.refusal != 0)
+                    faults.emplace(disk.refusal);
+                StagedFile staged(destination);
+                staged.write("new scan", 8);
+                staged.commit(c.durable);
+            }
+            EXPECT_EQ(contentOf(destination), QByteArray("new scan"));
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scan.pdf")});
         }
-        {
-            StagedFile staged(destination);
-            staged.write("new scan", 8);
-            staged.commit(c.durable);
-        }
-        EXPECT_EQ(contentOf(destination), QByteArray("new scan"));
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("scan.pdf")});
     }
 }
 
@@ -174,33 +187,50 @@ QStringList entriesOf(const QString &folder)
 
 // A durable commit whose sync fails says so and leaves nothing the failure
 // disowns: a name that was free is free again, a namesake stays whole until
-// bytes on the disk replace it, and no temporary file is left.
+// bytes on the disk replace it, and no temporary file is left. So too where
+// the rename cannot refuse to replace: a namesake made as the file takes
+// the name is replaced by bytes on the disk, which then stay.
 TEST(StagedFileCommit, ASyncThatFailsLeavesAFreeNameFree)
 {
+    enum class Namesake { none, before, asItIsPlaced };
     const struct {
         const char *name;
-        bool namesake;
+        Namesake namesake;
         SyncFaults::Kinds failing;
         std::optional<QByteArray> left; // under the name afterwards
+        int refusal = 0;                // of the no-replace rename
     } cases[] = {
-        {"new, the file's sync fails", false, SyncFaults::files, std::nullopt},
-        {"new, the folder's sync fails", false, SyncFaults::folders, std::nullopt},
-        {"new, every sync fails", false, SyncFaults::filesAndFolders, std::nullopt},
-        {"over a namesake, the file's sync fails", true, SyncFaults::files, QByteArray("an earlier copy")},
+        {"new, the file's sync fails", Namesake::none, SyncFaults::files, std::nullopt},
+        {"new, the folder's sync fails", Namesake::none, SyncFaults::folders, std::nullopt},
+        {"new, every sync fails", Namesake::none, SyncFaults::filesAndFolders, std::nullopt},
+        {"over a namesake, the file's sync fails", Namesake::before, SyncFaults::files, QByteArray("an earlier copy")},
         // The namesake is gone once the synced bytes took its name.
-        {"over a namesake, the folder's sync fails", true, SyncFaults::folders, QByteArray("new scan")},
+        {"over a namesake, the folder's sync fails", Namesake::before, SyncFaults::folders, QByteArray("new scan")},
+        {"new, the folder's sync fails, no-replace refused (EINVAL)", Namesake::none, SyncFaults::folders, std::nullopt,
+         EINVAL},
+        {"new, the folder's sync fails, no renameat2 (ENOSYS)", Namesake::none, SyncFaults::folders, std::nullopt,
+         ENOSYS},
+        {"a namesake made as it is placed, the folder's sync fails, no-replace refused", Namesake::asItIsPlaced,
+         SyncFaults::folders, QByteArray("new scan"), EINVAL},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
-        if (c.namesake) {
+        const auto makeNamesake = [&] {
             QFile earlier(destination);
             ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
             earlier.write("an earlier copy");
-        }
+        };
+        if (c.namesake == Namesake::before)
+            makeNamesake();
         {
+            std::optional<RenameFaults> renames;
+            if (c.refusal != 0)
+                renames.emplace(c.refusal);
+            if (c.namesake == Namesake::asItIsPlaced)
+                renames->beforePlacing(destination, makeNamesake);
             StagedFile staged(destination);
             staged.write("new scan", 8);
             const SyncFaults faults(c.failing);
@@ -220,29 +250,35 @@ TEST(StagedFileCommit, ASyncThatFailsLeavesAFreeNameFree)
 }
 
 // Giving a name up never removes a file another program put under it
-// meanwhile.
+// meanwhile, on every kind of disk.
 TEST(StagedFileCommit, GivesUpOnlyANameItStillHolds)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
-    const QString other = folder.filePath(QStringLiteral("other.pdf"));
-    auto replaceTheFile = [&] {
-        QFile file(other);
-        if (file.open(QIODevice::WriteOnly) && file.write("another program's scan") > 0) {
-            file.close();
-            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(destination).constData());
+    for (const auto &disk : noReplaceRefusals) {
+        SCOPED_TRACE(disk.label);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString destination = folder.filePath(QStringLiteral("scan.pdf"));
+        const QString other = folder.filePath(QStringLiteral("other.pdf"));
+        auto replaceTheFile = [&] {
+            QFile file(other);
+            if (file.open(QIODevice::WriteOnly) && file.write("another program's scan") > 0) {
+                file.close();
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(destination).constData());
+            }
+        };
+        {
+            std::optional<RenameFaults> renames;
+            if (disk.refusal != 0)
+                renames.emplace(disk.refusal);
+            StagedFile staged(destination);
+            staged.write("new scan", 8);
+            const SyncFaults faults(SyncFaults::folders, replaceTheFile);
+            EXPECT_THROW(staged.commit(true), AppException);
+            EXPECT_EQ(faults.failed(), 1);
         }
-    };
-    {
-        StagedFile staged(destination);
-        staged.write("new scan", 8);
-        const SyncFaults faults(SyncFaults::folders, replaceTheFile);
-        EXPECT_THROW(staged.commit(true), AppException);
-        EXPECT_EQ(faults.failed(), 1);
+        EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("scan.pdf")});
+        EXPECT_EQ(contentOf(destination), QByteArray("another program's scan"));
     }
-    EXPECT_EQ(entriesOf(folder.path()), QStringList{QStringLiteral("scan.pdf")});
-    EXPECT_EQ(contentOf(destination), QByteArray("another program's scan"));
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <functional>
+#include <mutex>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+// While it lives, the test program's renames that must not replace are
+// refused as on a disk or a kernel without them: renameat2 with
+// RENAME_NOREPLACE answers `refusal` and does nothing (EINVAL as NFS and
+// older FUSE mounts do, ENOSYS as a kernel or a system-call filter without
+// the call, EXDEV as a move to another disk). With Links::refused, link(2)
+// answers EPERM as FAT does (linkat, which names unnamed files, still
+// works). A program hands these calls over by defining,
+// in one of its sources (the C library declares them noexcept):
+//   extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
+//   { return RenameFaults::renameat2(a, b, c, d, e); }
+//   extern "C" int link(const char *a, const char *b) noexcept { return RenameFaults::link(a, b); }
+//   extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
+//   { return RenameFaults::linkat(a, b, c, d, e); }
+//   extern "C" int rename(const char *a, const char *b) noexcept { return RenameFaults::rename(a, b); }
+class RenameFaults {
+public:
+    enum class Links { work, refused };
+
+    explicit RenameFaults(int refusal, Links links = Links::work)
+        : m_refusal(refusal)
+        , m_links(links)
+    {
+        const std::lock_guard lock(mutex());
+        active() = this;
+    }
+    ~RenameFaults()
+    {
+        const std::lock_guard lock(mutex());
+        active() = nullptr;
+    }
+    RenameFaults(const RenameFaults &) = delete;
+    RenameFaults &operator=(const RenameFaults &) = delete;
+
+    // Runs `meanwhile` once, just before the first link or rename that gives
+    // `path` a name (not the refused renameat2): another program at work at
+    // that very moment.
+    void beforePlacing(const QString &path, std::function<void()> meanwhile)
+    {
+        const std::lock_guard lock(mutex());
+        m_watched = QFile::encodeName(QDir::cleanPath(path));
+        m_meanwhile = std::move(meanwhile);
+    }
+    // How many renames were refused so far.
+    int refused() const
+    {
+        const std::lock_guard lock(mutex());
+        return m_refused;
+    }
+
+    static int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
+    {
+        using Next = int (*)(int, const char *, int, const char *, unsigned);
+        static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "renameat2"));
+        {
+            const std::lock_guard lock(mutex());
+            RenameFaults *const faults = active();
+            if (faults && (flags & RENAME_NOREPLACE)) {
+                ++faults->m_refused;
+                errno = faults->m_refusal;
+                return -1;
+            }
+        }
+        return next(fromFolder, from, toFolder, to, flags);
+    }
+    static int link(const char *from, const char *to)
+    {
+        static const auto next = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "link"));
+        if (linksRefused(to))
+            return -1;
+        return next(from, to);
+    }
+    static int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+    {
+        using Next = int (*)(int, const char *, int, const char *, int);
+        static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "linkat"));
+        runMeanwhile(to);
+        return next(fromFolder, from, toFolder, to, flags);
+    }
+    static int rename(const char *from, const char *to)
+    {
+        static const auto next = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+        runMeanwhile(to);
+        return next(from, to);
+    }
+
+private:
+    // Runs what was to happen before `to` is given, then tells whether links
+    // are refused (errno set).
+    static bool linksRefused(const char *to)
+    {
+        runMeanwhile(to);
+        const std::lock_guard lock(mutex());
+        RenameFaults *const faults = active();
+        if (!faults || faults->m_links == Links::work)
+            return false;
+        errno = EPERM;
+        return true;
+    }
+    static void runMeanwhile(const char *to)
+    {
+        std::function<void()> meanwhile;
+        {
+            const std::lock_guard lock(mutex());
+            RenameFaults *const faults = active();
+            if (!faults || !faults->m_meanwhile || QDir::cleanPath(QFile::decodeName(to)) != QFile::decodeName(faults->m_watched))
+                return;
+            meanwhile = std::move(faults->m_meanwhile);
+            faults->m_meanwhile = nullptr;
+        }
+        meanwhile();
+    }
+
+    static std::mutex &mutex()
+    {
+        static std::mutex guard;
+        return guard;
+    }
+    static RenameFaults *&active()
+    {
+        static RenameFaults *faults = nullptr;
+        return faults;
+    }
+
+    const int m_refusal;
+    const Links m_links;
+    QByteArray m_watched;
+    std::function<void()> m_meanwhile;
+    int m_refused = 0;
+};

@@ -138,10 +138,13 @@ QCoro::Task<> DesktopManageFields::listPatientOfCategory()
         m_patients = std::move(response);
         m_patientsLoad = PatientsLoad::loaded;
     } catch (...) {
+        // A page that has gone took nothing in: its answer may arrive while
+        // another page loads, and must not read as that page's failure.
+        if (!self)
+            co_return;
         qCDebug(lcCatalogue).noquote() << "Loading the category's patients failed:"
                                        << failureText(std::current_exception());
-        if (self)
-            self->m_patientsLoad = PatientsLoad::failed;
+        m_patientsLoad = PatientsLoad::failed;
     }
 }
 

@@ -44,8 +44,18 @@ std::unique_ptr<FakeTransferServer> startDemoPhone()
 int main()
 {
     // The ports and the key are those the default build configuration names.
-    LocalStack stack(LocalStackPorts{18080, 18081, 18082, 18083}, vandro::config::firebaseApiKey,
-                     vandro::config::firebaseStorageBucket);
+    std::unique_ptr<LocalStack> made;
+    try {
+        made = std::make_unique<LocalStack>(LocalStackPorts{18080, 18081, 18082, 18083}, vandro::config::firebaseApiKey,
+                                            vandro::config::firebaseStorageBucket);
+    } catch (const PortTaken &taken) {
+        std::fprintf(stderr,
+                     "vandro-devstack: port %d of 127.0.0.1 is taken by another program (an earlier vandro-devstack?); "
+                     "the local stack did not start\n",
+                     taken.port());
+        return 1;
+    }
+    LocalStack &stack = *made;
     const SeededDoctor doctor = seedDemoDoctor(stack);
     stack.start();
     const std::unique_ptr<FakeTransferServer> phone = startDemoPhone();
@@ -54,6 +64,7 @@ int main()
     std::printf("vandro-devstack: sign in as %s with the password %s\n", doctor.email.c_str(), doctor.password.c_str());
     if (phone)
         std::printf("vandro-devstack: a phone answers Wi-Fi sync at 127.0.0.1:%d\n", phone->port());
+    std::printf("vandro-devstack: ready\n");
     std::fflush(stdout);
 
     std::signal(SIGINT, requestStop);

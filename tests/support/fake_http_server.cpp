@@ -62,8 +62,16 @@ FakeHttpServer::FakeHttpServer(int port)
         response.set_header("Content-Type", "application/json; charset=utf-8");
     });
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (m_port <= 0 && port != 0)
+        throw PortTaken(port);
     if (m_port <= 0)
-        throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
+        throw std::runtime_error("fake server: cannot bind 127.0.0.1 to any port");
+}
+
+PortTaken::PortTaken(int port)
+    : std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port))
+    , m_port(port)
+{
 }
 
 FakeHttpServer::~FakeHttpServer()

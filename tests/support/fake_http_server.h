@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +60,16 @@ struct FakeFault {
 // Routes are registered before start(). Handlers run one at a time under the
 // server's data lock, so a fake's in-memory state needs no lock of its own;
 // faults (latency, holds) are applied outside that lock.
+// The fixed port a server was made for is held by another program.
+class PortTaken : public std::runtime_error {
+public:
+    explicit PortTaken(int port);
+    int port() const { return m_port; }
+
+private:
+    int m_port;
+};
+
 class FakeHttpServer {
 public:
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;

@@ -1,21 +1,19 @@
 #include "view/category/category_column_titles.h"
 
+#include "view/category/category_row_delegate.h"
 #include "widgets/table_header.h"
 #include "widgets/text_montserrat.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
 
 CategoryColumnTitles::CategoryColumnTitles(const QStringList &titles, QWidget *parent)
     : QWidget(parent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(0);
-    for (int i = 0; i < titles.size(); ++i) {
-        auto *header = new TableHeader(titles.at(i), [] {}, this);
-        m_headers.append(header);
-        row->addWidget(header, i == 0 ? 3 : 1);
-    }
+    for (const QString &title : titles)
+        m_headers.append(new TableHeader(title, [] {}, this));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 QStringList CategoryColumnTitles::titles() const
@@ -24,4 +22,39 @@ QStringList CategoryColumnTitles::titles() const
     for (const TableHeader *header : m_headers)
         titles.append(header->titleText()->text());
     return titles;
+}
+
+QList<QRect> CategoryColumnTitles::areas(int width) const
+{
+    QList<QRect> areas;
+    for (const QRect &cell : CategoryRowDelegate::cells(QRect(0, 0, width, CategoryRowDelegate::rowHeight)))
+        areas.append(CategoryRowDelegate::textArea(cell));
+    return areas;
+}
+
+bool CategoryColumnTitles::hasHeightForWidth() const
+{
+    return true;
+}
+
+int CategoryColumnTitles::heightForWidth(int width) const
+{
+    const QList<QRect> room = areas(width);
+    int height = 0;
+    for (qsizetype i = 0; i < m_headers.size() && i < room.size(); ++i)
+        height = std::max(height, m_headers.at(i)->heightForWidth(std::max(1, room.at(i).width())));
+    return height;
+}
+
+QSize CategoryColumnTitles::sizeHint() const
+{
+    return QSize(0, heightForWidth(width()));
+}
+
+void CategoryColumnTitles::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QList<QRect> room = areas(width());
+    for (qsizetype i = 0; i < m_headers.size() && i < room.size(); ++i)
+        m_headers.at(i)->setGeometry(room.at(i).left(), 0, std::max(0, room.at(i).width()), height());
 }

@@ -5,8 +5,10 @@
 
 class TableHeader;
 
-// The column titles over the rows of the categories and fields pages,
-// lined up with the rows' cells (3 : 1 : 1 : 1). A tap changes nothing.
+// The column titles over the rows of the categories and fields pages, each
+// where the rows put the texts of its column (3 : 1 : 1 : 1), so a title
+// keeps the rows' gap to the next one; one without room on a line wraps.
+// A tap changes nothing.
 class CategoryColumnTitles : public QWidget {
     Q_OBJECT
 public:
@@ -14,6 +16,16 @@ public:
 
     QStringList titles() const;
 
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Where each title stands in a row `width` wide.
+    QList<QRect> areas(int width) const;
+
     QList<TableHeader *> m_headers;
 };

@@ -34,6 +34,11 @@ QList<QRect> CategoryRowDelegate::cells(const QRect &row)
     return cells;
 }
 
+QRect CategoryRowDelegate::textArea(const QRect &cell)
+{
+    return cell.adjusted(0, 0, -cellGap, 0);
+}
+
 QRect CategoryRowDelegate::actionRect(const QRect &row, Action action) const
 {
     const QRect cell = cells(row).at(3);
@@ -54,11 +59,10 @@ void CategoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(QPen(hovered ? CatalogueStyle::lineHovered : CatalogueStyle::line, 1));
     painter->drawPath(shape);
 
-    // Each text keeps a gap to the next cell, cut short where the window is
-    // too narrow for it.
+    // Each text is cut short where the window is too narrow for it.
     const QList<QRect> cell = cells(option.rect);
     const auto drawCellText = [painter](const QRect &area, const QString &text) {
-        const QRect inner = area.adjusted(0, 0, -cellGap, 0);
+        const QRect inner = textArea(area);
         painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
     };
@@ -79,7 +83,9 @@ void CategoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->restore();
 }
 
-QSize CategoryRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize CategoryRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), rowHeight + gapBelow);
+    // No width of its own: the list makes every row as wide as its viewport
+    // at each width, where a width taken once would stay when the window narrows.
+    return QSize(0, rowHeight + gapBelow);
 }

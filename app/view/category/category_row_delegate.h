@@ -17,6 +17,9 @@ public:
 
     // The four cells of a row in `row`, left to right.
     static QList<QRect> cells(const QRect &row);
+    // Where a cell's text may stand, column title or value: the cell less a
+    // gap before the next one.
+    static QRect textArea(const QRect &cell);
     QRect actionRect(const QRect &row, Action action) const override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

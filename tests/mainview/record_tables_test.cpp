@@ -23,6 +23,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -213,6 +214,67 @@ INSTANTIATE_TEST_SUITE_P(Widths, RecordTable,
                                            TableCase{"scrollingFilesResized1100", Table::files, 1100, 0, 40, 1279},
                                            TableCase{"scrollingFoldersResized1280", Table::folders, 1280, 0, 40, 1920},
                                            TableCase{"scrollingFilesResized1280", Table::files, 1280, 0, 40, 1920}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where a title stands in `page`'s coordinates, and where the rows' column
+// below it does.
+struct TitleEdge {
+    std::string title;
+    int titleEdge;
+    int columnEdge;
+};
+
+std::ostream &operator<<(std::ostream &out, const TitleEdge &e)
+{
+    return out << e.title << " at " << e.titleEdge << ", its column at " << e.columnEdge;
+}
+
+// The left edge of `title` (its right edge when `right`) against `columnEdge`
+// in a row of `rows`.
+TitleEdge edgeOf(QWidget *page, QWidget *header, const QString &title, QWidget *rows, qreal columnEdge, bool right)
+{
+    for (TableHeaderText *text : header->findChildren<TableHeaderText *>()) {
+        if (text->text().compare(title, Qt::CaseInsensitive) != 0)
+            continue;
+        const QPoint origin = text->mapTo(page, QPoint(0, 0));
+        return {title.toStdString(), right ? origin.x() + text->width() : origin.x(),
+                rows->mapTo(page, QPoint(qRound(columnEdge), 0)).x()};
+    }
+    return {title.toStdString(), -1, 0};
+}
+
+using FileTitles = RecordTable;
+
+// Each title starts where its column's values start, and the right-aligned
+// "Actions" ends where the row's last button does, also while the rows
+// scroll and their scroll bar takes room from them.
+TEST_P(FileTitles, StandOverTheirColumns)
+{
+    const TableCase &c = GetParam();
+    seedFiles(c.rowCount);
+    const auto rows = [](DesktopPatientsDetailsFiles *page) { return page->list()->model()->rowCount(); };
+    auto *page = pageAtWidth<DesktopPatientsDetailsFiles>(c, rows);
+    ASSERT_NE(page, nullptr);
+    FileListView *list = page->list();
+    EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.rowCount >= 40) << "the case's rows scroll or not";
+    const ModernFileCard::Geometry g = ModernFileCard::geometry(list->visualRect(list->model()->index(0, 0)));
+    QWidget *header = page->tableHeader();
+    QWidget *area = list->viewport();
+    for (const TitleEdge &edge : {edgeOf(page, header, QStringLiteral("Name"), area, g.thumbnail.left(), false),
+                                  edgeOf(page, header, QStringLiteral("Date Created"), area, g.created.left(), false),
+                                  edgeOf(page, header, QStringLiteral("Size"), area, g.size.left(), false),
+                                  edgeOf(page, header, QStringLiteral("Modified"), area, g.modified.left(), false),
+                                  edgeOf(page, header, QStringLiteral("Actions"), area, g.actions.right(), true)})
+        EXPECT_EQ(edge.titleEdge, edge.columnEdge) << edge;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FileTitles,
+                         ::testing::Values(TableCase{"fewRows1280", Table::files, 1280, 0, 3},
+                                           TableCase{"scrolling1280", Table::files, 1280, 0, 40},
+                                           TableCase{"scrolling1100", Table::files, 1100, 0, 40},
+                                           TableCase{"scrolling1920", Table::files, 1920, 320, 40},
+                                           TableCase{"scrollingResized1100", Table::files, 1100, 0, 40, 1279},
+                                           TableCase{"scrollingResized1280", Table::files, 1280, 0, 40, 1920}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

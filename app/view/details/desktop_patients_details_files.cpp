@@ -100,6 +100,8 @@ DesktopPatientsDetailsFiles::DesktopPatientsDetailsFiles(QWidget *parent)
     m_content->addWidget(m_empty);
     column->addWidget(m_content, 1);
 
+    followScrollBarRoom(m_list, m_tableHeader, [header = m_tableHeader](int room) { header->setRightInset(room); });
+
     m_veil = new BusyOverlay(QString(), m_content, this);
     m_veil->setVeilOpacity(veilOpacity);
 

@@ -43,11 +43,23 @@ int FileTableHeader::wholeWidth() const
     return ModernFileCard::widthForColumns(column + 1);
 }
 
+void FileTableHeader::setRightInset(int inset)
+{
+    m_rightInset = inset;
+    placeTitles();
+}
+
 void FileTableHeader::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The rows' columns, in a row as wide as the header.
-    const ModernFileCard::Geometry g = ModernFileCard::geometry(QRect(0, 0, width(), ModernFileCard::rowHeight));
+    placeTitles();
+}
+
+void FileTableHeader::placeTitles()
+{
+    // The rows' columns, in a row as wide as the rows.
+    const QRect row(0, 0, width() - m_rightInset, ModernFileCard::rowHeight);
+    const ModernFileCard::Geometry g = ModernFileCard::geometry(row);
     const auto place = [](QWidget *title, qreal left, qreal right) {
         title->setGeometry(QRectF(left, 0, right - left, barHeight).toRect());
     };

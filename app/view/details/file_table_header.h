@@ -22,6 +22,8 @@ public:
     // The narrowest width of the header and its rows at which every title
     // and every date shows whole.
     int wholeWidth() const;
+    // The room the rows' scroll bar takes at the right, left out here too.
+    void setRightInset(int inset);
 
 signals:
     void selectAllTapped();
@@ -30,10 +32,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeTitles();
+
     ModernCheckbox *m_box;
     TableHeaderText *m_name;
     TableHeaderText *m_created;
     TableHeaderText *m_size;
     TableHeaderText *m_modified;
     TableHeaderText *m_actions;
+    int m_rightInset = 0;
 };

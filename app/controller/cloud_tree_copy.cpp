@@ -48,18 +48,6 @@ QString reasonOf(const std::exception_ptr &failure)
     }
 }
 
-// `"<file>" in "<folder>": <reason>`, and how many other files fared alike.
-// A name with control characters is not echoed.
-QString fileFailureText(const QString &file, const QString &folder, const QString &reason, qsizetype others)
-{
-    QString text = pathText::hasControlCharacter(file) ? QStringLiteral("A file in \"%1\"").arg(folder)
-                                                       : QStringLiteral("\"%1\" in \"%2\"").arg(file, folder);
-    text += QStringLiteral(": ") + reason;
-    if (others > 0)
-        text += QStringLiteral(" (and %1)").arg(countText(others, QStringLiteral("more file"), QStringLiteral("more files")));
-    return text;
-}
-
 } // namespace
 
 CloudTreeCopy::CloudTreeCopy(FirebaseStorageClient &storage, QString cacheDir)

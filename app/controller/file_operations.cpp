@@ -10,6 +10,8 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
+#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 
@@ -17,13 +19,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fcntl.h>
-
 namespace {
 
+// Named as the doctor sees them: the folder by its own name, not its path.
 QString nameTakenText(const QString &name, const QString &folder)
 {
-    return QStringLiteral("A file named %1 already exists in %2").arg(name, folder);
+    return QStringLiteral("\"%1\" already exists in \"%2\"")
+        .arg(pathText::shown(name), pathText::shown(pathText::lastSegment(folder)));
 }
 
 QString systemError(int error)
@@ -103,15 +105,18 @@ void FileOperations::renameDevice(const QString &oldLocal, const QString &newLoc
         return;
     }
     // Never over a file that appeared meanwhile.
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (renameWithoutReplacing(from.constData(), to.constData()))
         return;
     if (errno == EEXIST)
         throw AppException(taken);
-    // The move failed (for one, a file system without this kind of rename):
-    // copy, then remove the old file.
-    if (DeviceTree::exists(newLocal))
+    // The move failed: copy, then remove the old file.
+    LocalFileCopy::Watch watch;
+    watch.existing = LocalFileCopy::Existing::keep;
+    try {
+        LocalFileCopy::copy(oldLocal, newLocal, watch);
+    } catch (const LocalFileCopy::NameTaken &) {
         throw AppException(taken);
-    LocalFileCopy::copy(oldLocal, newLocal);
+    }
     QFile old(oldLocal);
     if (!old.remove())
         throw AppException(QStringLiteral("Renamed to %1, but could not remove %2: %3").arg(newLocal, oldLocal, old.errorString()));

@@ -4,6 +4,8 @@
 #include "controller/device_tree_walker.h"
 #include "controller/local_file_copy.h"
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,25 +31,13 @@ bool isMissing(const fs::path &path)
     return fs::symlink_status(path, error).type() == fs::file_type::not_found;
 }
 
-[[noreturn]] void inTheWay(const fs::path &path)
-{
-    throw AppException(QStringLiteral("Cannot write %1: another item of that name is in the way").arg(text(path)));
-}
+const QString inTheWayReason = QStringLiteral("another item of that name is in the way");
 
 // A folder of the tree may go where there is none yet or a folder already
 // (also through a link, as the user made it).
-void checkFolderPlace(const fs::path &path)
+bool isFolderPlace(const fs::path &path)
 {
-    if (!isMissing(path) && !QFileInfo(text(path)).isDir())
-        inTheWay(path);
-}
-
-// Creates a folder of the tree, whose place may have been taken since the
-// comparison.
-void makeFolder(const fs::path &path)
-{
-    checkFolderPlace(path);
-    DeviceTree::_ensureDir(text(path));
+    return isMissing(path) || QFileInfo(text(path)).isDir();
 }
 
 // What a local name stands for on the disk: on one that ignores letter case
@@ -72,17 +62,17 @@ FolderMerge FolderMerge::compare(const QString &source, const QString &destinati
     merge.m_destination = destination;
     merge.m_sourceFiles = sourceFiles;
     const fs::path to = localPath(destination);
-    checkFolderPlace(to);
+    merge.checkFolderPlace(QString());
     const auto sort = [&merge, &to](const DeviceTreeWalker::Entry &entry) {
         const fs::path place = to / entry.relative;
         const QString relative = text(entry.relative);
         if (entry.isFolder) {
-            checkFolderPlace(place);
+            merge.checkFolderPlace(relative);
             merge.m_folders.append(relative);
         } else if (isMissing(place)) {
             merge.m_newFiles.append(relative);
         } else if (!QFileInfo(text(place)).isFile()) {
-            inTheWay(place);
+            throw AppException(merge.itemText(relative, inTheWayReason));
         } else if (!DeviceTree::sameContent(text(entry.path), text(place))) {
             merge.m_differing.append(relative);
         }
@@ -98,14 +88,38 @@ FolderMerge FolderMerge::compare(const QString &source, const QString &destinati
     return merge;
 }
 
+QString FolderMerge::itemText(const QString &relative, const QString &reason) const
+{
+    const QString name = pathText::lastSegment(m_destination);
+    if (relative.isEmpty())
+        return fileFailureText(name, QFileInfo(QFileInfo(m_destination).path()).fileName(), reason);
+    return fileFailureText(relative, name, reason);
+}
+
+void FolderMerge::checkFolderPlace(const QString &relative) const
+{
+    if (!isFolderPlace(localPath(m_destination) / localPath(relative)))
+        throw AppException(itemText(relative, inTheWayReason));
+}
+
+void FolderMerge::makeFolder(const QString &relative) const
+{
+    // Its place may have been taken since the comparison.
+    checkFolderPlace(relative);
+    std::error_code error;
+    fs::create_directories(localPath(m_destination) / localPath(relative), error);
+    if (error)
+        throw AppException(itemText(relative, diskFailureReason(error.value())));
+}
+
 QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
 {
     using Existing = LocalFileCopy::Existing;
     const fs::path from = localPath(m_source);
     const fs::path to = localPath(m_destination);
-    makeFolder(to);
+    makeFolder(QString());
     for (const QString &folder : m_folders)
-        makeFolder(to / localPath(folder));
+        makeFolder(folder);
     // The files this merge put in place, by what their names stand for.
     std::map<FileIdentity, QString> written;
     QList<Unwritten> unwritten;
@@ -117,7 +131,7 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
             if (earlier != written.end()) {
                 unwritten.append({file, QStringLiteral("the disk takes that name for \"%1\" of the same download, "
                                                        "which stays as written")
-                                            .arg(earlier->second)});
+                                            .arg(pathText::shown(earlier->second))});
                 return;
             }
         }
@@ -135,6 +149,9 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
             }
         } catch (const LocalFileCopy::NameTaken &) {
             unwritten.append({file, QStringLiteral("a file of that name was made there meanwhile and stays as it is")});
+            return;
+        } catch (const LocalFileCopy::Failure &failure) {
+            unwritten.append({file, failure.reason()});
             return;
         }
         if (const std::optional<FileIdentity> identity = identityOf(destination))

@@ -26,7 +26,7 @@ public:
     };
 
     // Throws AppException when the tree cannot be read or something is in
-    // the way.
+    // the way, naming it below the destination as fileFailureText does.
     static FolderMerge compare(const QString &source, const QString &destination, SourceFiles sourceFiles);
 
     // Files the local folder holds with other bytes, by their path below it,
@@ -34,13 +34,22 @@ public:
     const QStringList &differing() const { return m_differing; }
 
     // Returns the files it left as they were: a name that a new file took
-    // after the comparison, and one that the disk gives to a file this
-    // merge wrote already (names that differ only in letter case, on a disk
-    // that ignores it). Throws AppException naming the file it could not
-    // write; what was written before stays, whole.
+    // after the comparison, one that the disk gives to a file this merge
+    // wrote already (names that differ only in letter case, on a disk that
+    // ignores it), and one the disk refused (full, say), with the reason in
+    // plain words. Throws AppException naming a folder it could not make or
+    // found something in the way of; what was written before stays, whole.
     QList<Unwritten> write(bool replaceDiffering) const;
 
 private:
+    // `"<relative>" in "<destination>": <reason>`; the destination itself
+    // (no relative path) in its own folder.
+    QString itemText(const QString &relative, const QString &reason) const;
+    // Throws when something other than a folder stands where the tree has
+    // the folder `relative` (empty: the destination).
+    void checkFolderPlace(const QString &relative) const;
+    void makeFolder(const QString &relative) const;
+
     QString m_source;
     QString m_destination;
     SourceFiles m_sourceFiles = SourceFiles::copied;

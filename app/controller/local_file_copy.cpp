@@ -1,13 +1,14 @@
 #include "controller/local_file_copy.h"
 
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
+#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -20,10 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "<what>: <the system's reason>".
-QString failure(const QString &what, int error)
+// "<what>: <the system's reason>", and that reason in plain words.
+LocalFileCopy::Failure failure(const QString &what, int error)
 {
-    return what + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(error));
+    return LocalFileCopy::Failure(what + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(error)),
+                                  diskFailureReason(error));
 }
 
 // A descriptor that is closed when it goes out of scope.
@@ -49,23 +51,6 @@ public:
 private:
     int m_fd;
 };
-
-// Renames `from` to `to` while nothing holds that name; false with errno
-// set (EEXIST when something does).
-bool renameWithoutReplacing(const char *from, const char *to)
-{
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL)
-        return false;
-    // A file system that cannot refuse to replace: check, then rename.
-    struct stat taken {};
-    if (::lstat(to, &taken) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from, to) == 0;
-}
 
 // Renames the file `from` over `to`, whose permissions it takes, once its
 // bytes are on the disk. False with errno set.
@@ -292,7 +277,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     struct stat sourceStat {};
     if (in.get() < 0 || ::fstat(in.get(), &sourceStat) != 0) {
         const int error = errno;
-        throw AppException(failure(QStringLiteral("Cannot open ") + sourceText, error));
+        throw failure(QStringLiteral("Cannot open ") + sourceText, error);
     }
 
     // In a staging folder nothing is there to replace.
@@ -307,8 +292,8 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     PendingFile pending(destination, replacing,
                         watch.inStagingFolder ? PendingFile::Place::underItsName : PendingFile::Place::inFolder);
     if (pending.error() != 0)
-        throw AppException(failure(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
-                                   pending.error()));
+        throw failure(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
+                      pending.error());
     // A replaced file keeps its permissions.
     if (replacing && S_ISREG(destinationStat.st_mode))
         (void)::fchmod(pending.fd(), destinationStat.st_mode & 07777);
@@ -317,16 +302,16 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     qint64 written = 0;
     for (;;) {
         if (watch.stop && watch.stop->load(std::memory_order_relaxed))
-            throw AppException(QStringLiteral("Copy stopped"));
+            throw Failure(QStringLiteral("Copy stopped"), QStringLiteral("the copy was stopped"));
         if (watch.beforeRead) {
             const QString refusal = watch.beforeRead(sourceText, written);
             if (!refusal.isEmpty())
-                throw AppException(QStringLiteral("Cannot read ") + sourceText + QStringLiteral(": ") + refusal);
+                throw Failure(QStringLiteral("Cannot read ") + sourceText + QStringLiteral(": ") + refusal, refusal);
         }
         const ssize_t moved = mover.move(in.get(), pending.fd());
         if (moved < 0) {
             const int error = errno;
-            throw AppException(failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText, error));
+            throw failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText, error);
         }
         if (moved == 0)
             break;
@@ -335,17 +320,18 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
             watch.progress(written);
     }
     if (S_ISREG(sourceStat.st_mode) && written != sourceStat.st_size)
-        throw AppException(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(": the file changed while it was copied"));
+        throw Failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(": the file changed while it was copied"),
+                      QStringLiteral("it changed while it was copied"));
     // The old document is only replaced by bytes that are on the disk.
     if ((replacing && ::fsync(pending.fd()) != 0) || !pending.finish()) {
         const int error = errno;
-        throw AppException(failure(QStringLiteral("Cannot write ") + destinationText, error));
+        throw failure(QStringLiteral("Cannot write ") + destinationText, error);
     }
     if (!pending.publish(destination, mayReplace)) {
         const int error = errno;
         if (!mayReplace && error == EEXIST)
             throw NameTaken(nameTakenText(destinationText));
-        throw AppException(failure(QStringLiteral("Cannot replace ") + destinationText, error));
+        throw failure(QStringLiteral("Cannot replace ") + destinationText, error);
     }
 }
 
@@ -367,8 +353,9 @@ void LocalFileCopy::moveInto(const QString &source, const QString &destination, 
     }
     if (moved)
         return;
-    if (errno != EXDEV)
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, QString::fromLocal8Bit(std::strerror(errno))));
+    const int error = errno;
+    if (error != EXDEV)
+        throw failure(QStringLiteral("Cannot write ") + destination, error);
     Watch watch;
     watch.existing = existing;
     copy(source, destination, watch);

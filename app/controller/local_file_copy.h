@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 // The one copier of a local file: whole or not at all. The bytes go, in
 // chunks of at most Watch::chunkSize, to a temporary file in the
@@ -42,6 +43,20 @@ public:
     public:
         using AppException::AppException;
     };
+    // Any other failure. The message names the files; the reason says why
+    // in plain words, to follow a file's name ("no space left on the disk").
+    class Failure : public AppException {
+    public:
+        Failure(const QString &message, QString reason)
+            : AppException(message)
+            , m_reason(std::move(reason))
+        {
+        }
+        const QString &reason() const { return m_reason; }
+
+    private:
+        QString m_reason;
+    };
     // What may watch a copy; every part may be left at its default.
     struct Watch {
         BeforeRead beforeRead;
@@ -59,13 +74,13 @@ public:
 
     // Copies `source` to `destination`, replacing a file there; the
     // destination's folder must exist. Nothing to do when both name the
-    // same file (device and inode). Throws AppException.
+    // same file (device and inode). Throws NameTaken or Failure.
     static void copy(const QString &source, const QString &destination);
     static void copy(const QString &source, const QString &destination, const Watch &watch);
     // Moves `source` to `destination`: one rename, or a copy and the
     // source's removal across file systems. A file there is dealt with as
     // `existing` says; one that is replaced keeps its permissions and gives
-    // way only to bytes on the disk.
+    // way only to bytes on the disk. Throws NameTaken or Failure.
     static void moveInto(const QString &source, const QString &destination, Existing existing = Existing::replace);
     // A hidden name in `folder` for a copy while it is not complete, made
     // anew for every call.

@@ -15,6 +15,30 @@ bool hasControlCharacter(QStringView text)
     return false;
 }
 
+QString shown(QStringView text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Separator_Line
+            && category != QChar::Separator_Paragraph) {
+            result.append(c);
+        } else if (c == QLatin1Char('\n')) {
+            result.append(QLatin1String("\\n"));
+        } else if (c == QLatin1Char('\t')) {
+            result.append(QLatin1String("\\t"));
+        } else if (c == QLatin1Char('\r')) {
+            result.append(QLatin1String("\\r"));
+        } else if (c.unicode() < 0x100) {
+            result.append(QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0')));
+        } else {
+            result.append(QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')));
+        }
+    }
+    return result;
+}
+
 QString lastSegment(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -8,6 +8,11 @@ namespace pathText {
 
 bool hasControlCharacter(QStringView text);
 
+// A name or path from outside as a message shows it: on one line, each
+// control character, line or paragraph separator written as an escape
+// ("\n", "\t", "\r", otherwise "\x1b" or "\u2028").
+QString shown(QStringView text);
+
 // What follows the last "/" of a storage path (the whole path without one).
 QString lastSegment(const QString &path);
 

@@ -14,6 +14,8 @@ void presentToast(const QString &title, const QString &message, const QColor &fi
     content.fill = withOpacity(fill, 0.9);
     content.radius = radius;
     content.textColor = QColor(0x04, 0x12, 0x27);
+    // A long message (a failure that names a file) is shown whole.
+    content.wrapMessage = true;
     Toast::present(content, context);
 }
 

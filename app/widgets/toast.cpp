@@ -153,7 +153,7 @@ void Toast::mouseReleaseEvent(QMouseEvent *event)
 
 QSize Toast::boxSize() const
 {
-    if (m_content.height > 0)
+    if (m_content.height > 0 && !m_content.wrapMessage)
         return QSize(m_content.width, m_content.height);
     const QRectF area = QRectF(0, 0, m_content.width, 0)
                             .adjusted(sidePadding + (m_content.icon.isNull() ? 0 : toastIconSize + toastIconGap), 0,
@@ -163,7 +163,7 @@ QSize Toast::boxSize() const
     const qreal messageHeight =
         messageMetrics.boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::TextWordWrap, m_content.message).height();
     const int height = int(std::ceil(2 * verticalPadding + titleMetrics.height() + lineGap + messageHeight));
-    return QSize(m_content.width, qMax(height, 64));
+    return QSize(m_content.width, qMax(height, m_content.height > 0 ? m_content.height : 64));
 }
 
 QRectF Toast::textArea() const

@@ -14,7 +14,8 @@ struct ToastContent {
     qreal radius = 0;
     QColor textColor;
     int width = 300;
-    // Zero: as high as the wrapped message needs.
+    // Zero: as high as the wrapped message needs. With wrapMessage, the
+    // least height: a message of more lines makes the box higher.
     int height = 60;
     QIcon icon{};
     // The message wraps instead of being cut at the box's edge.

@@ -1,5 +1,7 @@
 #include "copyjobs/copy_jobs_fixture.h"
 
+#include "support/rename_faults.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,8 +9,29 @@
 #include <QTest>
 #include <QThread>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The test program's renames and links, refused as a disk without them
+// refuses them.
+extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
+{
+    return RenameFaults::renameat2(a, b, c, d, e);
+}
+extern "C" int link(const char *a, const char *b) noexcept
+{
+    return RenameFaults::link(a, b);
+}
+extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
+{
+    return RenameFaults::linkat(a, b, c, d, e);
+}
+extern "C" int rename(const char *a, const char *b) noexcept
+{
+    return RenameFaults::rename(a, b);
+}
 
 namespace {
 
@@ -277,11 +300,15 @@ TEST_F(Fixture, AFailedCopyOfAFolderToANewPlaceLeavesNothingThere)
 
 // Something else takes the folder's name while the copy runs: the copy does
 // not mix into it or replace it, fails saying so and takes away what it wrote.
+// So too on a disk whose rename cannot refuse to replace; there a copy that
+// meets nothing still takes its name.
 struct NewcomerCase {
     const char *name;
-    // Made under out/ while the copy waits; a folder when it ends in "/".
+    // Made under out/ while the copy waits; a folder when it ends in "/";
+    // nothing when empty.
     const char *made;
     QStringList tree;
+    int refusal = 0; // of the no-replace rename
 };
 
 void PrintTo(const NewcomerCase &c, std::ostream *os)
@@ -297,10 +324,15 @@ TEST_P(NameTakenMeanwhileTest, AFolderCopyFailsAndLeavesTheNewcomerAlone)
     const NewcomerCase &c = GetParam();
     const QString made = QString::fromUtf8(c.made);
     const QString file = write("in/a.txt", "a");
+    std::optional<RenameFaults> renames;
+    if (c.refusal != 0)
+        renames.emplace(c.refusal);
     gate.hold(file);
     manager.addDownloadTasks(path("out"), {path("in")});
     ASSERT_TRUE(waitForGate(1));
-    if (made.endsWith('/'))
+    if (made.isEmpty())
+        makeFolder("out");
+    else if (made.endsWith('/'))
         makeFolder("out/" + made);
     else
         write("out/" + made, "someone else's");
@@ -308,19 +340,33 @@ TEST_P(NameTakenMeanwhileTest, AFolderCopyFailsAndLeavesTheNewcomerAlone)
     ASSERT_TRUE(settle());
 
     const BackgroundTask task = manager.tasks().first();
-    EXPECT_EQ(task.status, TaskStatus::failed);
-    EXPECT_EQ(task.error.value_or(""),
-              "Cannot copy into " + path("out/in") + ": something of that name was made there meanwhile");
+    if (made.isEmpty()) {
+        EXPECT_EQ(task.status, TaskStatus::completed) << task.error.value_or("").toStdString();
+    } else {
+        EXPECT_EQ(task.status, TaskStatus::failed);
+        EXPECT_EQ(task.error.value_or(""),
+                  "Cannot copy into " + path("out/in") + ": something of that name was made there meanwhile");
+    }
     EXPECT_EQ(treeOf(path("out")), c.tree);
-    if (!made.endsWith('/')) {
+    if (!made.isEmpty() && !made.endsWith('/')) {
         EXPECT_EQ(read(path("out/" + made)), "someone else's");
+    }
+    if (renames) {
+        EXPECT_GE(renames->refused(), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CopyJobs, NameTakenMeanwhileTest,
-                         ::testing::Values(NewcomerCase{"FolderWithAFile", "in/other.txt", {"in/", "in/other.txt"}},
-                                           NewcomerCase{"EmptyFolder", "in/", {"in/"}},
-                                           NewcomerCase{"File", "in", {"in"}}),
+INSTANTIATE_TEST_SUITE_P(
+    CopyJobs, NameTakenMeanwhileTest,
+    ::testing::Values(NewcomerCase{"FolderWithAFile", "in/other.txt", {"in/", "in/other.txt"}},
+                      NewcomerCase{"EmptyFolder", "in/", {"in/"}}, NewcomerCase{"File", "in", {"in"}},
+                      NewcomerCase{"FolderWithAFileNoReplaceRefused", "in/other.txt", {"in/", "in/other.txt"}, EINVAL},
+                      NewcomerCase{"EmptyFolderNoReplaceRefused", "in/", {"in/"}, EINVAL},
+                      NewcomerCase{"FileNoReplaceRefused", "in", {"in"}, EINVAL},
+                      NewcomerCase{"EmptyFolderNoRenameat2", "in/", {"in/"}, ENOSYS},
+                      NewcomerCase{"FileNoRenameat2", "in", {"in"}, ENOSYS},
+                      NewcomerCase{"NothingNoReplaceRefused", "", {"in/", "in/a.txt"}, EINVAL},
+                      NewcomerCase{"NothingNoRenameat2", "", {"in/", "in/a.txt"}, ENOSYS}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, ReplacesAnExistingFileKeepingItsPermissionsAndMergesIntoAnExistingFolder)

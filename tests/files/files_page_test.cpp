@@ -22,9 +22,11 @@
 #include "view/details/update_file_name.h"
 #include "widgets/search_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/toast.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -464,6 +466,49 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
     waitForListing(page);
     EXPECT_TRUE(isStored(QStringLiteral("y.pdf")));
     EXPECT_FALSE(isStored(QStringLiteral("x.pdf")));
+}
+
+// A rename onto a name the folder holds names that file and its folder as
+// the doctor knows them, never the storage path, and the error toast holds
+// the whole text: its box grows to every line of the message.
+TEST_P(FilesOnBackend, ARenameOntoATakenNameSaysSoWholeInItsToast)
+{
+    putFile(QStringLiteral("x.pdf"));
+    putFile(QStringLiteral("Blood test results March.pdf"));
+    DesktopPatientsDetailsFiles *page = showPage();
+    clickRow(page, rowOf(page, QStringLiteral("x.pdf")), Target::rename);
+    auto *dialog = topScreenAs<UpdateFileName>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameField()->selectAll();
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Blood test results March"));
+    click(dialog->actionButton());
+
+    Toast *toast = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (Toast *shown : window.overlay->findChildren<Toast *>()) {
+                if (shown->content().message.trimmed().startsWith(QStringLiteral("Rename failed: ")))
+                    toast = shown;
+            }
+            return toast != nullptr;
+        },
+        workTimeoutMs));
+    const QString message = toast->content().message;
+    EXPECT_EQ(message.trimmed(), QStringLiteral("Rename failed: Exception: \"Blood test results March.pdf\" already "
+                                                "exists in \"Scans\""));
+    EXPECT_FALSE(message.contains(record()));
+    // The toast's fonts, its padding above and below (10) and the gap
+    // between its lines (2).
+    QFont titleFont = toast->font();
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(QFont::Medium);
+    QFont messageFont = toast->font();
+    messageFont.setPixelSize(14);
+    const QRectF lines = QFontMetricsF(messageFont).boundingRect(QRectF(0, 0, toast->width(), 1e6), Qt::TextWordWrap, message);
+    EXPECT_LE(lines.width(), toast->width());
+    EXPECT_LE(2 * 10 + QFontMetricsF(titleFont).height() + 2 + lines.height(), toast->height());
+    EXPECT_EQ(toast->width(), 300);
+    EXPECT_TRUE(isStored(QStringLiteral("x.pdf")));
 }
 
 TEST_P(FilesOnBackend, DeletesOneFileAfterBothQuestions)

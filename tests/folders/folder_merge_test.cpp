@@ -1,12 +1,18 @@
 #include "folders/folders_fixture.h"
 
+#include "support/copy_faults.h"
+#include "support/qstring_printer.h"
+#include "support/rename_faults.h"
 #include "support/run_task.h"
 #include "support/syncs_before_replacing.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -16,7 +22,50 @@ extern "C" int fsync(int fd)
     return SyncsBeforeReplacing::fsync(fd);
 }
 
+// Its copies inside the kernel, failing as a full or broken disk fails them.
+extern "C" ssize_t copy_file_range(int a, off64_t *b, int c, off64_t *d, size_t e, unsigned f)
+{
+    return CopyFaults::copy_file_range(a, b, c, d, e, f);
+}
+
+// Its renames and links, refused as a disk without them refuses them.
+extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
+{
+    return RenameFaults::renameat2(a, b, c, d, e);
+}
+extern "C" int link(const char *a, const char *b) noexcept
+{
+    return RenameFaults::link(a, b);
+}
+extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
+{
+    return RenameFaults::linkat(a, b, c, d, e);
+}
+extern "C" int rename(const char *a, const char *b) noexcept
+{
+    return RenameFaults::rename(a, b);
+}
+
 namespace {
+
+// Disks whose rename cannot refuse to replace, and one whose can (0).
+const struct Disk {
+    const char *label;
+    int refusal;
+    RenameFaults::Links links = RenameFaults::Links::work;
+} disks[] = {
+    {"no-replace rename", 0},
+    {"no-replace refused (EINVAL)", EINVAL},
+    {"no renameat2 (ENOSYS)", ENOSYS},
+    {"no-replace refused, no hard links", EINVAL, RenameFaults::Links::refused},
+};
+
+std::optional<RenameFaults> renamesOf(const Disk &disk)
+{
+    if (disk.refusal == 0)
+        return std::nullopt;
+    return std::optional<RenameFaults>(std::in_place, disk.refusal, disk.links);
+}
 
 // The question of a folder download, answered with `answer` once `meanwhile`
 // has run (the doctor at work while the question is open); it keeps the
@@ -52,7 +101,8 @@ protected:
 };
 
 // The comparison found no report.pdf; one made while the doctor is asked is
-// theirs, whatever the answer, and the download says it was not written.
+// theirs, whatever the answer and the disk, and the download says it was not
+// written.
 TEST_P(FolderMergeTest, AFileMadeWhileTheQuestionIsOpenIsNeverReplaced)
 {
     const StorageBackend backend = GetParam();
@@ -60,22 +110,60 @@ TEST_P(FolderMergeTest, AFileMadeWhileTheQuestionIsOpenIsNeverReplaced)
     put(backend, folderPath(QStringLiteral("X-rays/scan.pdf")), QByteArrayLiteral("cloud scan"));
     put(backend, folderPath(QStringLiteral("X-rays/report.pdf")), QByteArrayLiteral("cloud report"));
     writeFile(local(QStringLiteral("scan.pdf")), QByteArrayLiteral("my scan"));
-    for (const DifferingFiles answer : {DifferingFiles::keep, DifferingFiles::replace}) {
-        SCOPED_TRACE(int(answer));
-        QFile::remove(local(QStringLiteral("report.pdf")));
-        writeFile(local(QStringLiteral("scan.pdf")), QByteArrayLiteral("my scan"));
-        QStringList asked;
-        const auto makeReport = [this] { writeFile(local(QStringLiteral("report.pdf")), QByteArrayLiteral("my report")); };
+    for (const Disk &disk : disks) {
+        for (const DifferingFiles answer : {DifferingFiles::keep, DifferingFiles::replace}) {
+            SCOPED_TRACE(std::string(disk.label) + (answer == DifferingFiles::keep ? ", keep" : ", replace"));
+            QFile::remove(local(QStringLiteral("report.pdf")));
+            writeFile(local(QStringLiteral("scan.pdf")), QByteArrayLiteral("my scan"));
+            QStringList asked;
+            const auto makeReport = [this] { writeFile(local(QStringLiteral("report.pdf")), QByteArrayLiteral("my report")); };
+            const std::optional<RenameFaults> renames = renamesOf(disk);
 
-        const QString failure = failureOf(download(answering(answer, makeReport, asked)));
+            const QString failure = failureOf(download(answering(answer, makeReport, asked)));
 
-        EXPECT_EQ(asked, QStringList{QStringLiteral("scan.pdf")});
-        EXPECT_EQ(failure, QStringLiteral("Exception: \"report.pdf\" in \"X-rays\": a file of that name was made there "
-                                          "meanwhile and stays as it is"));
-        const QMap<QString, QByteArray> files = filesUnder(local(QString()));
-        EXPECT_EQ(files.value(QStringLiteral("report.pdf")), QByteArrayLiteral("my report"));
-        EXPECT_EQ(files.value(QStringLiteral("scan.pdf")),
-                  answer == DifferingFiles::replace ? QByteArrayLiteral("cloud scan") : QByteArrayLiteral("my scan"));
+            EXPECT_EQ(asked, QStringList{QStringLiteral("scan.pdf")});
+            EXPECT_EQ(failure, QStringLiteral("Exception: \"report.pdf\" in \"X-rays\": a file of that name was made there "
+                                              "meanwhile and stays as it is"));
+            const QMap<QString, QByteArray> files = filesUnder(local(QString()));
+            EXPECT_EQ(files.value(QStringLiteral("report.pdf")), QByteArrayLiteral("my report"));
+            EXPECT_EQ(files.value(QStringLiteral("scan.pdf")),
+                      answer == DifferingFiles::replace ? QByteArrayLiteral("cloud scan") : QByteArrayLiteral("my scan"));
+            EXPECT_EQ(cacheEntries(), QStringList());
+            // A cloud download moves its files into place.
+            if (renames && backend == StorageBackend::cloud) {
+                EXPECT_GE(renames->refused(), 1);
+            }
+        }
+    }
+}
+
+// Where the rename cannot refuse to replace, a file another program makes
+// at the very moment the download places report.pdf is theirs too.
+TEST_P(FolderMergeTest, AFileMadeAsTheDownloadPlacesItsOwnIsNeverReplaced)
+{
+    const StorageBackend backend = GetParam();
+    makeFolder(QStringLiteral("X-rays"));
+    put(backend, folderPath(QStringLiteral("X-rays/report.pdf")), QByteArrayLiteral("cloud report"));
+    // Without hard links the name is checked before the rename: a file made
+    // between the two is not seen.
+    for (const Disk &disk : {disks[1], disks[2]}) {
+        SCOPED_TRACE(disk.label);
+        ASSERT_TRUE(QDir(local(QString())).removeRecursively());
+        std::optional<RenameFaults> renames = renamesOf(disk);
+        bool made = false;
+        renames->beforePlacing(local(QStringLiteral("report.pdf")), [&] {
+            writeFile(local(QStringLiteral("report.pdf")), QByteArrayLiteral("my report"));
+            made = true;
+        });
+
+        EXPECT_EQ(failureOf(download(notAsked())),
+                  QStringLiteral("Exception: \"report.pdf\" in \"X-rays\": a file of that name was made there "
+                                 "meanwhile and stays as it is"));
+
+        EXPECT_TRUE(made);
+        EXPECT_EQ(filesUnder(local(QString())).value(QStringLiteral("report.pdf")), QByteArrayLiteral("my report"));
+        EXPECT_EQ(QDir(local(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vandro-")),
+                  QStringList());
         EXPECT_EQ(cacheEntries(), QStringList());
     }
 }
@@ -89,31 +177,40 @@ TEST_P(FolderMergeTest, AReplacedFileIsOnTheDiskBeforeItTakesTheNameAndKeepsItsP
     makeFolder(QStringLiteral("X-rays"));
     put(backend, folderPath(QStringLiteral("X-rays/scan.pdf")), QByteArrayLiteral("cloud scan"));
     const QString scan = local(QStringLiteral("scan.pdf"));
-    writeFile(scan, QByteArrayLiteral("my scan"));
-    ASSERT_EQ(::chmod(QFile::encodeName(scan).constData(), 0640), 0);
-    const SyncsBeforeReplacing syncs(scan);
-    QStringList asked;
+    for (const Disk &disk : disks) {
+        SCOPED_TRACE(disk.label);
+        writeFile(scan, QByteArrayLiteral("my scan"));
+        ASSERT_EQ(::chmod(QFile::encodeName(scan).constData(), 0640), 0);
+        const SyncsBeforeReplacing syncs(scan);
+        QStringList asked;
+        const std::optional<RenameFaults> renames = renamesOf(disk);
 
-    ASSERT_TRUE(runTask(download(answering(DifferingFiles::replace, {}, asked))));
+        ASSERT_TRUE(runTask(download(answering(DifferingFiles::replace, {}, asked))));
 
-    EXPECT_EQ(filesUnder(local(QString())).value(QStringLiteral("scan.pdf")), QByteArrayLiteral("cloud scan"));
-    EXPECT_TRUE(syncs.includesTheDestination());
-    EXPECT_EQ(modeOf(scan), 0640u);
+        EXPECT_EQ(filesUnder(local(QString())).value(QStringLiteral("scan.pdf")), QByteArrayLiteral("cloud scan"));
+        EXPECT_TRUE(syncs.includesTheDestination());
+        EXPECT_EQ(modeOf(scan), 0640u);
+    }
 }
 
 // On a disk that ignores letter case "scans/a.txt" is the file "Scans/a.txt"
 // the same download has just written; a link "scans" to "Scans" makes this
-// disk answer the same. The later file never replaces the earlier one.
+// disk answer the same. The later file never replaces the earlier one. A
+// link of the doctor's to a file the download replaces is no such name: it
+// gives way to a file of its own, as any link in a file's place.
 TEST_P(FolderMergeTest, AFileIsNeverWrittenOverOneTheSameDownloadWrote)
 {
     const StorageBackend backend = GetParam();
     makeFolder(QStringLiteral("X-rays"));
     put(backend, folderPath(QStringLiteral("X-rays/Scans/a.txt")), QByteArrayLiteral("A"));
     put(backend, folderPath(QStringLiteral("X-rays/scans/a.txt")), QByteArrayLiteral("B"));
+    put(backend, folderPath(QStringLiteral("X-rays/knee.jpg")), QByteArrayLiteral("cloud knee"));
+    put(backend, folderPath(QStringLiteral("X-rays/shortcut.jpg")), QByteArrayLiteral("cloud shortcut"));
     const struct {
         const char *label;
-        bool localCopy; // the local folder holds an a.txt of its own, replaced
-    } cases[] = {{"new files", false}, {"replaced files", true}};
+        bool localCopy;  // the local folder holds an a.txt of its own, replaced
+        bool linkToFile; // and a knee.jpg with a link shortcut.jpg to it, both replaced
+    } cases[] = {{"new files", false, false}, {"replaced files", true, false}, {"a link to a replaced file", false, true}};
     for (const auto &row : cases) {
         SCOPED_TRACE(row.label);
         ASSERT_TRUE(QDir(local(QString())).removeRecursively());
@@ -121,6 +218,10 @@ TEST_P(FolderMergeTest, AFileIsNeverWrittenOverOneTheSameDownloadWrote)
         ASSERT_TRUE(QFile::link(local(QStringLiteral("Scans")), local(QStringLiteral("scans"))));
         if (row.localCopy)
             writeFile(local(QStringLiteral("Scans/a.txt")), QByteArrayLiteral("mine"));
+        if (row.linkToFile) {
+            writeFile(local(QStringLiteral("knee.jpg")), QByteArrayLiteral("my knee"));
+            ASSERT_TRUE(QFile::link(local(QStringLiteral("knee.jpg")), local(QStringLiteral("shortcut.jpg"))));
+        }
         QStringList asked;
 
         const QString failure = failureOf(download(answering(DifferingFiles::replace, {}, asked)));
@@ -131,22 +232,34 @@ TEST_P(FolderMergeTest, AFileIsNeverWrittenOverOneTheSameDownloadWrote)
         if (row.localCopy) {
             EXPECT_EQ(asked, QStringList({QStringLiteral("Scans/a.txt"), QStringLiteral("scans/a.txt")}));
         }
+        if (row.linkToFile) {
+            EXPECT_EQ(asked, QStringList({QStringLiteral("knee.jpg"), QStringLiteral("shortcut.jpg")}));
+            EXPECT_FALSE(QFileInfo(local(QStringLiteral("shortcut.jpg"))).isSymLink());
+        }
+        const QMap<QString, QByteArray> files = filesUnder(local(QString()));
+        EXPECT_EQ(files.value(QStringLiteral("knee.jpg")), QByteArrayLiteral("cloud knee"));
+        EXPECT_EQ(files.value(QStringLiteral("shortcut.jpg")), QByteArrayLiteral("cloud shortcut"));
         EXPECT_EQ(cacheEntries(), QStringList());
     }
 }
 
 // A file of the doctor's where the download has a folder is found by the
-// comparison, before any question, and named as an item in the way; one
-// made while the question is open is named so too, and nothing is written.
+// comparison, before any question, and named as an item in the way, below
+// the folder as the doctor knows it; one made while the question is open is
+// named so too, and nothing is written.
 TEST_P(FolderMergeTest, AFileWhereTheDownloadHasAFolderIsNamedInTheWay)
 {
     const StorageBackend backend = GetParam();
     makeFolder(QStringLiteral("X-rays"));
     put(backend, folderPath(QStringLiteral("X-rays/scan.pdf")), QByteArrayLiteral("cloud scan"));
-    put(backend, folderPath(QStringLiteral("X-rays/2024/knee.jpg")), QByteArrayLiteral("knee"));
-    const QString inTheWay = local(QStringLiteral("2024"));
-    const QString expected = QStringLiteral("Exception: Cannot write %1: another item of that name is in the way").arg(inTheWay);
-    const auto makeFile = [&] { writeFile(inTheWay, QByteArrayLiteral("a file")); };
+    put(backend, folderPath(QStringLiteral("X-rays/2024 March/Deep/knee.jpg")), QByteArrayLiteral("knee"));
+    const QString inTheWay = local(QStringLiteral("2024 March/Deep"));
+    const QString expected = QStringLiteral(
+        "Exception: \"2024 March/Deep\" in \"X-rays\": another item of that name is in the way");
+    const auto makeFile = [&] {
+        ASSERT_TRUE(QDir().mkpath(local(QStringLiteral("2024 March"))));
+        writeFile(inTheWay, QByteArrayLiteral("a file"));
+    };
     const struct {
         const char *label;
         bool meanwhile; // made while the doctor is asked, else before
@@ -165,8 +278,61 @@ TEST_P(FolderMergeTest, AFileWhereTheDownloadHasAFolderIsNamedInTheWay)
         EXPECT_EQ(failureOf(download(ask)), expected);
 
         EXPECT_EQ(filesUnder(local(QString())),
-                  (QMap<QString, QByteArray>{{QStringLiteral("2024"), QByteArrayLiteral("a file")},
+                  (QMap<QString, QByteArray>{{QStringLiteral("2024 March/Deep"), QByteArrayLiteral("a file")},
                                              {QStringLiteral("scan.pdf"), QByteArrayLiteral("my scan")}}));
+        EXPECT_EQ(cacheEntries(), QStringList());
+    }
+}
+
+// A file the disk refuses as the download places it (full, say) is named
+// below the folder as the doctor knows it, with the reason in plain words,
+// never a path; the doctor's own file of that name stays whole, and nothing
+// is left half written.
+TEST_P(FolderMergeTest, AFileTheDiskRefusesIsNamedWithTheReasonInPlainWords)
+{
+    const StorageBackend backend = GetParam();
+    makeFolder(QStringLiteral("X-rays"));
+    put(backend, folderPath(QStringLiteral("X-rays/b.pdf")), QByteArrayLiteral("cloud b"));
+    const struct {
+        const char *label;
+        int error;
+        const char *reason;
+        bool replacing = false; // over the doctor's b.pdf
+    } cases[] = {
+        {"full", ENOSPC, "no space left on the disk"},
+        {"full, replacing", ENOSPC, "no space left on the disk", true},
+        {"over quota", EDQUOT, "the disk quota is used up"},
+        {"not permitted", EACCES, "no permission to write there"},
+        {"refused", EPERM, "no permission to write there"},
+        {"read-only", EROFS, "the disk is read-only"},
+        {"broken", EIO, "the disk failed to read or write"},
+        {"anything else", EMFILE, "too many open files"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        // The folder's own data is there already; only b.pdf is written.
+        ASSERT_TRUE(QDir(local(QString())).removeRecursively());
+        ASSERT_TRUE(runTask(download(notAsked())));
+        if (row.replacing)
+            writeFile(local(QStringLiteral("b.pdf")), QByteArrayLiteral("my b"));
+        else
+            ASSERT_TRUE(QFile::remove(local(QStringLiteral("b.pdf"))));
+        QStringList asked;
+        // The cache of a cloud download lies on another disk than the
+        // doctor's folder: its files are copied there.
+        std::optional<RenameFaults> renames;
+        if (backend == StorageBackend::cloud)
+            renames.emplace(EXDEV);
+        const CopyFaults copies(row.error);
+
+        const QString failure = failureOf(download(answering(DifferingFiles::replace, {}, asked)));
+
+        EXPECT_EQ(failure, QStringLiteral("Exception: \"b.pdf\" in \"X-rays\": %1").arg(QString::fromUtf8(row.reason)));
+        EXPECT_GE(copies.failed(), 1);
+        EXPECT_EQ(filesUnder(local(QString())).value(QStringLiteral("b.pdf")),
+                  row.replacing ? QByteArrayLiteral("my b") : QByteArray());
+        EXPECT_EQ(QDir(local(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vandro-")),
+                  QStringList());
         EXPECT_EQ(cacheEntries(), QStringList());
     }
 }
@@ -197,6 +363,7 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
         const char *label;
         std::vector<FakeFault> faults;
         const char *failure;
+        const char *object = nullptr; // stored below Visits for this case only
     } cases[] = {
         {"cut", {cut},
          "Exception: \"scan.pdf\" in \"Visits\": the server closed the connection"},
@@ -204,12 +371,19 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
          "Exception: \"2024/knee.jpg\" in \"Visits\": the storage server answered 500"},
         {"both", {cut, refused},
          "Exception: \"scan.pdf\" in \"Visits\": the server closed the connection (and 1 more file)"},
+        // Shown on one line, the control character written out.
+        {"a name with a line break", {},
+         "Exception: \"2024/x-ray\\n\\x1b[2Jleft.jpg\" in \"Visits\": A name cannot contain control characters",
+         "2024/x-ray\n\x1b[2Jleft.jpg"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.label);
         storage.clearFaults();
         for (const FakeFault &fault : row.faults)
             storage.addFault(fault);
+        const QString object = row.object ? folderPath(QStringLiteral("Visits/") + QString::fromUtf8(row.object)) : QString();
+        if (row.object)
+            put(StorageBackend::cloud, object, QByteArrayLiteral("x-ray"));
         QTemporaryDir target;
 
         EXPECT_EQ(failureOf(drive->downloadFolder(folderPath(QStringLiteral("Visits")), target.path(),
@@ -217,6 +391,8 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
                   QString::fromUtf8(row.failure));
         EXPECT_TRUE(QDir(target.path()).isEmpty());
         EXPECT_EQ(cacheEntries(), QStringList());
+        if (row.object)
+            storage.removeObject(object.toStdString());
     }
 }
 

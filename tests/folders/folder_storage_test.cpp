@@ -92,7 +92,7 @@ TEST_F(FolderStorageTest, ADownloadThatCannotBeWholeLeavesTheLocalFolderAsItWas)
         const char *failure;
     } cases[] = {
         {"unreadable object", true, false, "\"blood.pdf\" in \"Labs\": the storage server answered 500"},
-        {"folder in the way", false, true, "blood.pdf: another item of that name is in the way"},
+        {"folder in the way", false, true, "\"blood.pdf\" in \"Labs\": another item of that name is in the way"},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.label);

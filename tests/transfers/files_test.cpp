@@ -1,5 +1,7 @@
 #include "transfers/transfers_fixture.h"
 
+#include "support/rename_faults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,46 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
+// The test program's renames and links, refused as a disk without them
+// refuses them.
+extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
+{
+    return RenameFaults::renameat2(a, b, c, d, e);
+}
+extern "C" int link(const char *a, const char *b) noexcept
+{
+    return RenameFaults::link(a, b);
+}
+extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
+{
+    return RenameFaults::linkat(a, b, c, d, e);
+}
+extern "C" int rename(const char *a, const char *b) noexcept
+{
+    return RenameFaults::rename(a, b);
+}
+
 namespace {
+
+// Disks whose rename cannot refuse to replace.
+const struct Disk {
+    const char *label;
+    int refusal;
+    RenameFaults::Links links = RenameFaults::Links::work;
+} disks[] = {
+    {"no-replace refused (EINVAL)", EINVAL},
+    {"no renameat2 (ENOSYS)", ENOSYS},
+    {"no-replace refused, no hard links", EINVAL, RenameFaults::Links::refused},
+};
+
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
 
 using DownloadStatus = FileTransfers::DownloadStatus;
 
@@ -138,6 +179,43 @@ TEST_P(FileTest, DownloadSavesOpensAndTellsThePage)
     EXPECT_EQ(snackBars.shown[0].tone, SnackBarSink::Tone::success);
     EXPECT_EQ(snackBars.shown[0].durationMs, 2000);
     EXPECT_FALSE(drive->isLoading());
+}
+
+// On a disk whose rename cannot refuse to replace, a saved file still
+// arrives whole under the chosen name, and a file it replaces keeps its
+// permissions.
+TEST_P(FileTest, ASaveOnEveryDiskArrivesWholeAndKeepsAReplacedFilesPermissions)
+{
+    put(backend(), QStringLiteral("42/Anna/Scans/scan.pdf"), "%PDF new scan", "application/pdf");
+    prepareSaveFolder();
+    const QString target = saveTarget(QStringLiteral("scan.pdf"));
+    for (const Disk &disk : disks) {
+        for (const bool replacing : {false, true}) {
+            SCOPED_TRACE(std::string(disk.label) + (replacing ? ", over a file" : ", a new name"));
+            QFile::remove(target);
+            if (replacing) {
+                outsideFile(QStringLiteral("saved/scan.pdf"), "older");
+                ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+            }
+            dialogs.answer({target});
+            const RenameFaults renames(disk.refusal, disk.links);
+            QObject page;
+
+            const FileTransfers::DownloadOutcome outcome = runTask(
+                drive->downloadFile(&page, QStringLiteral("scan.pdf"), QStringLiteral("42/Anna/Scans/scan.pdf")));
+
+            EXPECT_EQ(outcome.status, DownloadStatus::saved) << outcome.failure.toStdString();
+            EXPECT_EQ(readLocal(target), QByteArray("%PDF new scan"));
+            EXPECT_EQ(entriesOf(QFileInfo(target).path()), QStringList{QStringLiteral("scan.pdf")});
+            if (replacing) {
+                EXPECT_EQ(modeOf(target), 0640u);
+            }
+            // A cloud file is moved into place from the cache.
+            if (onCloud()) {
+                EXPECT_GE(renames.refused(), 1);
+            }
+        }
+    }
 }
 
 TEST_P(FileTest, CancelledSaveLeavesNothingAndSaysNothing)
@@ -337,11 +415,56 @@ TEST_P(FileTest, RenameOntoATakenNameFailsAndKeepsBothFiles)
     put(backend(), QStringLiteral("42/Anna/Scans/other.pdf"), "other");
 
     EXPECT_EQ(failureOf(drive->updateFileName(QStringLiteral("42/Anna/Scans/scan.pdf"), QStringLiteral("other.pdf"))),
-              QStringLiteral("Exception: A file named other.pdf already exists in 42/Anna/Scans"));
+              QStringLiteral("Exception: \"other.pdf\" already exists in \"Scans\""));
 
     EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Scans/scan.pdf")), QByteArray("scan"));
     EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Scans/other.pdf")), QByteArray("other"));
     EXPECT_FALSE(drive->isLoading());
+}
+
+// On a disk whose rename cannot refuse to replace, a device file is still
+// renamed, and a file another program makes under the new name at that very
+// moment stays as it is; the old file keeps its name then.
+TEST(DeviceFileTest, ARenameOnEveryDiskNeverReplacesAFileMadeAsItIsPlaced)
+{
+    TransfersFixture fixture;
+    fixture.useBackend(StorageBackend::device);
+    const QString scan = fixture.localPath(QStringLiteral("42/Anna/Scans/scan.pdf"));
+    const QString lungs = fixture.localPath(QStringLiteral("42/Anna/Scans/lungs.pdf"));
+    for (const Disk &disk : disks) {
+        for (const bool madeMeanwhile : {false, true}) {
+            // Without hard links the name is checked before the rename: a
+            // file made between the two is not seen.
+            if (madeMeanwhile && disk.links == RenameFaults::Links::refused)
+                continue;
+            SCOPED_TRACE(std::string(disk.label) + (madeMeanwhile ? ", a file made meanwhile" : ", a free name"));
+            QFile::remove(lungs);
+            fixture.put(StorageBackend::device, QStringLiteral("42/Anna/Scans/scan.pdf"), "scan");
+            RenameFaults renames(disk.refusal, disk.links);
+            bool made = false;
+            if (madeMeanwhile) {
+                renames.beforePlacing(lungs, [&] {
+                    QFile file(lungs);
+                    made = file.open(QIODevice::WriteOnly) && file.write("another program's") > 0;
+                });
+            }
+
+            QCoro::Task<> rename
+                = fixture.drive->updateFileName(QStringLiteral("42/Anna/Scans/scan.pdf"), QStringLiteral("lungs.pdf"));
+            if (madeMeanwhile)
+                EXPECT_EQ(failureOf(std::move(rename)), QStringLiteral("Exception: \"lungs.pdf\" already exists in \"Scans\""));
+            else
+                runTask(std::move(rename));
+
+            EXPECT_EQ(made, madeMeanwhile);
+            EXPECT_EQ(readLocal(lungs), madeMeanwhile ? QByteArray("another program's") : QByteArray("scan"));
+            EXPECT_EQ(readLocal(scan), madeMeanwhile ? QByteArray("scan") : QByteArray());
+            EXPECT_EQ(entriesOf(QFileInfo(scan).path()),
+                      madeMeanwhile ? QStringList({QStringLiteral("lungs.pdf"), QStringLiteral("scan.pdf")})
+                                    : QStringList{QStringLiteral("lungs.pdf")});
+            EXPECT_GE(renames.refused(), 1);
+        }
+    }
 }
 
 TEST_P(FileTest, RenameRefusesNamesThatLeaveTheFolder)

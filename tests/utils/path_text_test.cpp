@@ -128,4 +128,29 @@ TEST_F(ResolvedPath, FollowsTheExistingPartAndKeepsTheRestAsWritten)
     EXPECT_EQ(pathText::resolvedPath(QStringLiteral("/")), QStringLiteral("/"));
 }
 
+// A name from outside stays on one line in a message and shows what it
+// holds; everything else, other scripts and emoji included, reads as typed.
+TEST(PathTextShown, WritesEveryCharacterThatBreaksOrHidesTheLineAsAnEscape)
+{
+    const struct {
+        const char16_t *name;
+        const char *shown;
+    } cases[] = {
+        {u"scan 2024.pdf", "scan 2024.pdf"},
+        {u"line\nbreak.pdf", "line\\nbreak.pdf"},
+        {u"a\r\nb\tc", "a\\r\\nb\\tc"},
+        {u"\x1b[2Jclear.pdf", "\\x1b[2Jclear.pdf"},
+        {u"nul\x01\x7f", "nul\\x01\\x7f"},
+        {u"next\u0085line", "next\\x85line"},
+        {u"line\u2028separator\u2029paragraph", "line\\u2028separator\\u2029paragraph"},
+        {u"Röntgen 😀 снимок.pdf", "Röntgen 😀 снимок.pdf"},
+        {u"back\\slash", "back\\slash"},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(pathText::shown(name).toStdString(), c.shown);
+    }
+}
+
 } // namespace

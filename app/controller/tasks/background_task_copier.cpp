@@ -3,14 +3,13 @@
 #include "controller/device_tree_walker.h"
 #include "controller/local_file_copy.h"
 #include "utils/app_exception.h"
+#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -74,24 +73,16 @@ public:
     // success, otherwise why not.
     QString publish()
     {
-        int result = ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && errno == EINVAL) {
-            // A file system that cannot refuse to replace: check, then rename.
-            struct stat taken {};
-            if (::lstat(m_destination.c_str(), &taken) == 0)
-                errno = EEXIST;
-            else
-                result = ::rename(m_path.c_str(), m_destination.c_str());
-        }
-        if (result == 0) {
+        if (renameWithoutReplacing(m_path.c_str(), m_destination.c_str())) {
             m_published = true;
             return {};
         }
+        const int error = errno;
         const QString name = DeviceTreeWalker::text(m_destination);
-        if (errno == EEXIST || errno == ENOTEMPTY)
+        if (error == EEXIST)
             return QStringLiteral("Cannot copy into %1: something of that name was made there meanwhile").arg(name);
         return QStringLiteral("Cannot create folder %1: %2")
-            .arg(name, QString::fromStdString(std::generic_category().message(errno)));
+            .arg(name, QString::fromStdString(std::generic_category().message(error)));
     }
 
 private:

@@ -204,9 +204,7 @@ struct WifiSyncClient::Destination {
     }
 
     // Takes `localPath` for the staged file `staged`, which is to be renamed
-    // to it. Throws when the name holds a file this sync put in place. Only
-    // the transfer's thread places files, one after another, so the name
-    // cannot be taken between this and the rename.
+    // to it. Throws when the name holds a file this sync put in place.
     void reserve(const QString &localPath, FileIdentity staged)
     {
         const std::lock_guard guard(lock);
@@ -289,7 +287,7 @@ public:
         return *staged;
     }
 
-    void commit(bool durable) { m_file.value().commit(durable); }
+    bool commit(bool durable, StagedFile::Namesake namesake) { return m_file.value().commit(durable, namesake); }
 
 private:
     const WifiSyncClient &m_client;
@@ -336,20 +334,28 @@ public:
         // phone since the tree was read.
         const bool provenWhole = answer.delimited || (job.size && *job.size == answer.received);
         const bool durable = deleteAfterSync && provenWhole;
+        // With deletion on, a local file of that name may be the only copy
+        // left of one the phone deleted after an earlier sync: it is never
+        // replaced, and stands for this file only when it holds its bytes.
+        // Without deletion the phone keeps its file, and a namesake gives way.
+        const StagedFile::Namesake namesake = deleteAfterSync ? StagedFile::Namesake::kept : StagedFile::Namesake::replaced;
         if (!deleteAfterSync || !job.destination) {
-            sink.commit(durable);
+            sink.commit(durable, namesake);
         } else {
-            // A copy whose original the phone may have deleted is never
-            // replaced by a later file of the sync, under whichever name.
-            // The disk sync runs outside the lock.
+            // A copy this sync put in place is never replaced by a later
+            // file of the sync, under whichever name. The disk sync runs
+            // outside the lock.
             const FileIdentity staged = sink.identity();
             job.destination->reserve(job.localPath, staged);
+            bool placed = false;
             try {
-                sink.commit(durable);
+                placed = sink.commit(durable, namesake);
             } catch (...) {
                 job.destination->release(staged);
                 throw;
             }
+            if (!placed)
+                job.destination->release(staged);
         }
         confirmable = durable;
     }

@@ -343,7 +343,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // File A's download (a body of 1,000 bytes) is scripted; B after it is
-// sound. An earlier good copy of A is in place.
+// sound. An earlier good copy of A is in place. A sync without deletion
+// replaces it only with a file that arrived; one with deletion then finds
+// what that left under A's name and confirms A only where the same bytes
+// arrive again, proven whole.
 struct CutDownload {
     const char *name;
     TransferAnswer answer;
@@ -386,20 +389,23 @@ TEST_P(CutDownloads, KeepTheGoodCopyAndTheFileOnThePhone)
     writeLocalFile(localA, "the good old copy");
     connectToPhone();
 
-    const SyncResult result = sync(true);
-    phone.releaseHeld();
+    for (const bool deleteAfterSync : {false, true}) {
+        SCOPED_TRACE(deleteAfterSync ? "with deletion" : "without deletion");
+        const SyncResult result = sync(deleteAfterSync);
 
-    EXPECT_FALSE(result.error);
-    EXPECT_EQ(result.downloadedFiles, c.downloaded ? 2 : 1);
-    EXPECT_EQ(result.failedPaths, c.downloaded ? QStringList() : QStringList({QString::fromStdString(a)}));
-    EXPECT_EQ(phone.hasFile(a), !c.confirmed);
-    EXPECT_FALSE(phone.hasFile("patients/A/b.txt"));
-    if (!c.downloaded)
-        EXPECT_EQ(readLocalFile(localA), QByteArray("the good old copy"));
-    else
-        EXPECT_EQ(readLocalFile(localA), QByteArray(c.kept, 'x'));
-    // No temporary file stays behind.
-    EXPECT_EQ(entriesBelow(QFileInfo(localA).path()), QStringList({"a.bin", "b.txt"}));
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(result.downloadedFiles, c.downloaded ? 2 : 1);
+        EXPECT_EQ(result.failedPaths, c.downloaded ? QStringList() : QStringList({QString::fromStdString(a)}));
+        EXPECT_EQ(phone.hasFile(a), !(deleteAfterSync && c.confirmed));
+        EXPECT_EQ(phone.hasFile("patients/A/b.txt"), !deleteAfterSync);
+        if (!c.downloaded)
+            EXPECT_EQ(readLocalFile(localA), QByteArray("the good old copy"));
+        else
+            EXPECT_EQ(readLocalFile(localA), QByteArray(c.kept, 'x'));
+        // No temporary file stays behind.
+        EXPECT_EQ(entriesBelow(QFileInfo(localA).path()), QStringList({"a.bin", "b.txt"}));
+    }
+    phone.releaseHeld();
 }
 
 TransferAnswer framed(TransferAnswer::Framing framing, std::optional<uint64_t> closeAfter = std::nullopt,
@@ -591,14 +597,35 @@ TEST_F(WifiSyncTest, TwoFilesOnOneLocalPath)
     EXPECT_EQ(kept.downloadedFiles, 2);
     EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("second"));
 
-    // With deletion the later one is not fetched, so it stays on the phone
-    // and the earlier copy, whose original is gone, stays here.
+    // Into a folder without the file, with deletion: the later one is not
+    // fetched, so it stays on the phone and the earlier copy, whose
+    // original is gone, stays here.
+    ASSERT_TRUE(QFile::remove(local(QStringLiteral("C-1/x.txt"))));
     const SyncResult deleted = sync(true);
     EXPECT_EQ(deleted.downloadedFiles, 1);
     EXPECT_EQ(deleted.failedPaths, QStringList({QStringLiteral("other/C/x.txt")}));
     EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("first"));
     EXPECT_EQ(phone.files(), Strings({"other/C/x.txt"}));
     EXPECT_EQ(confirms().size(), 1u);
+
+    // The next sync with deletion meets the later file alone. The local
+    // copy is all that is left of the earlier one: it stays, and so does
+    // the later file on the phone.
+    phone.setTree(R"({"tree":{"path":"","files":[{"path":"other/C/x.txt","patientId":1}]}})");
+    LogCapture log;
+    const SyncResult again = sync(true);
+    EXPECT_FALSE(again.error);
+    EXPECT_EQ(again.downloadedFiles, 0);
+    EXPECT_EQ(again.failedPaths, QStringList({QStringLiteral("other/C/x.txt")}));
+    EXPECT_EQ(readLocalFile(local(QStringLiteral("C-1/x.txt"))), QByteArray("first"));
+    EXPECT_EQ(phone.files(), Strings({"other/C/x.txt"}));
+    EXPECT_EQ(confirms().size(), 1u);
+    EXPECT_EQ(log.linesContaining(QStringLiteral("❌ Download failed: other/C/x.txt - Exception: Cannot write %1: a file of "
+                                                 "that name with other bytes is there and stays as it is")
+                                      .arg(local(QStringLiteral("C-1/x.txt"))))
+                  .size(),
+              1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 // With deletion on, a file whose local name already holds a file this sync

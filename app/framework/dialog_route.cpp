@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -17,6 +19,8 @@ constexpr int verticalInset = 24;
 // Mark the buttons a box declared its cancel and primary controls.
 constexpr char cancelControlProperty[] = "dialogRouteCancelControl";
 constexpr char primaryControlProperty[] = "dialogRoutePrimaryControl";
+// Marks the fields that keep Enter.
+constexpr char keepsEnterProperty[] = "dialogRouteFieldKeepsEnter";
 
 // A plain scroll area holds controls and is none itself: it shows no mark
 // of the focus, and its content scrolls to the control that has it.
@@ -24,6 +28,18 @@ bool takesTabFocus(const QWidget *w)
 {
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
            w->metaObject() != &QScrollArea::staticMetaObject;
+}
+
+// Where typing goes: the dialog opens on the first of them.
+bool isTextField(const QWidget *w)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return !line->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
 }
 
 bool isEnter(const QKeyEvent *key)
@@ -67,8 +83,8 @@ DialogRoute::DialogRoute(QWidget *box, ScrimTap scrimTap)
 {
     if (box)
         box->installEventFilter(this);
-    m_focusFollower =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { watchField(now); });
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget *old, QWidget *now) { followFocus(old, now); });
 }
 
 DialogRoute::~DialogRoute()
@@ -103,6 +119,11 @@ void DialogRoute::setPrimaryControl(QAbstractButton *control)
     control->setProperty(primaryControlProperty, true);
 }
 
+void DialogRoute::keepEnterInField(QLineEdit *field)
+{
+    field->setProperty(keepsEnterProperty, true);
+}
+
 void DialogRoute::dismiss()
 {
     if (!isCurrent())
@@ -135,13 +156,26 @@ QList<QAbstractButton *> DialogRoute::controlsMarked(const char *property) const
     return controls;
 }
 
+void DialogRoute::followFocus(QWidget *old, QWidget *now)
+{
+    watchField(now);
+    QWidget *box = screen();
+    // A field that ends its editing lets the focus go to nothing, where keys
+    // would reach the window and Tab the routes beneath. (A window that goes
+    // to the background also leaves its focus, and gets it back.)
+    if (!now && old && box && box->isAncestorOf(old) && isCurrent() && window()->isActiveWindow()) {
+        m_focusLeftBy = old;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void DialogRoute::watchField(QWidget *focus)
 {
     if (m_watchedField)
         m_watchedField->removeEventFilter(this);
     m_watchedField = nullptr;
     auto *field = qobject_cast<QLineEdit *>(focus);
-    if (field && screen() && screen()->isAncestorOf(field)) {
+    if (field && !field->property(keepsEnterProperty).toBool() && screen() && screen()->isAncestorOf(field)) {
         // Ahead of the field's own handling of the key.
         field->installEventFilter(this);
         m_watchedField = field;
@@ -188,7 +222,13 @@ void DialogRoute::activate()
         return;
     if (restoreFocus())
         return;
+    // Typing goes where the doctor types first.
     const QList<QWidget *> controls = tabControls();
+    const auto field = std::find_if(controls.cbegin(), controls.cend(), isTextField);
+    if (field != controls.cend()) {
+        (*field)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!controls.isEmpty()) {
         controls.first()->setFocus(Qt::OtherFocusReason);
         return;
@@ -246,8 +286,11 @@ bool DialogRoute::focusNextPrevChild(bool next)
     QList<QWidget *> controls = tabControls();
     if (controls.isEmpty())
         return true;
-    // From where the focus stands, also on a widget Tab does not visit.
+    // From where the focus stands, also on a widget Tab does not visit, or
+    // from the control that left it to the dialog.
     QWidget *focus = QApplication::focusWidget();
+    if (focus == this)
+        focus = m_focusLeftBy;
     qsizetype at = controls.indexOf(focus);
     if (at < 0 && focus && screen()->isAncestorOf(focus)) {
         controls = inReadingOrder(controls << focus, screen());

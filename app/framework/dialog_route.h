@@ -11,10 +11,13 @@ class QLineEdit;
 
 // A modal layer inside the window: a scrim over everything beneath and the
 // screen (the box) centred on it. Input outside the box never reaches the
-// routes beneath, and Tab keeps the focus inside the box, visiting its
-// controls in reading order. Escape, while the dialog is the window's top
-// layer, dismisses it (see the window's OverlayHost); Enter in a one-line
-// text field of the box presses its primary control.
+// routes beneath, and the focus stays inside: the dialog opens on the box's
+// first text field (or its first control, without one), Tab visits its
+// controls in reading order, and a field that gives up the focus leaves it
+// with the dialog, so Tab goes on from that field. Escape, while the dialog
+// is the window's top layer, dismisses it (see the window's OverlayHost);
+// Enter in a one-line text field of the box presses its primary control,
+// unless the field keeps Enter.
 class DialogRoute : public Route {
     Q_OBJECT
 public:
@@ -37,6 +40,9 @@ public:
     // and does nothing while it is disabled or hidden. Multi-line fields
     // keep Enter for their text.
     static void setPrimaryControl(QAbstractButton *control);
+    // Declares that Enter in `field` is the field's own, as outside a
+    // dialog: it presses no control of the box.
+    static void keepEnterInField(QLineEdit *field);
     // What Escape does: presses the box's cancel control; a box without one
     // closes as a tap on the scrim does, where that closes it.
     void dismiss();
@@ -53,6 +59,7 @@ private:
     void placeBox();
     bool isOnScrim(const QPointF &pos) const;
     QList<QAbstractButton *> controlsMarked(const char *property) const;
+    void followFocus(QWidget *old, QWidget *now);
     // Watches the box's one-line field that has just taken the focus.
     void watchField(QWidget *focus);
     // Answers Enter in the watched field; false when the box has no primary
@@ -64,5 +71,7 @@ private:
     ScrimTap m_scrimTap;
     bool m_pressedOnScrim = false;
     QPointer<QLineEdit> m_watchedField;
+    // The control of the box that let the focus go to the dialog itself.
+    QPointer<QWidget> m_focusLeftBy;
     QMetaObject::Connection m_focusFollower;
 };

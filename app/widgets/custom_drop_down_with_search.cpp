@@ -136,6 +136,8 @@ void CustomDropDownWithSearch::closeList()
 {
     if (!m_layer)
         return;
+    // Before the list goes, so the focus never lands on nothing.
+    setFocus(Qt::PopupFocusReason);
     m_layer->release(this);
     m_layer = nullptr;
     updateEmphasis();
@@ -151,7 +153,7 @@ void CustomDropDownWithSearch::toggleList()
 
 void CustomDropDownWithSearch::updateEmphasis()
 {
-    m_emphasis->setActive(m_layer || hasFocus());
+    m_emphasis->setActive(m_layer || (hasFocus() && m_keyboardFocus));
 }
 
 QSize CustomDropDownWithSearch::sizeHint() const
@@ -161,6 +163,10 @@ QSize CustomDropDownWithSearch::sizeHint() const
 
 void CustomDropDownWithSearch::focusInEvent(QFocusEvent *event)
 {
+    // Back from its own list, or from a dialog above, it shows the focus as
+    // it did before.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_keyboardFocus = true;
     QWidget::focusInEvent(event);
     updateEmphasis();
 }
@@ -174,6 +180,7 @@ void CustomDropDownWithSearch::focusOutEvent(QFocusEvent *event)
 void CustomDropDownWithSearch::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+        m_keyboardFocus = true;
         toggleList();
         return;
     }
@@ -183,6 +190,7 @@ void CustomDropDownWithSearch::keyPressEvent(QKeyEvent *event)
 void CustomDropDownWithSearch::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
+    m_keyboardFocus = false;
     event->accept();
 }
 

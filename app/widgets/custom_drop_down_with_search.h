@@ -16,7 +16,9 @@ class QGraphicsDropShadowEffect;
 // The disease picker: a box showing the selected disease that opens a
 // searchable list in the window's top layer. It reports a choice and a
 // request for a new disease; what the box shows stays the caller's choice.
-// Tab reaches it and Space opens it; it stands out while open or focused.
+// Tab reaches it and Space opens it; it stands out while open, and while it
+// has the focus from the keyboard. When the list closes the box has the
+// focus, so Tab goes on from it.
 class CustomDropDownWithSearch : public QWidget {
     Q_OBJECT
 public:
@@ -71,4 +73,6 @@ private:
     EmphasisAnimation *m_emphasis;
     QGraphicsDropShadowEffect *m_shadow;
     bool m_pressed = false;
+    // The doctor works the box with the keys: its focus shows.
+    bool m_keyboardFocus = false;
 };

@@ -1,5 +1,6 @@
 #include "widgets/custom_textfield.h"
 
+#include "framework/dialog_route.h"
 #include "widgets/editor_press_forwarder.h"
 #include "widgets/emphasis_animation.h"
 #include "widgets/outlined_box.h"
@@ -172,6 +173,8 @@ QWidget *CustomTextfield::buildLineEdit()
     styleEditor(m_line, m_options);
     m_line->installEventFilter(this);
     connect(m_line, &QLineEdit::textChanged, this, &CustomTextfield::onEdited);
+    // Return is the done action, in a dialog too.
+    DialogRoute::keepEnterInField(m_line);
     connect(m_line, &QLineEdit::returnPressed, m_line, [this] { m_line->clearFocus(); });
     return m_line;
 }

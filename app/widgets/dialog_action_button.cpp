@@ -1,5 +1,6 @@
 #include "widgets/dialog_action_button.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ DialogActionButton::DialogActionButton(const QString &title, const Look &look, Q
     setText(title);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(buttonHeight);
 }
@@ -44,12 +45,8 @@ void DialogActionButton::paintEvent(QPaintEvent *)
     const int shade = isDown() ? 36 : underMouse() ? 14 : 0;
     if (shade > 0)
         painter.fillPath(shape, QColor(0, 0, 0, shade));
-    if (hasFocus()) {
-        QColor ring = m_look.fill.alpha() > 0 && m_look.outline.alpha() == 0 ? m_look.fill.darker(130) : m_look.text;
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 2));
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), actionRadius - 1, actionRadius - 1);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), actionRadius, m_look.fill);
 
     painter.setFont(TextMontserrat::montserrat(actionTitleSize, 600));
     painter.setPen(m_look.text);

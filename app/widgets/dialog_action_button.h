@@ -4,7 +4,8 @@
 #include <QColor>
 
 // A button of a confirmation dialog: a rounded box, filled or outlined, with
-// its title centred. It shades while hovered or pressed.
+// its title centred. It shades while hovered or pressed; Tab reaches it and
+// it shows the focus ring then.
 class DialogActionButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "framework/dialog_route.h"
 #include "framework/responsive_watcher.h"
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
 
@@ -36,6 +37,39 @@ protected:
         p.fillRect(QRect(0, height() - DialogFrame::footerHeight, width(), DialogFrame::footerHeight),
                    AppColors::brightGray);
     }
+};
+
+// A footer button: its look comes from its style sheet, the focus ring over
+// it from here.
+class FooterButton : public QPushButton {
+public:
+    FooterButton(const QString &text, qreal radius)
+        : QPushButton(text)
+        , m_radius(radius)
+    {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    void setFill(const QColor &fill)
+    {
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        FocusRing::paint(p, QRectF(rect()), m_radius, m_fill);
+    }
+
+private:
+    qreal m_radius;
+    QColor m_fill = Qt::transparent;
 };
 
 // A disabled button (its action runs) is navy at 60 %.
@@ -96,15 +130,13 @@ DialogFrame::DialogFrame(const QString &title, const QString &actionLabel, QWidg
     buttons->setContentsMargins(30, 0, 30, 0);
     buttons->setSpacing(20);
     buttons->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel = new FooterButton(QStringLiteral("Cancel"), 4);
     m_cancel->setFlat(true);
-    m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setStyleSheet(cancelStyle(AppColors::richBlack));
     DialogRoute::setCancelControl(m_cancel);
     buttons->addWidget(m_cancel);
-    m_action = new QPushButton(actionLabel);
+    m_action = new FooterButton(actionLabel, 4);
     m_action->setFixedSize(118, 37);
-    m_action->setCursor(Qt::PointingHandCursor);
     DialogRoute::setPrimaryControl(m_action);
     buttons->addWidget(m_action);
     column->addWidget(footer);
@@ -156,6 +188,7 @@ void DialogFrame::applyWindowWidth()
 {
     m_content->setFixedSize(boxSize());
     m_action->setStyleSheet(actionStyle(actionColor()));
+    static_cast<FooterButton *>(m_action)->setFill(actionColor());
     updateGeometry();
 }
 

@@ -20,7 +20,8 @@ class TextMontserrat;
 // scrolls when the window is smaller than the box. While busy a progress
 // indicator stands over the middle without taking any click. Escape presses
 // "Cancel" (nothing while it is disabled), Enter in a one-line field the
-// action button.
+// action button, unless the field keeps Enter. Tab reaches both buttons,
+// which show the focus ring then; a click leaves the focus where it was.
 class DialogFrame : public QWidget {
     Q_OBJECT
 public:

@@ -28,7 +28,7 @@ void DropDownComboBox::showPopup()
     if (!layer)
         return;
     connect(layer, &DropDownListLayer::picked, this, &DropDownComboBox::choose);
-    connect(layer, &DropDownListLayer::dismissed, this, &DropDownComboBox::hidePopup);
+    connect(layer, &DropDownListLayer::dismissed, this, &DropDownComboBox::closeList);
     m_layer = layer;
 }
 
@@ -40,9 +40,17 @@ void DropDownComboBox::hidePopup()
     m_layer = nullptr;
 }
 
+void DropDownComboBox::closeList()
+{
+    // Before the list goes, so the focus never lands on nothing.
+    if (m_layer)
+        setFocus(Qt::PopupFocusReason);
+    hidePopup();
+}
+
 void DropDownComboBox::choose(int index)
 {
-    hidePopup();
+    closeList();
     setCurrentIndex(index);
     emit activated(index);
     emit textActivated(itemText(index));

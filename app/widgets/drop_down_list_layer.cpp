@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -41,7 +42,9 @@ TextMontserrat *rowText(const QString &text, QWidget *parent)
     return label;
 }
 
-// One choice of the list: its content, a hover shade and an optional fill.
+// One choice of the list: its content, a shade while hovered or current,
+// and an optional fill. The keys reach it through the list, which keeps the
+// focus.
 class ListRow : public QAbstractButton {
 public:
     ListRow(const QColor &fill, bool separator, QWidget *parent)
@@ -50,6 +53,7 @@ public:
         , m_separator(separator)
     {
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(rowHeight);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -61,13 +65,19 @@ public:
         return QSize(content.width(), qMax(rowHeight, content.height()));
     }
 
+    void setCurrent(bool current)
+    {
+        m_current = current;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), m_fill);
-        if (underMouse())
-            painter.fillRect(rect(), withOpacity(EmphasisAnimation::ink(), 0.04));
+        if (underMouse() || m_current)
+            painter.fillRect(rect(), withOpacity(EmphasisAnimation::ink(), m_current ? 0.08 : 0.04));
         if (m_separator)
             painter.fillRect(QRect(0, height() - 1, width(), 1), lineColor);
     }
@@ -82,6 +92,7 @@ protected:
 private:
     QColor m_fill;
     bool m_separator;
+    bool m_current = false;
 };
 } // namespace
 
@@ -95,6 +106,8 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QStringLi
         setGeometry(parent->rect());
     if (auto *host = qobject_cast<OverlayHost *>(parent))
         connect(host, &OverlayHost::resized, this, [this](const QSize &size) { resize(size); });
+    // Takes the keys while open; a click on the panel keeps them here.
+    setFocusPolicy(Qt::ClickFocus);
 
     m_panel->setObjectName(QStringLiteral("dropDownPanel"));
     m_panel->setStyleSheet(QStringLiteral("#dropDownPanel { background: white; border: %1px solid #041227;"
@@ -107,17 +120,19 @@ DropDownListLayer::DropDownListLayer(const QRect &panelGeometry, const QStringLi
     shadow->setColor(withOpacity(EmphasisAnimation::ink(), 0.1));
     m_panel->setGraphicsEffect(shadow);
 
-    auto *scroll = new QScrollArea(m_panel);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(buildContent(options.search));
+    m_scroll = new QScrollArea(m_panel);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setWidget(buildContent(options.search));
     auto *panelLayout = new QVBoxLayout(m_panel);
     // Inside the 2 px border, clear of the rounded corners.
     panelLayout->setContentsMargins(2, panelInset, 2, panelInset);
     panelLayout->setSpacing(0);
-    panelLayout->addWidget(scroll, 1);
+    panelLayout->addWidget(m_scroll, 1);
     // Under the scrolled rows, so it is in view however long the list is.
     if (!options.createLabel.isEmpty())
         panelLayout->addWidget(buildCreateRow(options.createLabel));
@@ -140,6 +155,7 @@ DropDownListLayer *DropDownListLayer::openUnder(QWidget *box, const QRectF &boxR
         if (open)
             emit open->dismissed();
     });
+    layer->setFocus(Qt::PopupFocusReason);
     return layer;
 }
 
@@ -178,9 +194,84 @@ QStringList DropDownListLayer::shownTitles() const
     return titles;
 }
 
+QAbstractButton *DropDownListLayer::currentEntry() const
+{
+    return m_current;
+}
+
 bool DropDownListLayer::matches(const QString &title, const QString &search)
 {
     return search.isEmpty() || title.toLower().contains(search.toLower());
+}
+
+bool DropDownListLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ahead of the search field, which would let Up and Down scroll the
+    // rows and Return reach whatever lies beneath.
+    if (watched == m_search && event->type() == QEvent::KeyPress && answerKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DropDownListLayer::focusNextPrevChild(bool next)
+{
+    // The focus stays with the open list; a hidden one lets it go.
+    if (isVisible())
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DropDownListLayer::keyPressEvent(QKeyEvent *event)
+{
+    if (answerKey(event))
+        return;
+    // Escape goes on to the window's top layer, which dismisses the list.
+    QWidget::keyPressEvent(event);
+}
+
+bool DropDownListLayer::answerKey(const QKeyEvent *key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        QList<QAbstractButton *> entries;
+        for (QAbstractButton *row : std::as_const(m_rows)) {
+            if (!row->isHidden())
+                entries.append(row);
+        }
+        if (m_create)
+            entries.append(m_create);
+        if (entries.isEmpty())
+            return true;
+        const qsizetype at = entries.indexOf(m_current);
+        const bool down = key->key() == Qt::Key_Down;
+        const qsizetype to = at < 0 ? (down ? 0 : entries.size() - 1)
+                                    : qBound(qsizetype(0), at + (down ? 1 : -1), entries.size() - 1);
+        setCurrentEntry(entries.at(to));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_current && !key->isAutoRepeat())
+            m_current->click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DropDownListLayer::setCurrentEntry(QAbstractButton *entry)
+{
+    if (m_current)
+        static_cast<ListRow *>(m_current.data())->setCurrent(false);
+    m_current = entry;
+    if (!entry)
+        return;
+    static_cast<ListRow *>(entry)->setCurrent(true);
+    if (entry != m_create)
+        m_scroll->ensureWidgetVisible(entry, 0, 0);
 }
 
 void DropDownListLayer::mousePressEvent(QMouseEvent *event)
@@ -223,6 +314,7 @@ QLineEdit *DropDownListLayer::buildSearchField(const QString &search, QWidget *p
     m_search = new QLineEdit(search, parent);
     m_search->setPlaceholderText(QStringLiteral("Search here..."));
     m_search->setFocusPolicy(Qt::ClickFocus);
+    m_search->installEventFilter(this);
     // The colours come from the palette: a style sheet's text colour would
     // also paint the hint, at half its strength.
     m_search->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #E0E0E0; border-radius: 8px;"
@@ -264,6 +356,9 @@ void DropDownListLayer::applySearch(const QString &search)
 {
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows.at(i)->setHidden(!matches(m_titles.at(i), search));
+    // Return never picks a row the search hides.
+    if (m_current && m_current->isHidden())
+        setCurrentEntry(nullptr);
 }
 
 void DropDownListLayer::release(QObject *owner)

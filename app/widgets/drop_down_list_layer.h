@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -8,14 +9,18 @@
 
 class QAbstractButton;
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
+class QScrollArea;
 
 // The open list of a drop-down: a transparent layer over the whole window
 // with the list panel, white and opaque, at a fixed place. The panel holds
 // one row per choice, which scroll; optionally a search field above them
 // that hides the rows whose titles do not match it, and a "create" row
 // under them, always in view. A tap beside the panel, or Escape, reports
-// dismissed().
+// dismissed(). The open list takes the keyboard: Up and Down move through
+// its entries, the create row last, and Return picks the current one, also
+// while the search field has the focus; Tab leaves nothing.
 class DropDownListLayer : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +51,8 @@ public:
     const QList<QAbstractButton *> &rows() const;
     // The titles of the rows the search leaves shown.
     QStringList shownTitles() const;
+    // The entry Return picks: a row or the create row; nothing at first.
+    QAbstractButton *currentEntry() const;
 
     // Whether `title` matches `search`: case-insensitive containment.
     static bool matches(const QString &title, const QString &search);
@@ -62,6 +69,9 @@ signals:
     void searchChanged(const QString &search);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -69,10 +79,15 @@ private:
     QLineEdit *buildSearchField(const QString &search, QWidget *parent);
     QAbstractButton *buildCreateRow(const QString &label);
     void applySearch(const QString &search);
+    // Up, Down and Return; false for other keys.
+    bool answerKey(const QKeyEvent *key);
+    void setCurrentEntry(QAbstractButton *entry);
 
     QStringList m_titles;
     QFrame *m_panel;
+    QScrollArea *m_scroll;
     QLineEdit *m_search = nullptr;
     QAbstractButton *m_create = nullptr;
     QList<QAbstractButton *> m_rows;
+    QPointer<QAbstractButton> m_current;
 };

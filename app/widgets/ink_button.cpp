@@ -1,5 +1,7 @@
 #include "widgets/ink_button.h"
 
+#include "widgets/focus_ring.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +15,7 @@ InkButton::InkButton(const QColor &fill, qreal radius, std::function<void()> onT
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
 }
@@ -46,10 +48,12 @@ void InkButton::paintEvent(QPaintEvent *)
     int shade = 0;
     if (isDown())
         shade = 40;
-    else if (underMouse() || hasFocus())
+    else if (underMouse())
         shade = 14;
     if (shade > 0)
         painter.fillPath(shape, QColor(0, 0, 0, shade));
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), r, m_fill);
 }
 
 bool InkButton::event(QEvent *event)

@@ -7,6 +7,8 @@
 
 // A filled rounded button whose children (texts, icons) are its content:
 // they let the clicks through, and the box shades while hovered and pressed.
+// Tab reaches it and it shows the focus ring then; a click leaves the focus
+// where it was.
 class InkButton : public QAbstractButton {
     Q_OBJECT
 public:

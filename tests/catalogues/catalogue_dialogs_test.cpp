@@ -130,32 +130,6 @@ TEST_P(NameDialogs, ADoublePressSendsOnce)
     EXPECT_EQ(bodies(c.call).at(0), c.body(seeded, doctorId, name));
 }
 
-// Enter in the name field confirms as the button does: with its checks, and
-// one request however often it is pressed while the request runs.
-TEST_P(NameDialogs, EnterInTheNameFieldConfirmsOnce)
-{
-    const NameCase &c = GetParam();
-    CatalogueNameDialog *dialog = show(c.make(seeded));
-    dialog->nameField()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->nameField()->hasFocus(); }, workTimeoutMs));
-    const auto pressEnter = [this] { QTest::keyClick(window.window.windowHandle(), Qt::Key_Return); };
-    dialog->nameField()->clear();
-    pressEnter();
-    EXPECT_EQ(dialog->shownMessage(), c.emptyOnConfirm);
-    EXPECT_EQ(restCalls(c.call), 0);
-
-    QTest::keyClicks(dialog->nameField(), QStringLiteral("Fresh"));
-    holdAll(c.call);
-    pressEnter();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, workTimeoutMs));
-    pressEnter();
-    rest.clearFaults();
-    rest.releaseHeld();
-    ASSERT_TRUE(waitClosed());
-    ASSERT_EQ(bodies(c.call).size(), 1u);
-    EXPECT_EQ(bodies(c.call).at(0), c.body(seeded, doctorId, "Fresh"));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, NameDialogs,
     ::testing::Values(

@@ -2,133 +2,74 @@
 
 #include "framework/dialog_route.h"
 #include "support/wait_bounds.h"
+#include "utils/colors.h"
 #include "view/details/create_folder.h"
-#include "view/details/update_file_name.h"
-#include "widgets/dialog_frame.h"
+#include "view/details/folder_color_row.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <optional>
-#include <ostream>
 
 namespace {
 
-class FolderDialogKeys;
-
-// A dialog of the folder pages with a name field, and the name that is
-// stored once Enter has confirmed it.
-struct NameFieldCase {
-    const char *name;
-    std::function<DialogFrame *(FolderDialogKeys &)> make;
-    std::function<QLineEdit *(DialogFrame *)> field;
-    // The message under the field, none when there is none.
-    std::function<std::optional<QString>(DialogFrame *)> message;
-    QString emptyMessage;
-    QString typed;
-    // Whether the name is stored.
-    std::function<bool(const FolderDialogKeys &)> stored;
-};
-
-void PrintTo(const NameFieldCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class FolderDialogKeys : public FoldersTest, public ::testing::WithParamInterface<NameFieldCase> {
-public:
-    using FoldersTest::folderExists;
-    using FoldersTest::folderPath;
-    using FoldersTest::record;
-
+class FolderDialogKeys : public FoldersTest {
 protected:
-    DialogFrame *open()
-    {
-        DialogFrame *dialog = GetParam().make(*this);
-        m_outcome = std::make_unique<Awaited>(window.navigator->push(new DialogRoute(dialog)));
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, workTimeoutMs));
-        return dialog;
-    }
-
     void press(Qt::Key key) { QTest::keyClick(window.window.windowHandle(), key); }
 
-    int storageWrites() const
+    // The colour the strip draws just left of swatch `index`, where the ring
+    // of the keys' swatch lies.
+    static QColor beside(FolderColorRow *row, int index)
     {
-        int writes = 0;
-        for (const RecordedRequest &request : storage.requests())
-            writes += request.method == "POST";
-        return writes;
+        const QRect swatch = row->swatchRect(index);
+        return row->swatches()->grab().toImage().pixelColor(swatch.left() - 1, swatch.center().y());
     }
 
-    std::unique_ptr<Awaited> m_outcome;
+    // Whether swatch `index` is wholly in the strip's view.
+    static bool inView(FolderColorRow *row, int index)
+    {
+        const QRect swatch = row->swatchRect(index).translated(-row->horizontalScrollBar()->value(), 0);
+        return row->viewport()->rect().contains(swatch);
+    }
 };
 
-// Enter in the name field confirms as the dialog's button does: an empty
-// name gets its message, and a name is stored once however often Enter is
-// pressed while the store works.
-TEST_P(FolderDialogKeys, EnterInTheNameFieldConfirmsOnce)
+// The tag colours are worked from the keys: Tab reaches the strip with a
+// ring on the chosen colour, Left and Right move the ring and scroll the
+// strip without choosing, Space chooses, and the folder gets that colour.
+TEST_F(FolderDialogKeys, TheColourStripIsWorkedFromTheKeys)
 {
-    useBackend(StorageBackend::cloud);
-    put(StorageBackend::cloud, folderPath(QStringLiteral("Scans/knee.jpg")), "jpeg");
-    DialogFrame *dialog = open();
-    QLineEdit *field = GetParam().field(dialog);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, workTimeoutMs));
-    const int writesBefore = storageWrites();
+    useBackend(StorageBackend::device);
+    auto *dialog = new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, record());
+    Awaited outcome(window.navigator->push(new DialogRoute(dialog)));
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, workTimeoutMs));
+    const QStringList &palette = AppColors::folderColor();
+    ASSERT_GT(palette.size(), 12);
+    FolderColorRow *row = dialog->colorRow();
+    ASSERT_TRUE(dialog->nameField()->hasFocus());
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Visits"));
+    const QColor unfocused = beside(row, 0);
 
-    field->clear();
-    press(Qt::Key_Return);
-    EXPECT_EQ(GetParam().message(dialog).value_or(QString()), GetParam().emptyMessage);
-    EXPECT_FALSE(dialog->isBusy());
-    EXPECT_FALSE(m_outcome->done());
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(row->hasFocus());
+    EXPECT_EQ(row->currentIndex(), 0) << "the ring starts on the chosen colour";
+    EXPECT_NE(beside(row, 0), unfocused) << "the ring shows";
+    EXPECT_LT(beside(row, 0).lightness(), 80);
 
-    FakeFault hold;
-    hold.method = "POST";
-    hold.hold = true;
-    storage.addFault(hold);
-    QTest::keyClicks(field, GetParam().typed);
-    press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return storage.heldCount() == 1; }, workTimeoutMs));
-    EXPECT_TRUE(dialog->isBusy());
-    press(Qt::Key_Return);
-    storage.clearFaults();
-    storage.releaseHeld();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_outcome->done(); }, workTimeoutMs));
-    EXPECT_EQ(storageWrites() - writesBefore, 1);
-    EXPECT_TRUE(GetParam().stored(*this));
+    for (int i = 0; i < 12; ++i)
+        press(Qt::Key_Right);
+    EXPECT_EQ(row->currentIndex(), 12);
+    EXPECT_TRUE(inView(row, 12)) << "the strip scrolls to the ring";
+    EXPECT_EQ(row->selected(), std::optional<QString>(palette.first())) << "moving chooses nothing";
+    press(Qt::Key_Space);
+    EXPECT_EQ(row->selected(), std::optional<QString>(palette.at(12)));
+    press(Qt::Key_Left);
+    EXPECT_EQ(row->currentIndex(), 11);
+    EXPECT_EQ(row->selected(), std::optional<QString>(palette.at(12)));
+
+    dialog->actionButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done(); }, workTimeoutMs));
+    EXPECT_EQ(storedColour(StorageBackend::device, QStringLiteral("Visits")), palette.at(12));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    , FolderDialogKeys,
-    ::testing::Values(
-        NameFieldCase{"CreateFolder",
-                      [](FolderDialogKeys &t) {
-                          return new CreateFolder(QStringLiteral("Create New Folder"), FolderType::Create, t.record());
-                      },
-                      [](DialogFrame *d) { return static_cast<CreateFolder *>(d)->nameField(); },
-                      [](DialogFrame *d) { return static_cast<CreateFolder *>(d)->nameError(); },
-                      QStringLiteral("Please enter folder name"),
-                      QStringLiteral("Visits"),
-                      [](const FolderDialogKeys &t) {
-                          return t.folderExists(StorageBackend::cloud, QStringLiteral("Visits"));
-                      }},
-        NameFieldCase{"RenameFile",
-                      [](FolderDialogKeys &t) {
-                          return new UpdateFileName(QStringLiteral("Rename File"),
-                                                    t.folderPath(QStringLiteral("Scans/knee.jpg")),
-                                                    QStringLiteral("knee.jpg"));
-                      },
-                      [](DialogFrame *d) { return static_cast<UpdateFileName *>(d)->nameField(); },
-                      [](DialogFrame *d) { return static_cast<UpdateFileName *>(d)->nameError(); },
-                      QStringLiteral("Please enter File Name"),
-                      QStringLiteral("ankle"),
-                      [](const FolderDialogKeys &t) {
-                          const std::string renamed = t.folderPath(QStringLiteral("Scans/ankle.jpg")).toStdString();
-                          return t.storage.tree().count(renamed) == 1;
-                      }}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

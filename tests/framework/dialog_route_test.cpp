@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -238,5 +240,98 @@ TEST_F(DialogRouteTest, AnEscapeTheFocusedWidgetTakesClosesNothing)
     QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
     EXPECT_EQ(w.navigator->depth(), 1);
 }
+
+// A box whose middle is a scroll area holding two fields over blank room:
+// "x" above it, "a" and "b" in it, "y" under it.
+struct ScrollingBox {
+    ScrollingBox()
+        : widget(new QWidget)
+        , x(new QLineEdit(widget))
+        , holder(new QScrollArea(widget))
+        , y(new QPushButton(QStringLiteral("y"), widget))
+    {
+        widget->setFixedSize(300, 320);
+        auto *content = new QWidget;
+        a = new QLineEdit(content);
+        b = new QLineEdit(content);
+        auto *inner = new QVBoxLayout(content);
+        inner->addWidget(a);
+        inner->addWidget(b);
+        inner->addStretch();
+        holder->setWidgetResizable(true);
+        holder->setWidget(content);
+        auto *layout = new QVBoxLayout(widget);
+        layout->addWidget(x);
+        layout->addWidget(holder, 1);
+        layout->addWidget(y);
+    }
+
+    QWidget *widget;
+    QLineEdit *x;
+    QScrollArea *holder;
+    QLineEdit *a = nullptr;
+    QLineEdit *b = nullptr;
+    QPushButton *y;
+};
+
+struct UnvisitedCase {
+    const char *name;
+    // Leaves the focus on something Tab does not visit.
+    std::function<void(TestWindow &, ScrollingBox &)> leaveFocus;
+    Qt::Key key;
+    // The control the key goes to.
+    std::function<QWidget *(ScrollingBox &)> to;
+};
+
+void PrintTo(const UnvisitedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TabFromUnvisited : public DialogRouteTest, public ::testing::WithParamInterface<UnvisitedCase> {};
+
+// From where the focus stands on nothing Tab visits, Tab and Backtab go to
+// the next and the previous control in reading order, skipping none.
+TEST_P(TabFromUnvisited, GoesToTheNeighbourInReadingOrder)
+{
+    ScrollingBox box;
+    auto *route = new DialogRoute(box.widget);
+    (void)w.navigator->push(route);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.widget->isVisible() && box.x->hasFocus(); }, workTimeoutMs));
+    GetParam().leaveFocus(w, box);
+    QTest::keyClick(w.window.windowHandle(), GetParam().key);
+    EXPECT_EQ(QApplication::focusWidget(), GetParam().to(box));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TabFromUnvisited,
+    ::testing::Values(
+        UnvisitedCase{"BlankScrollArea",
+                      [](TestWindow &w, ScrollingBox &box) {
+                          w.click(box.holder->mapTo(&w.window, QPoint(box.holder->width() / 2, box.holder->height() - 10)));
+                          ASSERT_EQ(QApplication::focusWidget(), box.holder);
+                      },
+                      Qt::Key_Tab, [](ScrollingBox &box) -> QWidget * { return box.a; }},
+        UnvisitedCase{"BlankScrollAreaBackwards",
+                      [](TestWindow &w, ScrollingBox &box) {
+                          w.click(box.holder->mapTo(&w.window, QPoint(box.holder->width() / 2, box.holder->height() - 10)));
+                          ASSERT_EQ(QApplication::focusWidget(), box.holder);
+                      },
+                      Qt::Key_Backtab, [](ScrollingBox &box) -> QWidget * { return box.x; }},
+        UnvisitedCase{"AFieldThatLetTheFocusGo",
+                      [](TestWindow &, ScrollingBox &box) {
+                          box.a->setFocus();
+                          box.a->clearFocus();
+                          ASSERT_TRUE(QApplication::focusWidget() && Route::of(QApplication::focusWidget()))
+                              << "the dialog keeps the focus";
+                      },
+                      Qt::Key_Tab, [](ScrollingBox &box) -> QWidget * { return box.b; }},
+        UnvisitedCase{"AFieldThatLetTheFocusGoBackwards",
+                      [](TestWindow &, ScrollingBox &box) {
+                          box.b->setFocus();
+                          box.b->clearFocus();
+                      },
+                      Qt::Key_Backtab, [](ScrollingBox &box) -> QWidget * { return box.a; }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

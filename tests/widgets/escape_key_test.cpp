@@ -165,12 +165,13 @@ TEST(EscapeLayers, EachPressClosesOnlyTheTopLayer)
     QCoreApplication::processEvents();
     dropDown->openList();
     ASSERT_TRUE(dropDown->isOpen());
-    ASSERT_TRUE(upper.box->isAncestorOf(QApplication::focusWidget())) << "the focus stays in the dialog";
+    ASSERT_EQ(QApplication::focusWidget(), dropDown->listLayer()) << "the open list takes the keys";
 
     const auto press = [&w] { QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape); };
     press();
     ASSERT_TRUE(dropDown) << "the dialog went with the list";
     EXPECT_FALSE(dropDown->isOpen());
+    EXPECT_TRUE(dropDown->hasFocus()) << "the focus is back on the box";
     QCoreApplication::processEvents();
     EXPECT_EQ(w.navigator->depth(), 3) << "the list closes before its dialog";
 

@@ -2,7 +2,7 @@
 
 #include "controller/drive_provider.h"
 #include "controller/storage_path_guard.h"
-#include "framework/route.h"
+#include "framework/dialog_route.h"
 #include "utils/app_exception.h"
 #include "utils/colors.h"
 #include "utils/failure_text.h"
@@ -94,6 +94,9 @@ CreateFolder::CreateFolder(QString title, FolderType folderType, QString path, Q
     form->addStretch();
 
     connect(m_nameField, &QLineEdit::textEdited, this, &CreateFolder::onNameEdited);
+    // Return is the done action: it ends editing and creates nothing.
+    DialogRoute::keepEnterInField(m_nameField);
+    connect(m_nameField, &QLineEdit::returnPressed, this, &CreateFolder::_defocus);
     connect(m_dateField, &QPushButton::clicked, this, [this] { (void)_selectDate(); });
     connect(m_colors, &FolderColorRow::chosen, this, [this](const QString &colour) { m_selectedColor = colour; });
     connect(cancelButton(), &QPushButton::clicked, this, [this] {
@@ -189,11 +192,13 @@ void CreateFolder::showMessages()
     m_dateMessage->setText(m_dateError.value_or(QString()));
     const bool empty = m_dateText.trimmed().isEmpty();
     m_dateField->setText(empty ? QStringLiteral("Select Date") : m_dateText);
+    // Its border marks the focus as the name field's does.
     m_dateField->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 12px; font-size: 14px; "
                                               "border: 1px solid #D9D9D9; border-radius: 6px; background: white; "
-                                              "color: %1; }")
+                                              "color: %1; } QPushButton:focus { border-color: %2; }")
                                    .arg(empty ? withOpacity(AppColors::richBlack, 0.45).name(QColor::HexArgb)
-                                              : AppColors::richBlack.name()));
+                                              : AppColors::richBlack.name(),
+                                        AppColors::black.name()));
 }
 
 QCoro::Task<> CreateFolder::_selectDate()

@@ -1,11 +1,18 @@
 #include "view/details/folder_color_row.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+
+namespace {
+// Around a swatch, the room its focus ring takes.
+constexpr int ringRoom = 2;
+} // namespace
 
 class FolderColorRow::Swatches : public QWidget {
 public:
@@ -14,7 +21,8 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         const int count = int(row->m_palette.size());
-        setFixedSize(count * swatchSide + std::max(0, count - 1) * swatchGap, swatchSide + 4);
+        setFixedSize(count * swatchSide + std::max(0, count - 1) * swatchGap + 2 * ringRoom,
+                     swatchSide + 2 * ringRoom);
     }
 
 protected:
@@ -38,6 +46,10 @@ protected:
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(tick);
             }
+            if (i == m_row->m_current && m_row->hasFocus()) {
+                const QRectF around = swatch.adjusted(-3, -3, 3, 3);
+                FocusRing::paint(p, around, around.width() / 2, Qt::white);
+            }
         }
     }
 
@@ -45,8 +57,7 @@ protected:
     {
         for (int i = 0; i < m_row->m_palette.size(); ++i) {
             if (m_row->swatchRect(i).contains(event->position().toPoint())) {
-                m_row->setSelected(m_row->m_palette.at(i));
-                emit m_row->chosen(m_row->m_palette.at(i));
+                m_row->choose(i);
                 return;
             }
         }
@@ -66,6 +77,8 @@ FolderColorRow::FolderColorRow(const QStringList &palette, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The keys work it; a tap only chooses.
+    setFocusPolicy(Qt::TabFocus);
     setWidget(new Swatches(this));
     widget()->setAutoFillBackground(false);
     setFixedHeight(widget()->height() + horizontalScrollBar()->sizeHint().height() + 4);
@@ -79,5 +92,53 @@ void FolderColorRow::setSelected(const std::optional<QString> &colour)
 
 QRect FolderColorRow::swatchRect(int index) const
 {
-    return QRect(index * (swatchSide + swatchGap), 2, swatchSide, swatchSide);
+    return QRect(ringRoom + index * (swatchSide + swatchGap), ringRoom, swatchSide, swatchSide);
+}
+
+void FolderColorRow::choose(int index)
+{
+    setSelected(m_palette.at(index));
+    emit chosen(m_palette.at(index));
+}
+
+void FolderColorRow::setCurrent(int index)
+{
+    m_current = index;
+    const QRect swatch = swatchRect(index);
+    ensureVisible(swatch.center().x(), swatch.center().y(), swatch.width() / 2 + ringRoom, 0);
+    widget()->update();
+}
+
+void FolderColorRow::focusInEvent(QFocusEvent *event)
+{
+    QScrollArea::focusInEvent(event);
+    const qsizetype chosenAt = m_selected ? m_palette.indexOf(*m_selected) : -1;
+    if (!m_palette.isEmpty())
+        setCurrent(chosenAt >= 0 ? int(chosenAt) : qBound(0, m_current, int(m_palette.size()) - 1));
+}
+
+void FolderColorRow::focusOutEvent(QFocusEvent *event)
+{
+    QScrollArea::focusOutEvent(event);
+    widget()->update();
+}
+
+void FolderColorRow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_palette.isEmpty() || event->modifiers() != Qt::NoModifier)
+        return QScrollArea::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Left:
+        setCurrent(qMax(0, m_current - 1));
+        return;
+    case Qt::Key_Right:
+        setCurrent(qMin(int(m_palette.size()) - 1, m_current + 1));
+        return;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            choose(m_current);
+        return;
+    default:
+        QScrollArea::keyPressEvent(event);
+    }
 }

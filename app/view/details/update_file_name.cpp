@@ -1,7 +1,7 @@
 #include "view/details/update_file_name.h"
 
 #include "controller/drive_provider.h"
-#include "framework/route.h"
+#include "framework/dialog_route.h"
 #include "utils/failure_text.h"
 #include "view/details/file_rename_name.h"
 #include "widgets/editor_press_forwarder.h"
@@ -100,6 +100,8 @@ UpdateFileName::UpdateFileName(QString title, QString path, QString name, QWidge
     body()->addStretch();
 
     connect(m_nameField, &QLineEdit::textEdited, this, &UpdateFileName::onNameEdited);
+    // Only the button renames.
+    DialogRoute::keepEnterInField(m_nameField);
     connect(cancelButton(), &QPushButton::clicked, this, [this] {
         if (Route *route = Route::of(this))
             route->leave();

@@ -1,5 +1,6 @@
 #include "widgets/catalogue/catalogue_name_dialog.h"
 
+#include "framework/dialog_route.h"
 #include "utils/failure_sentence.h"
 #include "utils/failure_text.h"
 #include "widgets/catalogue/catalogue_logging.h"
@@ -22,6 +23,8 @@ CatalogueNameDialog::CatalogueNameDialog(const Texts &texts, const QString &name
         "QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 8px; padding: 0 12px;"
         " font-size: 12px; color: black; } QLineEdit:focus { border: 1px solid #041227; }"));
     m_name->setText(name);
+    // Only the button confirms.
+    DialogRoute::keepEnterInField(m_name);
     body()->addWidget(m_name);
     body()->addSpacing(messageGap);
     m_messageLine = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "widgets/excel/column_name_row.h"
 
 #include "widgets/excel/excel_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/records/record_dialog_parts.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/tinted_pixmap.h"
@@ -35,6 +36,8 @@ protected:
         const int icon = 22;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
                      tintedPixmap(ExcelStyle::icon("delete"), ExcelStyle::danger, icon, devicePixelRatioF()));
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()), 8, Qt::white);
     }
 };
 

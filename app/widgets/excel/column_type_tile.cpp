@@ -1,6 +1,7 @@
 #include "widgets/excel/column_type_tile.h"
 
 #include "widgets/excel/excel_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -15,6 +16,7 @@ ColumnTypeTile::ColumnTypeTile(const QString &label, const char *iconName, Colum
     setText(label);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize ColumnTypeTile::sizeHint() const
@@ -38,4 +40,6 @@ void ColumnTypeTile::paintEvent(QPaintEvent *)
     p.setPen(content);
     p.setFont(TextMontserrat::montserrat(14, 600));
     p.drawText(QRect(0, 14 + icon + 6, width(), 24), Qt::AlignHCenter | Qt::AlignTop, text());
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 10, chosen ? ExcelStyle::headerFill : QColor(0xF5, 0xF5, 0xF5));
 }

@@ -10,6 +10,7 @@
 #include "widgets/custom_button.h"
 #include "widgets/excel/column_name_row.h"
 #include "widgets/excel/excel_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/form_message.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_parts.h"
@@ -63,6 +64,8 @@ protected:
         p.setPen(Qt::white);
         p.setFont(TextMontserrat::montserrat(13, 600));
         p.drawText(rect().adjusted(12 + icon + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()), 8, Qt::black);
     }
 };
 

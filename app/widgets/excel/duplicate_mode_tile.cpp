@@ -1,6 +1,7 @@
 #include "widgets/excel/duplicate_mode_tile.h"
 
 #include "widgets/excel/excel_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -40,6 +41,7 @@ DuplicateModeTile::DuplicateModeTile(const char *iconName, const QString &title,
     setText(title);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(title);
     setAccessibleDescription(description);
     m_fade->setDuration(fadeMs);
@@ -107,4 +109,6 @@ void DuplicateModeTile::paintEvent(QPaintEvent *)
         check.lineTo(circle.left() + mark * 0.73, circle.top() + mark * 0.36);
         p.drawPath(check);
     }
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 14, mixed(Qt::white, paleBlue, m_chosen));
 }

@@ -6,6 +6,7 @@
 #include "widgets/dialog_action_button.h"
 #include "widgets/excel/excel_style.h"
 #include "widgets/excel/picture_dialog_title.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -32,6 +33,7 @@ DialogOptionRow::DialogOptionRow(const char *icon, const QString &label, bool is
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize DialogOptionRow::sizeHint() const
@@ -63,6 +65,8 @@ void DialogOptionRow::paintEvent(QPaintEvent *)
     p.setFont(TextMontserrat::montserrat(14, 500));
     p.setPen(ink);
     p.drawText(rect().adjusted(tile.right() + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 8, Qt::white);
 }
 
 ImageOptionsDialog::ImageOptionsDialog(bool hasPicture, QWidget *parent)

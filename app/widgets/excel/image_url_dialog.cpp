@@ -39,8 +39,10 @@ ImageUrlDialog::ImageUrlDialog(const QString &current, QWidget *parent)
     m_field->setFixedSize(fieldWidth, 48);
     addDecorativeIcon(m_field, QIcon(tintedPixmap(ExcelStyle::icon("link"), ExcelStyle::hint, 20, devicePixelRatioF())),
                       QLineEdit::LeadingPosition);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F5F5; border: none; border-radius: 8px;"
-                                          " padding: 0 8px; font-size: 14px; color: #041227; }"));
+    // Filled; the border shows only while it has the focus.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F5F5; border: 2px solid transparent;"
+                                          " border-radius: 8px; padding: 0 6px; font-size: 14px; color: #041227; }"
+                                          " QLineEdit:focus { border-color: #041227; }"));
     column->addWidget(m_field);
     column->addSpacing(24);
 

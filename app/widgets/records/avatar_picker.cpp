@@ -1,5 +1,6 @@
 #include "widgets/records/avatar_picker.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/loading_widget.h"
 #include "widgets/records/avatar_loader.h"
 #include "widgets/tinted_pixmap.h"
@@ -13,9 +14,12 @@ namespace {
 
 constexpr int border = 3;
 constexpr int badgeSize = 30;
+// Room around the badge for its focus ring.
+constexpr int ringRoom = 3;
 const QString placeholder = QStringLiteral(":/add/icons/user.svg");
 
-// The round black badge with a white pencil.
+// The round black badge with a white pencil; Tab reaches it, and a ring
+// around it shows the focus.
 class EditBadge : public QToolButton {
 public:
     using QToolButton::QToolButton;
@@ -25,12 +29,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const QRectF badge = QRectF(rect()).adjusted(ringRoom, ringRoom, -ringRoom, -ringRoom);
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(underMouse() ? QColor(0x33, 0x33, 0x33) : Qt::black);
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.drawEllipse(badge.adjusted(1, 1, -1, -1));
         const int icon = 16;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
                      tintedPixmap(QStringLiteral(":/add/icons/edit.svg"), Qt::white, icon, devicePixelRatioF()));
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()).adjusted(-1, -1, 1, 1), width() / 2.0 + 1, Qt::white);
     }
 };
 
@@ -43,9 +50,11 @@ AvatarPicker::AvatarPicker(QWidget *parent)
     m_badge = new EditBadge(this);
     m_badge->setCursor(Qt::PointingHandCursor);
     m_badge->setToolTip(QStringLiteral("Change picture"));
-    m_badge->setFixedSize(badgeSize, badgeSize);
+    m_badge->setFixedSize(badgeSize + 2 * ringRoom, badgeSize + 2 * ringRoom);
+    // The ring stays inside the picker: the badge stands 1 px further in.
     const int side = 2 * radius + 2 * border;
-    m_badge->move(side - badgeSize - 2, side - badgeSize - 2);
+    const int badgeAt = side - badgeSize - 3 - ringRoom;
+    m_badge->move(badgeAt, badgeAt);
     connect(m_badge, &QAbstractButton::clicked, this, &AvatarPicker::editRequested);
 
     m_loading = new LoadingWidget(this);

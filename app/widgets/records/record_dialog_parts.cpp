@@ -1,6 +1,7 @@
 #include "widgets/records/record_dialog_parts.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/loading_widget.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_style.h"
@@ -78,6 +79,8 @@ void CloseIcon::paintEvent(QPaintEvent *)
     p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
                  tintedPixmap(QStringLiteral(":/home/icons/close.svg"), QColor(0x04, 0x12, 0x27), icon,
                               devicePixelRatioF()));
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), width() / 2.0, Qt::white);
 }
 
 BusyLayer::BusyLayer(int alpha, QWidget *parent)

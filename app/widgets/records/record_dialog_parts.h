@@ -25,7 +25,7 @@ QScrollArea *scrollingBody(QWidget *dialog);
 // header band of `bandHeight` on top.
 void paintBandedBox(QWidget *dialog, int bandHeight);
 
-// The close icon of a dialog's header band.
+// The close icon of a dialog's header band; Tab reaches it.
 class CloseIcon : public QToolButton {
 public:
     explicit CloseIcon(QWidget *parent);

@@ -6,10 +6,12 @@
 #include "controller/storage_layout.h"
 #include "utils/app_exception.h"
 #include "utils/count_text.h"
+#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -197,9 +199,11 @@ QStringList DeviceTree::moveFolder(const QString &source, const QString &target,
         return removeTree(source);
     }
     _ensureDir(text(to.parent_path()));
-    fs::rename(from, to, error);
-    if (!error)
+    // Never over a folder or file that took the name meanwhile.
+    if (renameWithoutReplacing(from.c_str(), to.c_str()))
         return {};
+    if (errno == EEXIST)
+        throw AppException(folderExistsText(shownTarget.isEmpty() ? target : shownTarget));
 
     try {
         _copyFolderRecursiveDevice(source, target);

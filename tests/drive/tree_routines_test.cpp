@@ -1,4 +1,5 @@
 #include "drive/drive_fixture.h"
+#include "support/rename_faults.h"
 
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
@@ -9,6 +10,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
+{
+    return RenameFaults::renameat2(a, b, c, d, e);
+}
+extern "C" int link(const char *a, const char *b) noexcept
+{
+    return RenameFaults::link(a, b);
+}
+extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
+{
+    return RenameFaults::linkat(a, b, c, d, e);
+}
+extern "C" int rename(const char *a, const char *b) noexcept
+{
+    return RenameFaults::rename(a, b);
+}
 
 namespace {
 
@@ -120,6 +138,31 @@ TEST_F(DeviceTreeTest, MoveRenamesAndRefusesAnExistingTarget)
     EXPECT_FALSE(QFileInfo::exists(path("42/Anna")));
     EXPECT_EQ(entriesUnder(path("42/Carl")), (QStringList{".keep", "Scans", "Scans/a.pdf"}));
 }
+
+// A folder another program makes under the new name while the move runs
+// is never merged with or replaced by the moved one, also where the disk
+// cannot refuse to replace (NFS, a kernel without the no-replace rename).
+class DeviceTreeMoveRace : public DeviceTreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DeviceTreeMoveRace, AFolderMadeAsTheMovePlacesItsOwnStaysAsItIs)
+{
+    writeFile(path("42/Anna/Scans/a.pdf"), "Anna's scan");
+    writeFile(path("42/Anna/notes.txt"), "Anna's notes");
+    RenameFaults faults(GetParam());
+    faults.beforePlacing(path("42/Carl"), [this] { writeFile(path("42/Carl/notes.txt"), "Carl's notes"); });
+
+    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Carl")), AppException);
+
+    EXPECT_EQ(entriesUnder(path("42/Carl")), QStringList{"notes.txt"});
+    EXPECT_EQ(readFile(path("42/Carl/notes.txt")), QByteArray("Carl's notes"));
+    EXPECT_EQ(entriesUnder(path("42/Anna")), (QStringList{"Scans", "Scans/a.pdf", "notes.txt"}));
+    EXPECT_EQ(readFile(path("42/Anna/notes.txt")), QByteArray("Anna's notes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DeviceTreeMoveRace, ::testing::Values(EINVAL, ENOSYS),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == EINVAL ? "noReplaceRefused" : "noRenameat2");
+                         });
 
 TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
 {

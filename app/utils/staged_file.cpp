@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +52,84 @@ void giveUpName(const QByteArray &name, const QByteArray &aside, const struct st
         ::unlink(aside.constData());
     else
         renameWithoutReplacing(aside.constData(), name.constData());
+}
+
+// A descriptor, closed when it goes out of scope.
+struct OpenFile {
+    OpenFile(const QByteArray &path, int flags)
+        : fd(::open(path.constData(), flags | O_CLOEXEC))
+    {
+    }
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+
+    const int fd;
+};
+
+// Up to `size` bytes, fewer only at the end of the file; -1 on an error.
+ssize_t readPiece(int fd, char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    return ssize_t(done);
+}
+
+// Whether two open files hold the same bytes, read a piece at a time.
+// Throws AppException for `destination` when one cannot be read.
+bool sameBytes(const QString &destination, int first, int second)
+{
+    constexpr size_t piece = 64 * 1024;
+    std::vector<char> left(piece);
+    std::vector<char> right(piece);
+    for (;;) {
+        const ssize_t a = readPiece(first, left.data(), piece);
+        if (a < 0)
+            throw cannotWrite(destination, systemError());
+        const ssize_t b = readPiece(second, right.data(), piece);
+        if (b < 0)
+            throw cannotWrite(destination, systemError());
+        if (a != b || std::memcmp(left.data(), right.data(), size_t(a)) != 0)
+            return false;
+        if (size_t(a) < piece)
+            return true;
+    }
+}
+
+// Leaves what holds `name` as it is, standing for the staged file at
+// `temporary`: a file (not a link) of the same bytes, brought to the disk in
+// its place when `durable`. Throws AppException for anything else.
+void standIn(const QString &destination, const QByteArray &name, const QByteArray &temporary, bool durable)
+{
+    const QString inTheWay = QStringLiteral("another item of that name is in the way and stays as it is");
+    // Never blocks on a pipe, never reads through a link.
+    const OpenFile held(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (held.fd < 0)
+        throw cannotWrite(destination, errno == ELOOP ? inTheWay : systemError());
+    const OpenFile staged(temporary, O_RDONLY);
+    struct stat heldStatus {};
+    struct stat stagedStatus {};
+    if (staged.fd < 0 || ::fstat(held.fd, &heldStatus) != 0 || ::fstat(staged.fd, &stagedStatus) != 0)
+        throw cannotWrite(destination, systemError());
+    if (!S_ISREG(heldStatus.st_mode))
+        throw cannotWrite(destination, inTheWay);
+    if (heldStatus.st_size != stagedStatus.st_size || !sameBytes(destination, held.fd, staged.fd))
+        throw cannotWrite(destination, QStringLiteral("a file of that name with other bytes is there and stays as it is"));
+    if (durable && (::fsync(held.fd) != 0 || !syncFolder(QFileInfo(destination).path())))
+        throw cannotWrite(destination, systemError());
 }
 
 } // namespace
@@ -94,7 +174,7 @@ void StagedFile::write(const char *data, qint64 size)
     }
 }
 
-void StagedFile::commit(bool durable)
+bool StagedFile::commit(bool durable, Namesake namesake)
 {
     const QByteArray temporary = QFile::encodeName(m_temporary);
     const QByteArray destination = QFile::encodeName(m_destination);
@@ -113,15 +193,22 @@ void StagedFile::commit(bool durable)
     if (::close(fd) != 0)
         throw discarded();
     // A durable file takes a free name without replacing, so a failure
-    // after the rename knows whether the name was anyone's before.
-    const bool tookFreeName = durable && renameWithoutReplacing(temporary.constData(), destination.constData());
+    // after the rename knows whether the name was anyone's before; a kept
+    // namesake is never replaced at all.
+    const bool keep = namesake == Namesake::kept;
+    const bool tookFreeName = (durable || keep) && renameWithoutReplacing(temporary.constData(), destination.constData());
     // Otherwise the name is taken.
-    if (durable && !tookFreeName && errno != EEXIST)
+    if ((durable || keep) && !tookFreeName && errno != EEXIST)
         throw discarded();
+    if (!tookFreeName && keep) {
+        const auto removed = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
+        standIn(m_destination, destination, temporary, durable);
+        return false;
+    }
     if (!tookFreeName && std::rename(temporary.constData(), destination.constData()) != 0)
         throw discarded();
     if (!durable || syncFolder(QFileInfo(m_destination).path()))
-        return;
+        return true;
     const QString error = systemError();
     // Whether the name reached the disk is not known, and the commit fails:
     // a name nobody held is given up again, so nothing the failure disowns

@@ -22,15 +22,26 @@ public:
     const QString &temporaryPath() const { return m_temporary; }
     // Throws AppException.
     void write(const char *data, qint64 size);
+
+    // What a commit does with a file that holds the destination's name.
+    enum class Namesake {
+        replaced,
+        // Never replaced, not even one that appears during the commit: a
+        // file of the same bytes stands for the staged file (synced in its
+        // place when durable); one of other bytes, or anything but a file,
+        // fails the commit.
+        kept,
+    };
     // Renames the file into place. `durable` also brings the bytes and the
     // folder entry to the disk (a copy whose source is about to be deleted,
     // a document saved for good): the bytes are synced before the file
-    // takes the name, the folder after.
+    // takes the name, the folder after. False when a kept namesake stands
+    // for the file.
     // Throws AppException: before the rename the destination is untouched
     // (a failed sync of the bytes included); when the folder's sync fails,
     // a name that was free is free again, and a file that replaced a
     // namesake stays in place.
-    void commit(bool durable);
+    bool commit(bool durable, Namesake namesake = Namesake::replaced);
 
 private:
     QString m_destination;

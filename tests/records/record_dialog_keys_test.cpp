@@ -48,6 +48,9 @@
 namespace {
 
 const QColor ink(0x04, 0x12, 0x27);
+// Far above the 200 ms a focus mark takes to grow in on a busy machine; a
+// missing mark fails after it rather than after a whole work timeout.
+constexpr int markTimeoutMs = 5000;
 
 class RecordDialogKeys : public RecordsWindowTest {
 public:
@@ -726,7 +729,9 @@ TEST_P(EveryDialog, EveryTabStopShowsTheFocus)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<CustomTextfield *> fields = dialog->findChildren<CustomTextfield *>();
-            return std::all_of(fields.cbegin(), fields.cend(), [](const CustomTextfield *f) { return f->scale() == 1.0; });
+            const QList<CustomDropDownWithSearch *> boxes = dialog->findChildren<CustomDropDownWithSearch *>();
+            return std::all_of(fields.cbegin(), fields.cend(), [](const CustomTextfield *f) { return f->scale() == 1.0; }) &&
+                   std::all_of(boxes.cbegin(), boxes.cend(), [](const CustomDropDownWithSearch *b) { return b->scale() == 1.0; });
         },
         workTimeoutMs));
     QList<QImage> atRest;
@@ -738,7 +743,7 @@ TEST_P(EveryDialog, EveryTabStopShowsTheFocus)
         QWidget *control = chain.at(i);
         control->setFocus(Qt::TabFocusReason);
         const QWidget *owner = markOwner(control, dialog);
-        if (!QTest::qWaitFor([&] { return visiblyChanged(atRest.at(i), around(owner)); }, 1000))
+        if (!QTest::qWaitFor([&] { return visiblyChanged(atRest.at(i), around(owner)); }, markTimeoutMs))
             unmarked << nameOf(control);
     }
     EXPECT_TRUE(unmarked.isEmpty()) << "no focus mark on: " << unmarked.join(QStringLiteral("; ")).toStdString();

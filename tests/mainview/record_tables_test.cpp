@@ -4,6 +4,9 @@
 #include "support/run_task.h"
 #include "support/wait_bounds.h"
 #include "utils/row_dates.h"
+#include "view/category/category_row_delegate.h"
+#include "view/category/desktop_manage_category.h"
+#include "view/category/desktop_manage_fields.h"
 #include "view/details/desktop_patients_details_files.h"
 #include "view/details/desktop_patients_details_folder.h"
 #include "view/details/file_list_view.h"
@@ -13,11 +16,22 @@
 #include "view/details/kit/table_header_text.h"
 #include "view/details/modern_file_card.h"
 #include "view/details/modern_folder_card.h"
+#include "view/local/desktop_sub_folder_files_list.h"
+#include "view/local/local_row_list.h"
+#include "view/local/local_table_header.h"
+#include "view/local/patients_sub_folder_list_desktop.h"
+#include "view/manage_diseases/desktop_manage_diseases.h"
+#include "view/manage_diseases/disease_row_delegate.h"
+#include "view/manage_diseases/disease_table_header.h"
+#include "widgets/table_header.h"
+#include "widgets/text_montserrat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLayout>
+#include <QListView>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -27,7 +41,7 @@
 
 namespace {
 
-enum class Table { folders, files };
+enum class Table { folders, files, categories, fields, diseases, localFolders, localFiles };
 
 struct TableCase {
     const char *name;
@@ -243,38 +257,258 @@ TitleEdge edgeOf(QWidget *page, QWidget *header, const QString &title, QWidget *
     return {title.toStdString(), -1, 0};
 }
 
-using FileTitles = RecordTable;
+// `x` of `widget` in `page`'s coordinates.
+int pageX(QWidget *page, QWidget *widget, qreal x)
+{
+    return widget->mapTo(page, QPoint(qRound(x), 0)).x();
+}
 
-// Each title starts where its column's values start, and the right-aligned
-// "Actions" ends where the row's last button does, also while the rows
-// scroll and their scroll bar takes room from them.
-TEST_P(FileTitles, StandOverTheirColumns)
+class TableTitles : public RecordTable {
+protected:
+    struct Shown {
+        QAbstractScrollArea *rows = nullptr;
+        std::vector<TitleEdge> edges;
+    };
+
+    // The case's table on its page, with where its titles and columns stand.
+    Shown showTable(const TableCase &c)
+    {
+        switch (c.table) {
+        case Table::folders:
+            return showFolders(c);
+        case Table::files:
+            return showFiles(c);
+        case Table::categories:
+        case Table::fields:
+            return showCategories(c);
+        case Table::diseases:
+            return showDiseases(c);
+        case Table::localFolders:
+        case Table::localFiles:
+            return showLocal(c);
+        }
+        return {};
+    }
+
+private:
+    Shown showFolders(const TableCase &c)
+    {
+        seedFolders(c.rowCount);
+        const auto rows = [](DesktopPatientsDetailsFolder *page) { return page->list()->model()->rowCount(); };
+        auto *page = pageAtWidth<DesktopPatientsDetailsFolder>(c, rows);
+        if (!page)
+            return {};
+        FolderListView *list = page->list();
+        const ModernFolderCard::Geometry g = ModernFolderCard::geometry(list->visualRect(list->model()->index(0, 0)));
+        QWidget *header = page->tableHeader();
+        QWidget *area = list->viewport();
+        return {list,
+                {edgeOf(page, header, QStringLiteral("Name"), area, g.thumbnail.left(), false),
+                 edgeOf(page, header, QStringLiteral("Registration Date"), area, g.date.left(), false),
+                 edgeOf(page, header, QStringLiteral("Actions"), area, g.remove.right(), true)}};
+    }
+
+    Shown showFiles(const TableCase &c)
+    {
+        seedFiles(c.rowCount);
+        const auto rows = [](DesktopPatientsDetailsFiles *page) { return page->list()->model()->rowCount(); };
+        auto *page = pageAtWidth<DesktopPatientsDetailsFiles>(c, rows);
+        if (!page)
+            return {};
+        FileListView *list = page->list();
+        const ModernFileCard::Geometry g = ModernFileCard::geometry(list->visualRect(list->model()->index(0, 0)));
+        QWidget *header = page->tableHeader();
+        QWidget *area = list->viewport();
+        return {list,
+                {edgeOf(page, header, QStringLiteral("Name"), area, g.thumbnail.left(), false),
+                 edgeOf(page, header, QStringLiteral("Date Created"), area, g.created.left(), false),
+                 edgeOf(page, header, QStringLiteral("Size"), area, g.size.left(), false),
+                 edgeOf(page, header, QStringLiteral("Modified"), area, g.modified.left(), false),
+                 edgeOf(page, header, QStringLiteral("Actions"), area, g.actions.right(), true)}};
+    }
+
+    // The categories, or the fields of one category: every title starts
+    // where its cell does.
+    Shown showCategories(const TableCase &c)
+    {
+        CatalogueListPage *page = nullptr;
+        if (c.table == Table::categories) {
+            for (int row = 0; row < c.rowCount; ++row)
+                rest.addCategory(doctorId, "Category " + std::to_string(row));
+            drive->updatePage(5);
+            page = pageAtWidth<DesktopManageCategory>(c, loadedRows<DesktopManageCategory>());
+        } else {
+            CategoryData category;
+            category.id = rest.addCategory(doctorId, "Lab results");
+            category.title = QStringLiteral("Lab results");
+            for (int row = 0; row < c.rowCount; ++row)
+                rest.addCategoryField(*category.id, "Field " + std::to_string(row));
+            drive->updateCategoryData(category);
+            drive->updatePage(51);
+            page = pageAtWidth<DesktopManageFields>(c, loadedRows<DesktopManageFields>());
+        }
+        if (!page)
+            return {};
+        QListView *list = page->listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QList<QRect> cells = CategoryRowDelegate::cells(row);
+        Shown shown{list, {rowEnd(page, list, row)}};
+        const QList<TableHeader *> titles = page->findChildren<TableHeader *>();
+        for (qsizetype i = 0; i < titles.size() && i < cells.size(); ++i) {
+            TableHeader *title = titles.at(i);
+            shown.edges.push_back({title->titleText()->text().toStdString(), pageX(page, title, 0),
+                                   pageX(page, list->viewport(), cells.at(i).left())});
+        }
+        return shown;
+    }
+
+    // The disease library: NAME, CREATED and UPDATED start where their
+    // columns do, ACTIONS ends where the delete button does.
+    Shown showDiseases(const TableCase &c)
+    {
+        for (int row = 0; row < c.rowCount; ++row)
+            rest.addDisease(doctorId, "Disease " + std::to_string(row));
+        drive->updatePage(4);
+        auto *page = pageAtWidth<DesktopManageDiseases>(c, loadedRows<DesktopManageDiseases>());
+        if (!page)
+            return {};
+        QListView *list = page->listView();
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        const QList<QRect> columns = DiseaseRowDelegate::columns(row);
+        DiseaseTableHeader *header = page->tableHeader();
+        const QList<QRect> labels = header->labelRects();
+        const char *const names[] = {"NAME", "CREATED", "UPDATED", "ACTIONS"};
+        Shown shown{list, {}};
+        for (int i = 0; i < 4; ++i) {
+            const bool right = i == 3;
+            const QRect &label = labels.at(i);
+            const QRect &column = columns.at(i);
+            const int labelX = right ? label.x() + label.width() : label.x();
+            const int columnX = right ? column.x() + column.width() : column.x();
+            shown.edges.push_back({names[i], pageX(page, header, labelX), pageX(page, list->viewport(), columnX)});
+        }
+        shown.edges.push_back(rowEnd(page, list, row));
+        return shown;
+    }
+
+    // A local record's folders, or the files of one of them.
+    Shown showLocal(const TableCase &c)
+    {
+        const QString record = sync.filePath(QStringLiteral("Anna-7"));
+        const QString folder = record + QStringLiteral("/Scans");
+        for (const QDate &date : longDates(c.rowCount)) {
+            if (c.table == Table::localFolders)
+                EXPECT_TRUE(QDir().mkpath(record + QLatin1Char('/') + rowName(date)));
+            else
+                writeFile(QDir(folder).filePath(rowName(date) + QStringLiteral(".pdf")), QByteArrayLiteral("%PDF"));
+        }
+        QWidget *page = nullptr;
+        LocalTableHeader *header = nullptr;
+        LocalRowList *list = nullptr;
+        if (c.table == Table::localFolders) {
+            drive->setOfflinePatientPath(record);
+            drive->updatePage(13);
+            auto *folders = pageAtWidth<PatientsSubFolderListDesktop>(c, localRows<PatientsSubFolderListDesktop>());
+            if (!folders)
+                return {};
+            page = folders;
+            header = folders->tableHeader();
+            list = folders->rows();
+        } else {
+            drive->setOfflineFolderPath(folder);
+            drive->updatePage(14);
+            auto *files = pageAtWidth<DesktopSubFolderFilesList>(c, localRows<DesktopSubFolderFilesList>());
+            if (!files)
+                return {};
+            page = files;
+            header = files->tableHeader();
+            list = files->rows();
+        }
+        const LocalColumns titles = header->columns();
+        const LocalColumns columns = list->columnsAt();
+        const QStringList names = header->titles();
+        Shown shown{list, {}};
+        const auto add = [&](const QString &name, int titleLeft, int columnLeft) {
+            shown.edges.push_back({name.toStdString(), pageX(page, header, titleLeft),
+                                   pageX(page, list->viewport(), columnLeft)});
+        };
+        add(names.first(), titles.nameLeft(), columns.nameLeft());
+        for (qsizetype i = 0; i < titles.middleLefts().size() && i < columns.middleLefts().size(); ++i)
+            add(names.at(i + 1), titles.middleLefts().at(i), columns.middleLefts().at(i));
+        add(names.last(), titles.actionsLeft(), list->buttonRect(0, 0).left());
+        return shown;
+    }
+
+    template <class Page>
+    static std::function<int(Page *)> localRows()
+    {
+        return [](Page *page) { return page->isLoading() ? -1 : page->rows()->rowCount(); };
+    }
+
+    QTemporaryDir sync;
+
+    // The rows keep to the list, however wide it was before.
+    static TitleEdge rowEnd(QWidget *page, QListView *list, const QRect &row)
+    {
+        return {"the row's end", pageX(page, list->viewport(), row.x() + row.width()),
+                pageX(page, list->viewport(), list->viewport()->width() - list->spacing())};
+    }
+
+    template <class Page>
+    static std::function<int(Page *)> loadedRows()
+    {
+        return [](Page *page) {
+            return page->content() == CatalogueListPage::Content::list ? page->listView()->model()->rowCount() : -1;
+        };
+    }
+};
+
+// Each title starts where its column's values start, and a right-aligned
+// one ends where the row's last button does, also while the rows scroll
+// and their scroll bar takes room from them, and already in the layout a
+// resize makes.
+TEST_P(TableTitles, StandOverTheirColumns)
 {
     const TableCase &c = GetParam();
-    seedFiles(c.rowCount);
-    const auto rows = [](DesktopPatientsDetailsFiles *page) { return page->list()->model()->rowCount(); };
-    auto *page = pageAtWidth<DesktopPatientsDetailsFiles>(c, rows);
-    ASSERT_NE(page, nullptr);
-    FileListView *list = page->list();
-    EXPECT_EQ(list->verticalScrollBar()->isVisible(), c.rowCount >= 40) << "the case's rows scroll or not";
-    const ModernFileCard::Geometry g = ModernFileCard::geometry(list->visualRect(list->model()->index(0, 0)));
-    QWidget *header = page->tableHeader();
-    QWidget *area = list->viewport();
-    for (const TitleEdge &edge : {edgeOf(page, header, QStringLiteral("Name"), area, g.thumbnail.left(), false),
-                                  edgeOf(page, header, QStringLiteral("Date Created"), area, g.created.left(), false),
-                                  edgeOf(page, header, QStringLiteral("Size"), area, g.size.left(), false),
-                                  edgeOf(page, header, QStringLiteral("Modified"), area, g.modified.left(), false),
-                                  edgeOf(page, header, QStringLiteral("Actions"), area, g.actions.right(), true)})
+    const Shown shown = showTable(c);
+    ASSERT_NE(shown.rows, nullptr);
+    EXPECT_EQ(shown.rows->verticalScrollBar()->isVisible(), c.rowCount >= 40) << "the case's rows scroll or not";
+    ASSERT_FALSE(shown.edges.empty());
+    for (const TitleEdge &edge : shown.edges)
         EXPECT_EQ(edge.titleEdge, edge.columnEdge) << edge;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FileTitles,
-                         ::testing::Values(TableCase{"fewRows1280", Table::files, 1280, 0, 3},
-                                           TableCase{"scrolling1280", Table::files, 1280, 0, 40},
-                                           TableCase{"scrolling1100", Table::files, 1100, 0, 40},
-                                           TableCase{"scrolling1920", Table::files, 1920, 320, 40},
-                                           TableCase{"scrollingResized1100", Table::files, 1100, 0, 40, 1279},
-                                           TableCase{"scrollingResized1280", Table::files, 1280, 0, 40, 1920}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TableTitles,
+    ::testing::Values(TableCase{"filesFewRows1280", Table::files, 1280, 0, 3},
+                      TableCase{"filesScrolling1280", Table::files, 1280, 0, 40},
+                      TableCase{"filesScrolling1100", Table::files, 1100, 0, 40},
+                      TableCase{"filesScrolling1920", Table::files, 1920, 320, 40},
+                      TableCase{"filesScrollingResized1100", Table::files, 1100, 0, 40, 1279},
+                      TableCase{"filesScrollingResized1280", Table::files, 1280, 0, 40, 1920},
+                      TableCase{"foldersFewRows1280", Table::folders, 1280, 0, 3},
+                      TableCase{"foldersScrolling1280", Table::folders, 1280, 0, 40},
+                      TableCase{"foldersScrolling1100", Table::folders, 1100, 0, 40},
+                      TableCase{"foldersScrolling1920", Table::folders, 1920, 320, 40},
+                      TableCase{"foldersScrollingResized1100", Table::folders, 1100, 0, 40, 1279},
+                      TableCase{"foldersScrollingResized1280", Table::folders, 1280, 0, 40, 1920},
+                      TableCase{"categoriesFewRows1280", Table::categories, 1280, 0, 3},
+                      TableCase{"categoriesScrolling1280", Table::categories, 1280, 0, 40},
+                      TableCase{"categoriesScrolling1100", Table::categories, 1100, 0, 40},
+                      TableCase{"categoriesScrollingResized1280", Table::categories, 1280, 0, 40, 1920},
+                      TableCase{"fieldsFewRows1280", Table::fields, 1280, 0, 3},
+                      TableCase{"fieldsScrolling1280", Table::fields, 1280, 0, 40},
+                      TableCase{"fieldsScrollingResized1100", Table::fields, 1100, 0, 40, 1279},
+                      TableCase{"diseasesFewRows1280", Table::diseases, 1280, 0, 2},
+                      TableCase{"diseasesScrolling1280", Table::diseases, 1280, 0, 40},
+                      TableCase{"diseasesScrolling1100", Table::diseases, 1100, 0, 40},
+                      TableCase{"diseasesFewRowsResized1280", Table::diseases, 1280, 0, 2, 1920},
+                      TableCase{"diseasesScrollingResized1280", Table::diseases, 1280, 0, 40, 1920},
+                      TableCase{"localFoldersFewRows1280", Table::localFolders, 1280, 0, 3},
+                      TableCase{"localFoldersScrolling1280", Table::localFolders, 1280, 0, 40},
+                      TableCase{"localFoldersScrollingResized1100", Table::localFolders, 1100, 0, 40, 1279},
+                      TableCase{"localFilesScrolling1280", Table::localFiles, 1280, 0, 40},
+                      TableCase{"localFilesScrollingResized1280", Table::localFiles, 1280, 0, 40, 1920}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -24,10 +24,19 @@ QStringList CategoryColumnTitles::titles() const
     return titles;
 }
 
+void CategoryColumnTitles::setRightInset(int inset)
+{
+    m_rightInset = inset;
+    // Narrower columns may wrap a title onto more lines.
+    updateGeometry();
+    placeTitles();
+}
+
 QList<QRect> CategoryColumnTitles::areas(int width) const
 {
     QList<QRect> areas;
-    for (const QRect &cell : CategoryRowDelegate::cells(QRect(0, 0, width, CategoryRowDelegate::rowHeight)))
+    const QRect row(0, 0, width - m_rightInset, CategoryRowDelegate::rowHeight);
+    for (const QRect &cell : CategoryRowDelegate::cells(row))
         areas.append(CategoryRowDelegate::textArea(cell));
     return areas;
 }
@@ -54,6 +63,11 @@ QSize CategoryColumnTitles::sizeHint() const
 void CategoryColumnTitles::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeTitles();
+}
+
+void CategoryColumnTitles::placeTitles()
+{
     const QList<QRect> room = areas(width());
     for (qsizetype i = 0; i < m_headers.size() && i < room.size(); ++i)
         m_headers.at(i)->setGeometry(room.at(i).left(), 0, std::max(0, room.at(i).width()), height());

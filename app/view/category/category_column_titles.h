@@ -15,6 +15,8 @@ public:
     explicit CategoryColumnTitles(const QStringList &titles, QWidget *parent = nullptr);
 
     QStringList titles() const;
+    // The room the rows' scroll bar takes at the right, left out here too.
+    void setRightInset(int inset);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -24,8 +26,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Where each title stands in a row `width` wide.
+    // Where each title stands in titles `width` wide, over the rows' cells.
     QList<QRect> areas(int width) const;
+    void placeTitles();
 
     QList<TableHeader *> m_headers;
+    int m_rightInset = 0;
 };

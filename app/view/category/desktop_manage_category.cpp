@@ -13,10 +13,12 @@
 #include "widgets/catalogue/catalogue_style.h"
 #include "widgets/no_page_found.h"
 #include "widgets/scoped_service.h"
+#include "widgets/table_margins.h"
 #include "widgets/upload_button.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -36,9 +38,11 @@ DesktopManageCategory::DesktopManageCategory(QWidget *parent)
     toolbar->addWidget(m_add, 0, Qt::AlignVCenter);
     column->addLayout(toolbar);
     column->addSpacing(30);
-    column->addWidget(new CategoryColumnTitles(
+    auto *titles = new CategoryColumnTitles(
         {QStringLiteral("Name"), QStringLiteral("Date Created"), QStringLiteral("Last Modified"), QStringLiteral("Action")},
-        this));
+        this);
+    column->addWidget(titles);
+    followScrollBarRoom(listView(), titles, [titles](int room) { titles->setRightInset(room); });
     column->addSpacing(12);
     column->addWidget(body(), 1);
 

@@ -18,6 +18,7 @@
 #include "widgets/no_page_found.h"
 #include "widgets/scoped_service.h"
 #include "widgets/show_msg.h"
+#include "widgets/table_margins.h"
 #include "widgets/tinted_pixmap.h"
 #include "widgets/upload_button.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -70,9 +72,11 @@ DesktopManageFields::DesktopManageFields(CategoryData category, QWidget *parent)
     toolbar->addWidget(m_addField, 0, Qt::AlignVCenter);
     column->addLayout(toolbar);
     column->addSpacing(30);
-    column->addWidget(new CategoryColumnTitles({QStringLiteral("Name"), QStringLiteral("Date Created"),
-                                                QStringLiteral("Registration Date"), QStringLiteral("Action")},
-                                               this));
+    auto *titles = new CategoryColumnTitles({QStringLiteral("Name"), QStringLiteral("Date Created"),
+                                             QStringLiteral("Registration Date"), QStringLiteral("Action")},
+                                            this);
+    column->addWidget(titles);
+    followScrollBarRoom(listView(), titles, [titles](int room) { titles->setRightInset(room); });
     column->addSpacing(12);
     column->addWidget(body(), 1);
 

@@ -85,6 +85,8 @@ DesktopPatientsDetailsFolder::DesktopPatientsDetailsFolder(QWidget *parent)
     m_content->addWidget(m_empty);
     column->addWidget(m_content, 1);
 
+    followScrollBarRoom(m_list, m_tableHeader, [header = m_tableHeader](int room) { header->setRightInset(room); });
+
     connect(m_header->backButton(), &QAbstractButton::clicked, this, &DesktopPatientsDetailsFolder::goBack);
     connect(m_header->actionButton(), &QAbstractButton::clicked, this, [this] { (void)_createFolder(); });
     connect(m_selectionBar->downloadButton(), &QAbstractButton::clicked, this, [this] { (void)_downloadSelected(); });

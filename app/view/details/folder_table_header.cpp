@@ -33,11 +33,23 @@ int FolderTableHeader::wholeWidth() const
     return ModernFolderCard::widthForDateColumn(column + 1);
 }
 
+void FolderTableHeader::setRightInset(int inset)
+{
+    m_rightInset = inset;
+    placeTitles();
+}
+
 void FolderTableHeader::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The rows' columns, in a row as wide as the header.
-    const ModernFolderCard::Geometry g = ModernFolderCard::geometry(QRect(0, 0, width(), ModernFolderCard::rowHeight));
+    placeTitles();
+}
+
+void FolderTableHeader::placeTitles()
+{
+    // The rows' columns, in a row as wide as the rows.
+    const QRect row(0, 0, width() - m_rightInset, ModernFolderCard::rowHeight);
+    const ModernFolderCard::Geometry g = ModernFolderCard::geometry(row);
     const auto place = [](QWidget *title, qreal left, qreal right) {
         title->setGeometry(QRectF(left, 0, right - left, barHeight).toRect());
     };

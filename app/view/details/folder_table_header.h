@@ -21,6 +21,8 @@ public:
     // The narrowest width of the header and its rows at which every title
     // and every date shows whole.
     int wholeWidth() const;
+    // The room the rows' scroll bar takes at the right, left out here too.
+    void setRightInset(int inset);
 
 signals:
     void selectAllTapped();
@@ -29,8 +31,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeTitles();
+
     ModernCheckbox *m_box;
     TableHeaderText *m_name;
     TableHeaderText *m_date;
     TableHeaderText *m_actions;
+    int m_rightInset = 0;
 };

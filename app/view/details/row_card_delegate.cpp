@@ -30,9 +30,11 @@ void RowCardDelegate::setSelectionMode(bool on)
     m_selectionMode.setOn(on);
 }
 
-QSize RowCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize RowCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), m_pitch);
+    // No width of its own: the list makes every row as wide as its viewport
+    // at each width, where a width taken once would stay when the list narrows.
+    return QSize(0, m_pitch);
 }
 
 qreal RowCardDelegate::widestDateWidth(const QFont &font)

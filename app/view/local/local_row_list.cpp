@@ -151,7 +151,6 @@ void LocalRowList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-    emit rightInsetChanged(width() - viewport()->width());
 }
 
 qreal LocalRowList::selectedness(const LocalRow &row)

@@ -73,6 +73,8 @@ public:
     QRect rowRect(int index) const;
     QRect checkRect(int index) const;
     QRect buttonRect(int index, int button) const;
+    // Where the columns lie across the rows as wide as they are now.
+    LocalColumns columnsAt() const;
 
 signals:
     void rowTapped(int index);
@@ -80,9 +82,6 @@ signals:
     void buttonTapped(int index, int button);
     void longPressed(int index);
     void refreshRequested();
-    // The room the scroll bar takes at the right of the rows, when it came
-    // or went.
-    void rightInsetChanged(int inset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -119,7 +118,6 @@ private:
     // The row under `pos`, or -1.
     int rowAt(const QPoint &pos) const;
     Target targetAt(const QPoint &pos) const;
-    LocalColumns columnsAt() const;
     int rowTop(int index) const;
     void updateScrollRange();
     // How far the row has gone towards its selected look, 0 to 1.

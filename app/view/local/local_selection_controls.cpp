@@ -5,6 +5,7 @@
 #include "view/local/local_selection.h"
 #include "view/local/local_selection_bar.h"
 #include "view/local/local_table_header.h"
+#include "widgets/table_margins.h"
 
 void LocalSelectionControls::connect(QObject *page, std::function<QStringList()> shownPaths) const
 {
@@ -17,7 +18,7 @@ void LocalSelectionControls::connect(QObject *page, std::function<QStringList()>
     QObject::connect(bar, &LocalSelectionBar::clearTapped, chosen, &LocalSelection::clear);
     QObject::connect(header, &LocalTableHeader::checkTapped, page,
                      [chosen, shownPaths] { chosen->toggleAll(shownPaths()); });
-    QObject::connect(rows, &LocalRowList::rightInsetChanged, header, &LocalTableHeader::setRightInset);
+    followScrollBarRoom(rows, header, [titles = header](int room) { titles->setRightInset(room); });
 }
 
 void LocalSelectionControls::show(qsizetype shown) const

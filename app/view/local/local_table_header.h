@@ -23,6 +23,8 @@ public:
     bool hasCheckBox() const { return m_checkBox; }
     QStringList titles() const;
     QRect checkRect() const;
+    // Where the titles stand: the columns of the rows below.
+    LocalColumns columns() const;
 
 signals:
     void checkTapped();
@@ -32,8 +34,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    LocalColumns columns() const;
-
     LocalColumns::Plan m_plan;
     QStringList m_middleTitles;
     bool m_checkBox = true;

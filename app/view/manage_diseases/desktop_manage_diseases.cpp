@@ -13,6 +13,7 @@
 #include "widgets/catalogue/catalogue_style.h"
 #include "widgets/catalogue/desktop_add_diseases.h"
 #include "widgets/scoped_service.h"
+#include "widgets/table_margins.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,6 +23,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int bodyMargin = 12;
+constexpr int rowSpacing = 4;
 
 // The white card that holds the list's head and body.
 class ListCard : public QWidget {
@@ -71,11 +75,16 @@ DesktopManageDiseases::DesktopManageDiseases(QWidget *parent)
     m_header = new DiseaseTableHeader(card);
     cardColumn->addWidget(m_header);
     auto *bodyRow = new QHBoxLayout;
-    bodyRow->setContentsMargins(12, 0, 12, 0);
+    bodyRow->setContentsMargins(bodyMargin, 0, bodyMargin, 0);
     bodyRow->addWidget(body());
     cardColumn->addLayout(bodyRow, 1);
     column->addWidget(card, 1);
-    listView()->setSpacing(4);
+    listView()->setSpacing(rowSpacing);
+    // The rows stand in from the card's sides by the body's margin and the
+    // list's spacing, and at the right also by their scroll bar.
+    constexpr int rowsInset = bodyMargin + rowSpacing;
+    followScrollBarRoom(listView(), m_header,
+                        [header = m_header](int room) { header->setRowInsets(rowsInset, rowsInset + room); });
     static_cast<DiseaseRowDelegate *>(rowDelegate())->followHover(listView());
 
     m_empty = new DiseaseEmptyState;

@@ -224,7 +224,9 @@ void DiseaseRowDelegate::repaintRows()
         m_view->viewport()->update();
 }
 
-QSize DiseaseRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize DiseaseRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return QSize(option.rect.width(), rowHeight);
+    // No width of its own: the list makes every row as wide as its viewport
+    // at each width, where a width taken once would stay when the list narrows.
+    return QSize(0, rowHeight);
 }

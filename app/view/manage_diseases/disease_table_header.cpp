@@ -76,6 +76,19 @@ QString DiseaseTableHeader::chipText() const
     return m_chip->text();
 }
 
+void DiseaseTableHeader::setRowInsets(int left, int right)
+{
+    m_rowsLeft = left;
+    m_rowsRight = right;
+    update();
+}
+
+QList<QRect> DiseaseTableHeader::labelRects() const
+{
+    const QRect overRows(m_rowsLeft, titleHeight, width() - m_rowsLeft - m_rowsRight, labelsHeight);
+    return DiseaseRowDelegate::columns(overRows);
+}
+
 void DiseaseTableHeader::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -89,7 +102,7 @@ void DiseaseTableHeader::paintEvent(QPaintEvent *)
     QFont font = TextMontserrat::montserrat(12, 700);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     p.setFont(font);
-    const QList<QRect> columns = DiseaseRowDelegate::columns(band);
+    const QList<QRect> columns = labelRects();
     for (int i = 0; i < 4; ++i) {
         const Qt::Alignment side = i == 3 ? Qt::AlignRight : Qt::AlignLeft;
         p.drawText(columns.at(i), side | Qt::AlignVCenter, QString::fromLatin1(labels[i]).toUpper());

@@ -14,10 +14,18 @@ public:
 
     void setCount(int shown);
     QString chipText() const;
+    // The rows stand `left` px in from the band's left edge and `right` px
+    // in from its right one, their scroll bar's room included; the labels
+    // stand over the rows' columns.
+    void setRowInsets(int left, int right);
+    // Where the labels stand, NAME to ACTIONS.
+    QList<QRect> labelRects() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     TextMontserrat *m_chip;
+    int m_rowsLeft = 0;
+    int m_rowsRight = 0;
 };

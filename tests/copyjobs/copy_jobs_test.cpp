@@ -1,6 +1,6 @@
 #include "copyjobs/copy_jobs_fixture.h"
 
-#include "support/rename_faults.h"
+#include "support/rename_faults_hooks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,24 +15,6 @@
 #include <unistd.h>
 
 // The test program's renames and links, refused as a disk without them
-// refuses them.
-extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
-{
-    return RenameFaults::renameat2(a, b, c, d, e);
-}
-extern "C" int link(const char *a, const char *b) noexcept
-{
-    return RenameFaults::link(a, b);
-}
-extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
-{
-    return RenameFaults::linkat(a, b, c, d, e);
-}
-extern "C" int rename(const char *a, const char *b) noexcept
-{
-    return RenameFaults::rename(a, b);
-}
-
 namespace {
 
 using Fixture = CopyJobsFixture;

@@ -1,5 +1,5 @@
 #include "drive/drive_fixture.h"
-#include "support/rename_faults.h"
+#include "support/rename_faults_hooks.h"
 
 #include "controller/cloud_tree.h"
 #include "controller/device_tree.h"
@@ -10,23 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-
-extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
-{
-    return RenameFaults::renameat2(a, b, c, d, e);
-}
-extern "C" int link(const char *a, const char *b) noexcept
-{
-    return RenameFaults::link(a, b);
-}
-extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
-{
-    return RenameFaults::linkat(a, b, c, d, e);
-}
-extern "C" int rename(const char *a, const char *b) noexcept
-{
-    return RenameFaults::rename(a, b);
-}
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "support/copy_faults.h"
 #include "support/qstring_printer.h"
-#include "support/rename_faults.h"
+#include "support/rename_faults_hooks.h"
 #include "support/run_task.h"
 #include "support/syncs_before_replacing.h"
 
@@ -26,24 +26,6 @@ extern "C" int fsync(int fd)
 extern "C" ssize_t copy_file_range(int a, off64_t *b, int c, off64_t *d, size_t e, unsigned f)
 {
     return CopyFaults::copy_file_range(a, b, c, d, e, f);
-}
-
-// Its renames and links, refused as a disk without them refuses them.
-extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
-{
-    return RenameFaults::renameat2(a, b, c, d, e);
-}
-extern "C" int link(const char *a, const char *b) noexcept
-{
-    return RenameFaults::link(a, b);
-}
-extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
-{
-    return RenameFaults::linkat(a, b, c, d, e);
-}
-extern "C" int rename(const char *a, const char *b) noexcept
-{
-    return RenameFaults::rename(a, b);
 }
 
 namespace {

@@ -20,14 +20,8 @@
 // older FUSE mounts do, ENOSYS as a kernel or a system-call filter without
 // the call, EXDEV as a move to another disk). With Links::refused, link(2)
 // answers EPERM as FAT does (linkat, which names unnamed files, still
-// works). A program hands these calls over by defining,
-// in one of its sources (the C library declares them noexcept):
-//   extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
-//   { return RenameFaults::renameat2(a, b, c, d, e); }
-//   extern "C" int link(const char *a, const char *b) noexcept { return RenameFaults::link(a, b); }
-//   extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
-//   { return RenameFaults::linkat(a, b, c, d, e); }
-//   extern "C" int rename(const char *a, const char *b) noexcept { return RenameFaults::rename(a, b); }
+// works). A program hands these calls over by including
+// "support/rename_faults_hooks.h" in one of its sources.
 class RenameFaults {
 public:
     enum class Links { work, refused };

@@ -1,5 +1,5 @@
 #include "support/qstring_printer.h"
-#include "support/rename_faults.h"
+#include "support/rename_faults_hooks.h"
 #include "utils/rename_without_replacing.h"
 
 #include <QDir>
@@ -12,23 +12,6 @@
 #include <optional>
 
 #include <sys/stat.h>
-
-extern "C" int renameat2(int a, const char *b, int c, const char *d, unsigned e) noexcept
-{
-    return RenameFaults::renameat2(a, b, c, d, e);
-}
-extern "C" int link(const char *a, const char *b) noexcept
-{
-    return RenameFaults::link(a, b);
-}
-extern "C" int linkat(int a, const char *b, int c, const char *d, int e) noexcept
-{
-    return RenameFaults::linkat(a, b, c, d, e);
-}
-extern "C" int rename(const char *a, const char *b) noexcept
-{
-    return RenameFaults::rename(a, b);
-}
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "controller/storage_layout.h"
 #include "utils/app_exception.h"
 #include "utils/count_text.h"
+#include "utils/file_descriptor.h"
 #include "utils/rename_without_replacing.h"
+#include "utils/same_bytes.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,6 +16,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -117,17 +122,14 @@ bool DeviceTree::isSameEntry(const QString &first, const QString &second)
 
 bool DeviceTree::sameContent(const QString &first, const QString &second)
 {
-    QFile a(first);
-    QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+    const FileDescriptor a(::open(QFile::encodeName(first).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor b(::open(QFile::encodeName(second).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat aStatus {};
+    struct stat bStatus {};
+    if (a.get() < 0 || b.get() < 0 || ::fstat(a.get(), &aStatus) != 0 || ::fstat(b.get(), &bStatus) != 0
+        || aStatus.st_size != bStatus.st_size)
         return false;
-    constexpr qint64 piece = 64 * 1024;
-    while (!a.atEnd()) {
-        const QByteArray left = a.read(piece);
-        if (left.isEmpty() || b.read(piece) != left)
-            return false;
-    }
-    return true;
+    return sameBytes(a.get(), b.get()).value_or(false);
 }
 
 void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString &target)

@@ -2,6 +2,7 @@
 
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
+#include "utils/file_descriptor.h"
 #include "utils/rename_without_replacing.h"
 
 #include <QFile>
@@ -28,35 +29,11 @@ LocalFileCopy::Failure failure(const QString &what, int error)
                                   diskFailureReason(error));
 }
 
-// A descriptor that is closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor() { close(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    // Closes now; the result of close(2).
-    int close()
-    {
-        const int result = m_fd >= 0 ? ::close(m_fd) : 0;
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
-
 // Renames the file `from` over `to`, whose permissions it takes, once its
 // bytes are on the disk. False with errno set.
 bool renameOver(const char *from, const char *to)
 {
-    const Descriptor file(::open(from, O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::open(from, O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
         return false;
     struct stat replaced {};
@@ -273,7 +250,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     const fs::path source(QFile::encodeName(sourceText).toStdString());
     const fs::path destination(QFile::encodeName(destinationText).toStdString());
 
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat sourceStat {};
     if (in.get() < 0 || ::fstat(in.get(), &sourceStat) != 0) {
         const int error = errno;

@@ -1,7 +1,9 @@
 #include "utils/staged_file.h"
 
 #include "utils/app_exception.h"
+#include "utils/file_descriptor.h"
 #include "utils/rename_without_replacing.h"
+#include "utils/same_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,61 +56,6 @@ void giveUpName(const QByteArray &name, const QByteArray &aside, const struct st
         renameWithoutReplacing(aside.constData(), name.constData());
 }
 
-// A descriptor, closed when it goes out of scope.
-struct OpenFile {
-    OpenFile(const QByteArray &path, int flags)
-        : fd(::open(path.constData(), flags | O_CLOEXEC))
-    {
-    }
-    ~OpenFile()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-
-    const int fd;
-};
-
-// Up to `size` bytes, fewer only at the end of the file; -1 on an error.
-ssize_t readPiece(int fd, char *data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd, data + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += size_t(got);
-    }
-    return ssize_t(done);
-}
-
-// Whether two open files hold the same bytes, read a piece at a time.
-// Throws AppException for `destination` when one cannot be read.
-bool sameBytes(const QString &destination, int first, int second)
-{
-    constexpr size_t piece = 64 * 1024;
-    std::vector<char> left(piece);
-    std::vector<char> right(piece);
-    for (;;) {
-        const ssize_t a = readPiece(first, left.data(), piece);
-        if (a < 0)
-            throw cannotWrite(destination, systemError());
-        const ssize_t b = readPiece(second, right.data(), piece);
-        if (b < 0)
-            throw cannotWrite(destination, systemError());
-        if (a != b || std::memcmp(left.data(), right.data(), size_t(a)) != 0)
-            return false;
-        if (size_t(a) < piece)
-            return true;
-    }
-}
-
 // Leaves what holds `name` as it is, standing for the staged file at
 // `temporary`: a file (not a link) of the same bytes, brought to the disk in
 // its place when `durable`. Throws AppException for anything else.
@@ -116,19 +63,23 @@ void standIn(const QString &destination, const QByteArray &name, const QByteArra
 {
     const QString inTheWay = QStringLiteral("another item of that name is in the way and stays as it is");
     // Never blocks on a pipe, never reads through a link.
-    const OpenFile held(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (held.fd < 0)
+    const FileDescriptor held(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.get() < 0)
         throw cannotWrite(destination, errno == ELOOP ? inTheWay : systemError());
-    const OpenFile staged(temporary, O_RDONLY);
+    const FileDescriptor staged(::open(temporary.constData(), O_RDONLY | O_CLOEXEC));
     struct stat heldStatus {};
     struct stat stagedStatus {};
-    if (staged.fd < 0 || ::fstat(held.fd, &heldStatus) != 0 || ::fstat(staged.fd, &stagedStatus) != 0)
+    if (staged.get() < 0 || ::fstat(held.get(), &heldStatus) != 0 || ::fstat(staged.get(), &stagedStatus) != 0)
         throw cannotWrite(destination, systemError());
     if (!S_ISREG(heldStatus.st_mode))
         throw cannotWrite(destination, inTheWay);
-    if (heldStatus.st_size != stagedStatus.st_size || !sameBytes(destination, held.fd, staged.fd))
+    const std::optional<bool> same =
+        heldStatus.st_size == stagedStatus.st_size ? sameBytes(held.get(), staged.get()) : std::optional<bool>(false);
+    if (!same.has_value())
+        throw cannotWrite(destination, systemError());
+    if (!*same)
         throw cannotWrite(destination, QStringLiteral("a file of that name with other bytes is there and stays as it is"));
-    if (durable && (::fsync(held.fd) != 0 || !syncFolder(QFileInfo(destination).path())))
+    if (durable && (::fsync(held.get()) != 0 || !syncFolder(QFileInfo(destination).path())))
         throw cannotWrite(destination, systemError());
 }
 

@@ -205,11 +205,11 @@ TEST_F(HomePage, AFailedLoadSaysSoInsteadOfNoItems)
               QStringLiteral("The server answered with an error. Please try again later."));
     EXPECT_EQ(home->failureText(), home->failureState()->subtitleText()->text());
 
-    // Without an answer at all.
+    // Without an answer at all. Every attempt is cut: the network stack may
+    // send a request again on its own when the connection drops.
     FakeFault cut;
     cut.pathPattern = ".*/list-patient/";
     cut.cutAfterBytes = 0;
-    cut.nth = 1;
     rest.addFault(cut);
     runTask(home->patientsList());
     EXPECT_EQ(home->content(), DesktopHome::Content::failed);
@@ -217,6 +217,7 @@ TEST_F(HomePage, AFailedLoadSaysSoInsteadOfNoItems)
               QStringLiteral("The server could not be reached. Check the connection and try again."));
 
     // The next reload tries again.
+    rest.clearFaults();
     runTask(home->patientsList());
     EXPECT_EQ(home->content(), DesktopHome::Content::grid);
     EXPECT_EQ(shownNames(home), QStringList{"Anna"});

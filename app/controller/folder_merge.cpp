@@ -5,6 +5,7 @@
 #include "controller/local_file_copy.h"
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
+#include "utils/file_identity.h"
 #include "utils/path_text.h"
 
 #include <QFile>
@@ -15,8 +16,6 @@
 #include <optional>
 #include <system_error>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -38,19 +37,6 @@ const QString inTheWayReason = QStringLiteral("another item of that name is in t
 bool isFolderPlace(const fs::path &path)
 {
     return isMissing(path) || QFileInfo(text(path)).isDir();
-}
-
-// What a local name stands for on the disk: on one that ignores letter case
-// "a.pdf" and "A.pdf" are one file. The name itself, not where a link at it
-// leads.
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-std::optional<FileIdentity> identityOf(const fs::path &path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status.st_dev, status.st_ino);
 }
 
 } // namespace
@@ -126,7 +112,7 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
     const auto place = [&](const QString &file, Existing existing) {
         const QString source = text(from / localPath(file));
         const fs::path destination = to / localPath(file);
-        if (const std::optional<FileIdentity> identity = identityOf(destination)) {
+        if (const std::optional<FileIdentity> identity = identityOf(destination.c_str())) {
             const auto earlier = written.find(*identity);
             if (earlier != written.end()) {
                 unwritten.append({file, QStringLiteral("the disk takes that name for \"%1\" of the same download, "
@@ -154,7 +140,7 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
             unwritten.append({file, failure.reason()});
             return;
         }
-        if (const std::optional<FileIdentity> identity = identityOf(destination))
+        if (const std::optional<FileIdentity> identity = identityOf(destination.c_str()))
             written.emplace(*identity, file);
     };
     // Where nothing was, nothing is replaced; only the files asked about are.

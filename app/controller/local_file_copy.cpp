@@ -3,6 +3,7 @@
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
 #include "utils/file_descriptor.h"
+#include "utils/file_identity.h"
 #include "utils/rename_without_replacing.h"
 
 #include <QFile>
@@ -176,11 +177,6 @@ private:
     bool m_inPlace = false; // written under the destination's own name
 };
 
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Moves up to one chunk from `in` to `out` inside the kernel when the file
 // systems allow it, otherwise through a buffer made on first use. The bytes
 // moved, 0 at the end, or -1 with errno set.
@@ -263,7 +259,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     if (!mayReplace && !watch.inStagingFolder && ::lstat(destination.c_str(), &destinationStat) == 0)
         throw NameTaken(nameTakenText(destinationText));
     const bool replacing = mayReplace && !watch.inStagingFolder && ::stat(destination.c_str(), &destinationStat) == 0;
-    if (replacing && sameFile(sourceStat, destinationStat))
+    if (replacing && identityOf(sourceStat) == identityOf(destinationStat))
         return;
 
     PendingFile pending(destination, replacing,

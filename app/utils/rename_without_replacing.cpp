@@ -1,18 +1,16 @@
 #include "utils/rename_without_replacing.h"
 
+#include "utils/file_identity.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool sameEntry(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // Where nothing can refuse to replace: check, then rename.
 bool renameIfFree(const char *from, const char *to)
@@ -38,9 +36,8 @@ bool moveFile(const char *from, const char *to)
     // Another program may have put its own file under the old name
     // meanwhile: that one stays. The file has its new name either way, and
     // an old name that cannot be removed only stays beside it.
-    struct stat placed {};
-    struct stat old {};
-    if (::lstat(to, &placed) == 0 && ::lstat(from, &old) == 0 && sameEntry(placed, old))
+    const std::optional<FileIdentity> placed = identityOf(to);
+    if (placed && identityOf(from) == placed)
         ::unlink(from);
     return true;
 }
@@ -51,13 +48,11 @@ bool moveFolder(const char *from, const char *to)
     // stays empty.
     if (::mkdir(to, 0700) != 0)
         return false;
-    struct stat made {};
-    const bool known = ::lstat(to, &made) == 0;
+    const std::optional<FileIdentity> made = identityOf(to);
     if (::rename(from, to) == 0)
         return true;
     const int error = errno;
-    struct stat now {};
-    if (known && ::lstat(to, &now) == 0 && sameEntry(made, now))
+    if (made && identityOf(to) == made)
         ::rmdir(to); // only while empty: what another program put into it stays
     errno = error == ENOTEMPTY ? EEXIST : error;
     return false;

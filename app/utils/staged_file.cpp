@@ -2,6 +2,7 @@
 
 #include "utils/app_exception.h"
 #include "utils/file_descriptor.h"
+#include "utils/file_identity.h"
 #include "utils/rename_without_replacing.h"
 #include "utils/same_bytes.h"
 
@@ -49,8 +50,7 @@ void giveUpName(const QByteArray &name, const QByteArray &aside, const struct st
 {
     if (!renameWithoutReplacing(name.constData(), aside.constData()))
         return;
-    struct stat moved {};
-    if (::lstat(aside.constData(), &moved) == 0 && moved.st_dev == placed.st_dev && moved.st_ino == placed.st_ino)
+    if (identityOf(aside.constData()) == identityOf(placed))
         ::unlink(aside.constData());
     else
         renameWithoutReplacing(aside.constData(), name.constData());

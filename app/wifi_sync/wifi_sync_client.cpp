@@ -3,6 +3,7 @@
 #include "platform/http/curl_transfer.h"
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
+#include "utils/file_identity.h"
 #include "wifi_sync/local_sync_path.h"
 #include "utils/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
@@ -19,8 +20,6 @@
 #include <exception>
 #include <set>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -167,20 +166,6 @@ QCoro::Task<PhoneJson> getJson(CurlTransfer &transfer, QUrl url, std::chrono::mi
         throw AppException(QStringLiteral("The answer is larger than %1 MiB").arg(WifiSyncProtocol::maxJsonBytes / (1024 * 1024)));
     json.json = WifiSyncProtocol::decodeJson(answer.body, answer.header("Content-Type"));
     co_return json;
-}
-
-// What a local name stands for on the disk. A disk that folds case (or a
-// share) makes "x.pdf" and "X.pdf" one file: two names, one identity.
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-// None when nothing is there. The name itself, not where a link at it
-// leads: a rename replaces the name.
-std::optional<FileIdentity> identityOf(const QString &path)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity(status.st_dev, status.st_ino);
 }
 
 AppException alreadyWritten(const QString &localPath)

@@ -18,13 +18,13 @@ public:
     explicit CopyFaults(int error)
         : m_error(error)
     {
-        const std::lock_guard lock(mutex());
-        active() = this;
+        const std::lock_guard lock(mutex);
+        active = this;
     }
     ~CopyFaults()
     {
-        const std::lock_guard lock(mutex());
-        active() = nullptr;
+        const std::lock_guard lock(mutex);
+        active = nullptr;
     }
     CopyFaults(const CopyFaults &) = delete;
     CopyFaults &operator=(const CopyFaults &) = delete;
@@ -32,7 +32,7 @@ public:
     // How many copies failed so far.
     int failed() const
     {
-        const std::lock_guard lock(mutex());
+        const std::lock_guard lock(mutex);
         return m_failed;
     }
 
@@ -41,8 +41,8 @@ public:
         using Next = ssize_t (*)(int, off64_t *, int, off64_t *, size_t, unsigned);
         static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "copy_file_range"));
         {
-            const std::lock_guard lock(mutex());
-            if (CopyFaults *const faults = active()) {
+            const std::lock_guard lock(mutex);
+            if (CopyFaults *const faults = active) {
                 ++faults->m_failed;
                 errno = faults->m_error;
                 return -1;
@@ -52,16 +52,8 @@ public:
     }
 
 private:
-    static std::mutex &mutex()
-    {
-        static std::mutex guard;
-        return guard;
-    }
-    static CopyFaults *&active()
-    {
-        static CopyFaults *faults = nullptr;
-        return faults;
-    }
+    static inline std::mutex mutex;
+    static inline CopyFaults *active = nullptr;
 
     const int m_error;
     int m_failed = 0;

@@ -30,13 +30,13 @@ public:
         : m_refusal(refusal)
         , m_links(links)
     {
-        const std::lock_guard lock(mutex());
-        active() = this;
+        const std::lock_guard lock(mutex);
+        active = this;
     }
     ~RenameFaults()
     {
-        const std::lock_guard lock(mutex());
-        active() = nullptr;
+        const std::lock_guard lock(mutex);
+        active = nullptr;
     }
     RenameFaults(const RenameFaults &) = delete;
     RenameFaults &operator=(const RenameFaults &) = delete;
@@ -46,14 +46,14 @@ public:
     // that very moment.
     void beforePlacing(const QString &path, std::function<void()> meanwhile)
     {
-        const std::lock_guard lock(mutex());
+        const std::lock_guard lock(mutex);
         m_watched = QFile::encodeName(QDir::cleanPath(path));
         m_meanwhile = std::move(meanwhile);
     }
     // How many renames were refused so far.
     int refused() const
     {
-        const std::lock_guard lock(mutex());
+        const std::lock_guard lock(mutex);
         return m_refused;
     }
 
@@ -62,8 +62,8 @@ public:
         using Next = int (*)(int, const char *, int, const char *, unsigned);
         static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "renameat2"));
         {
-            const std::lock_guard lock(mutex());
-            RenameFaults *const faults = active();
+            const std::lock_guard lock(mutex);
+            RenameFaults *const faults = active;
             if (faults && (flags & RENAME_NOREPLACE)) {
                 ++faults->m_refused;
                 errno = faults->m_refusal;
@@ -99,8 +99,8 @@ private:
     static bool linksRefused(const char *to)
     {
         runMeanwhile(to);
-        const std::lock_guard lock(mutex());
-        RenameFaults *const faults = active();
+        const std::lock_guard lock(mutex);
+        RenameFaults *const faults = active;
         if (!faults || faults->m_links == Links::work)
             return false;
         errno = EPERM;
@@ -110,8 +110,8 @@ private:
     {
         std::function<void()> meanwhile;
         {
-            const std::lock_guard lock(mutex());
-            RenameFaults *const faults = active();
+            const std::lock_guard lock(mutex);
+            RenameFaults *const faults = active;
             if (!faults || !faults->m_meanwhile || QDir::cleanPath(QFile::decodeName(to)) != QFile::decodeName(faults->m_watched))
                 return;
             meanwhile = std::move(faults->m_meanwhile);
@@ -120,16 +120,8 @@ private:
         meanwhile();
     }
 
-    static std::mutex &mutex()
-    {
-        static std::mutex guard;
-        return guard;
-    }
-    static RenameFaults *&active()
-    {
-        static RenameFaults *faults = nullptr;
-        return faults;
-    }
+    static inline std::mutex mutex;
+    static inline RenameFaults *active = nullptr;
 
     const int m_refusal;
     const Links m_links;

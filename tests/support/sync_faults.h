@@ -24,13 +24,13 @@ public:
         : m_failing(failing)
         , m_meanwhile(std::move(meanwhile))
     {
-        const std::lock_guard lock(mutex());
-        active() = this;
+        const std::lock_guard lock(mutex);
+        active = this;
     }
     ~SyncFaults()
     {
-        const std::lock_guard lock(mutex());
-        active() = nullptr;
+        const std::lock_guard lock(mutex);
+        active = nullptr;
     }
     SyncFaults(const SyncFaults &) = delete;
     SyncFaults &operator=(const SyncFaults &) = delete;
@@ -56,8 +56,8 @@ private:
         const int kind = ::fstat(fd, &file) == 0 && S_ISDIR(file.st_mode) ? folders : files;
         std::function<void()> meanwhile;
         {
-            const std::lock_guard lock(mutex());
-            SyncFaults *const faults = active();
+            const std::lock_guard lock(mutex);
+            SyncFaults *const faults = active;
             if (!faults || !(faults->m_failing & kind))
                 return next(fd);
             ++faults->m_failed;
@@ -69,16 +69,8 @@ private:
         return -1;
     }
 
-    static std::mutex &mutex()
-    {
-        static std::mutex guard;
-        return guard;
-    }
-    static SyncFaults *&active()
-    {
-        static SyncFaults *faults = nullptr;
-        return faults;
-    }
+    static inline std::mutex mutex;
+    static inline SyncFaults *active = nullptr;
 
     const Kinds m_failing;
     const std::function<void()> m_meanwhile;

@@ -2,14 +2,13 @@
 
 #include "support/rename_faults.h"
 #include "support/wait_bounds.h"
+#include "utils/file_identity.h"
 #include "wifisync/slow_disk_syncs.h"
 
 #include <QTest>
 
 #include <optional>
 #include <utility>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -38,16 +37,6 @@ void PrintTo(const LocalNamesake &c, std::ostream *out)
     *out << c.name;
 }
 
-using Identity = std::pair<dev_t, ino_t>;
-
-std::optional<Identity> identityOf(const QString &path)
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return Identity(status.st_dev, status.st_ino);
-}
-
 const char *const otherBytes = "a file of that name with other bytes is there and stays as it is";
 const char *const inTheWay = "another item of that name is in the way and stays as it is";
 
@@ -72,7 +61,7 @@ protected:
 
     const std::string remote = "patients/A/IMG_0001.jpg";
     const QByteArray phoneBytes = "the photo the phone took last";
-    std::optional<Identity> before;
+    std::optional<FileIdentity> before;
 };
 
 // A phone that names a new photo as one synced and deleted before, or a

@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int edgeMargin = 16;
@@ -35,6 +37,46 @@ QFont messageFont(const QWidget *w)
     f.setPixelSize(14);
     f.setWeight(QFont::Normal);
     return f;
+}
+
+// The lines of a message that does not fit on one: leading spaces indent
+// the first line only, so they become an inset that every line keeps on
+// both sides, and a word wider than a line breaks inside it rather than
+// running over the box's edge.
+class WrappedMessage {
+public:
+    WrappedMessage(const QString &message, const QFont &font, qreal areaWidth)
+    {
+        qsizetype indent = 0;
+        while (indent < message.size() && message.at(indent) == QLatin1Char(' '))
+            ++indent;
+        inset = qMin(QFontMetricsF(font).horizontalAdvance(message.left(indent)), areaWidth / 4);
+        m_layout.setText(message.mid(indent));
+        m_layout.setFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+            line.setLineWidth(areaWidth - 2 * inset);
+            line.setPosition(QPointF(inset, height));
+            height += line.height();
+        }
+        m_layout.endLayout();
+    }
+
+    void draw(QPainter &painter, const QPointF &topLeft) const { m_layout.draw(&painter, topLeft); }
+
+    qreal inset = 0;
+    qreal height = 0;
+
+private:
+    QTextLayout m_layout;
+};
+
+bool fitsOneLine(const QString &message, const QFont &font, qreal areaWidth)
+{
+    return QFontMetricsF(font).horizontalAdvance(message) <= areaWidth;
 }
 } // namespace
 
@@ -117,11 +159,11 @@ void Toast::paintEvent(QPaintEvent *)
     const QFontMetricsF titleMetrics(title);
     const QFontMetricsF messageMetrics(message);
 
-    const QRectF messageBounds =
-        m_content.wrapMessage
-            ? messageMetrics.boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::TextWordWrap, m_content.message)
-            : QRectF(0, 0, area.width(), messageMetrics.height());
-    const qreal blockHeight = titleMetrics.height() + lineGap + messageBounds.height();
+    std::optional<WrappedMessage> lines;
+    if (m_content.wrapMessage && !fitsOneLine(m_content.message, message, area.width()))
+        lines.emplace(m_content.message, message, area.width());
+    const qreal messageHeight = lines ? lines->height : messageMetrics.height();
+    const qreal blockHeight = titleMetrics.height() + lineGap + messageHeight;
     qreal y = area.top() + (area.height() - blockHeight) / 2;
 
     painter.setPen(m_content.textColor);
@@ -131,11 +173,10 @@ void Toast::paintEvent(QPaintEvent *)
     y += titleMetrics.height() + lineGap;
 
     painter.setFont(message);
-    const QRectF messageRect(area.left(), y, area.width(), messageBounds.height());
-    if (m_content.wrapMessage)
-        painter.drawText(messageRect, Qt::AlignLeft | Qt::TextWordWrap, m_content.message);
+    if (lines)
+        lines->draw(painter, QPointF(area.left(), y));
     else
-        painter.drawText(messageRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(area.left(), y, area.width(), messageHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          messageMetrics.elidedText(m_content.message, Qt::ElideRight, area.width()));
 }
 
@@ -155,15 +196,19 @@ QSize Toast::boxSize() const
 {
     if (m_content.height > 0 && !m_content.wrapMessage)
         return QSize(m_content.width, m_content.height);
-    const QRectF area = QRectF(0, 0, m_content.width, 0)
-                            .adjusted(sidePadding + (m_content.icon.isNull() ? 0 : toastIconSize + toastIconGap), 0,
-                                      -sidePadding, 0);
-    const QFontMetricsF titleMetrics(titleFont(this));
-    const QFontMetricsF messageMetrics(messageFont(this));
-    const qreal messageHeight =
-        messageMetrics.boundingRect(QRectF(0, 0, area.width(), 1e6), Qt::TextWordWrap, m_content.message).height();
-    const int height = int(std::ceil(2 * verticalPadding + titleMetrics.height() + lineGap + messageHeight));
+    const qreal areaWidth = m_content.width - textInsets();
+    const QFont message = messageFont(this);
+    const qreal messageHeight = fitsOneLine(m_content.message, message, areaWidth)
+                                    ? QFontMetricsF(message).height()
+                                    : WrappedMessage(m_content.message, message, areaWidth).height;
+    const int height =
+        int(std::ceil(2 * verticalPadding + QFontMetricsF(titleFont(this)).height() + lineGap + messageHeight));
     return QSize(m_content.width, qMax(height, m_content.height > 0 ? m_content.height : 64));
+}
+
+qreal Toast::textInsets() const
+{
+    return m_content.icon.isNull() ? 0 : 2 * sidePadding + toastIconSize + toastIconGap;
 }
 
 QRectF Toast::textArea() const

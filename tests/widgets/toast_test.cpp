@@ -5,8 +5,12 @@
 #include "widgets/toast_notification.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -166,6 +170,103 @@ TEST_F(ToastTest, NotificationToastsCarryAnIconATitleAndADescription)
     EXPECT_EQ(resting.bottom() + 1, 700 - 16);
     QTRY_VERIFY(toastsOf(w.overlay).isEmpty());
 }
+
+// Where a toast's text stands: the span of its ink from the left-most to
+// the right-most pixel, outside the icon.
+struct InkSpan {
+    int left = INT_MAX;
+    int right = -1;
+};
+
+InkSpan inkOf(Toast *toast)
+{
+    const QImage drawn = toast->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor fill = toast->content().fill;
+    const QColor text = toast->content().textColor;
+    // Nearer the text's colour than the fill's: a stroke of a letter.
+    const auto isInk = [&](QRgb pixel) {
+        const QColor c = QColor::fromRgb(pixel);
+        const auto distance = [&c](const QColor &to) {
+            return std::abs(c.red() - to.red()) + std::abs(c.green() - to.green()) + std::abs(c.blue() - to.blue());
+        };
+        return qAlpha(pixel) > 0 && distance(text) < distance(fill);
+    };
+    const int textStart = toast->content().icon.isNull() ? 0 : 16 + 24;
+    InkSpan span;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = textStart; x < drawn.width(); ++x) {
+            if (isInk(drawn.pixel(x, y))) {
+                span.left = std::min(span.left, x);
+                span.right = std::max(span.right, x);
+            }
+        }
+    }
+    return span;
+}
+
+struct WrapCase {
+    const char *name;
+    std::function<void(const QString &, const QWidget *)> show;
+    QString message;
+    // The room kept free inside the box on the left and on the right.
+    std::function<std::pair<qreal, qreal>(Toast *)> insets;
+};
+
+void PrintTo(const WrapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ToastWrapTest : public ToastTest, public ::testing::WithParamInterface<WrapCase> {};
+
+// A message of several lines keeps one inset on every line, on both sides:
+// the first line's indent is not the only one, and a name too long for a
+// line breaks inside the box instead of running over its edge.
+TEST_P(ToastWrapTest, EveryLineKeepsTheInsetOnBothSides)
+{
+    GetParam().show(GetParam().message, w.navigator);
+    Toast *toast = onlyToast();
+    ASSERT_NE(toast, nullptr);
+    QTRY_COMPARE(toast->geometry(), toast->restingGeometry());
+    EXPECT_GT(toast->height(), 60) << "the message takes more than one line";
+    const auto [left, right] = GetParam().insets(toast);
+    const InkSpan ink = inkOf(toast);
+    // A letter's side bearing may reach a pixel into the inset.
+    EXPECT_GE(ink.left, std::floor(left) - 1);
+    EXPECT_LE(ink.right, toast->width() - std::floor(right));
+}
+
+// The indent of the message line (its leading spaces) in the toast's font.
+std::pair<qreal, qreal> leadingSpaces(Toast *toast)
+{
+    QFont font = toast->font();
+    font.setPixelSize(14);
+    const QString message = toast->content().message;
+    const qsizetype spaces = message.size() - QString(message).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+    const qreal indent = QFontMetricsF(font).horizontalAdvance(message.left(spaces));
+    return {indent, indent};
+}
+
+const QString toastLongFailure = QStringLiteral(
+    "Download failed: Exception: \"blood count 2025.pdf\" in \"Labs\": no space left on the disk, and "
+    "\"x-ray chest.png\" in \"Scans\": no space left on the disk");
+const QString toastUnbrokenName =
+    QStringLiteral("Rename failed: Exception: \"Blood_test_results_March_2025_final_scanned_copy.pdf\" already "
+                   "exists in \"Scans\"");
+
+INSTANTIATE_TEST_SUITE_P(
+    , ToastWrapTest,
+    ::testing::Values(
+        WrapCase{"Success", showMsg, toastLongFailure, leadingSpaces},
+        WrapCase{"Error", showErrorMsg, toastLongFailure, leadingSpaces},
+        WrapCase{"ErrorWithANameLongerThanALine", showErrorMsg, toastUnbrokenName, leadingSpaces},
+        WrapCase{"NotificationWithIcon",
+                 [](const QString &message, const QWidget *context) {
+                     showErrorToast(QStringLiteral("Duplicate Failed"), message, context);
+                 },
+                 toastUnbrokenName + QStringLiteral(" ") + toastLongFailure,
+                 [](Toast *) { return std::pair<qreal, qreal>(16 + 24 + 12, 16); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ToastWithoutLayer, AWindowWithoutTopLayerShowsNothing)
 {

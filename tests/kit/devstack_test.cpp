@@ -3,17 +3,32 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
-// A port of the local stack that another program holds is named, and the
-// stack ends at once instead of running without it.
-TEST(DevStack, APortAnotherProgramHoldsIsNamedAndNothingStarts)
+// The stack's ports in the order it takes them (the identity service, the
+// REST server, the cloud store, the database), so the one it names is the
+// first of these another program holds.
+constexpr std::array stackPortsInOrder{18081, 18080, 18082, 18083};
+
+// Held by another program (or by this test): the stack cannot listen there.
+bool isTaken(int port)
 {
-    QTcpServer holder;
-    if (!holder.listen(QHostAddress::LocalHost, 18082))
-        GTEST_SKIP() << "127.0.0.1:18082 is in use on this machine";
+    QTcpServer probe;
+    return !probe.listen(QHostAddress::LocalHost, port);
+}
+
+// Runs a stack that cannot start: it ends at once, naming the first of its
+// ports that is held, and never says it is ready.
+void expectTheStackNamesTheFirstHeldPort()
+{
+    const auto firstHeld = std::find_if(stackPortsInOrder.begin(), stackPortsInOrder.end(), isTaken);
+    ASSERT_NE(firstHeld, stackPortsInOrder.end());
 
     QProcess stack;
     stack.start(QStringLiteral(VANDRO_DEVSTACK_EXECUTABLE), {});
@@ -25,8 +40,40 @@ TEST(DevStack, APortAnotherProgramHoldsIsNamedAndNothingStarts)
     EXPECT_EQ(stack.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(stack.exitCode(), 1);
     const QString said = QString::fromLocal8Bit(stack.readAllStandardError());
-    EXPECT_TRUE(said.contains(QStringLiteral("port 18082 of 127.0.0.1 is taken by another program"))) << said.toStdString();
+    const QString named = QStringLiteral("port %1 of 127.0.0.1 is taken by another program").arg(*firstHeld);
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
     EXPECT_FALSE(QString::fromLocal8Bit(stack.readAllStandardOutput()).contains(QStringLiteral("ready")));
+}
+
+// A port of the local stack that another program holds is named, and the
+// stack ends at once instead of running without it.
+TEST(DevStack, APortAnotherProgramHoldsIsNamedAndNothingStarts)
+{
+    // This test holds the cloud store's port, unless another program does
+    // already; either way the stack meets at least one port held.
+    QTcpServer holder;
+    holder.listen(QHostAddress::LocalHost, 18082);
+    expectTheStackNamesTheFirstHeldPort();
+}
+
+// An earlier stack keeps its ports to itself: a second one never shares
+// them (and answers half of the requests), it ends naming the first.
+TEST(DevStack, ASecondStackBesideARunningOneNamesAPortAndNothingStarts)
+{
+    QProcess earlier;
+    earlier.start(QStringLiteral(VANDRO_DEVSTACK_EXECUTABLE), {});
+    QString said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += QString::fromLocal8Bit(earlier.readAllStandardOutput());
+            return said.contains(QStringLiteral("vandro-devstack: ready")) || earlier.state() == QProcess::NotRunning;
+        },
+        workTimeoutMs));
+    // Where another program holds a port, the earlier stack has ended as the
+    // second would, and the ports are held all the same.
+    expectTheStackNamesTheFirstHeldPort();
+    earlier.terminate();
+    earlier.waitForFinished(workTimeoutMs);
 }
 
 } // namespace

@@ -61,6 +61,13 @@ FakeHttpServer::FakeHttpServer(int port)
         response.headers.erase("Content-Type");
         response.set_header("Content-Type", "application/json; charset=utf-8");
     });
+    // The library's default shares a port with any socket of this user that
+    // asks to share it (SO_REUSEPORT): a second local stack would listen
+    // beside the first. A fixed port is ours alone, or taken.
+    m_server.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0 && port != 0)
         throw PortTaken(port);

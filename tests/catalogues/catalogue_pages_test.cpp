@@ -1,4 +1,5 @@
 #include "catalogues/catalogues_fixture.h"
+#include "support/log_capture.h"
 #include "support/qstring_printer.h"
 
 #include "controller/drive_provider.h"
@@ -348,6 +349,36 @@ TEST_F(FieldsPage, AddFiledOpensTheAddModeAndBackLeadsToTheCategories)
     ASSERT_TRUE(waitLoaded(page));
     page->backButton()->click();
     EXPECT_EQ(drive->currentPage(), 5);
+}
+
+// A page that has gone takes no answer for its patients in and logs no
+// failure of them: one arriving while another page loads would read as
+// that page's failure.
+TEST_F(FieldsPage, APageThatHasGoneLogsNoLateFailureOfItsPatients)
+{
+    FakeFault heldFailure;
+    heldFailure.pathPattern = ".*/list-patient-of-category/";
+    heldFailure.hold = true;
+    heldFailure.status = 500;
+    heldFailure.body = R"({"message":"down"})";
+    rest.addFault(heldFailure);
+    CategoryData category;
+    category.id = rest.addCategory(doctorId, "Lab results");
+    category.title = QStringLiteral("Lab results");
+    LogCapture log;
+    auto page = std::make_unique<DesktopManageFields>(category);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rest.heldCount() == 1; }, workTimeoutMs));
+
+    page.reset();
+    rest.releaseHeld();
+
+    // The client logs the failed answer as it hands the failure on to the
+    // page's load, in the same turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !log.linesContaining(QStringLiteral("list-patient-of-category/ failed: status 500")).isEmpty(); },
+        workTimeoutMs));
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Loading the category's patients failed:")), QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rest.inFlight() == 0; }, workTimeoutMs));
 }
 
 // The main view builds page 51 only with a selected category.

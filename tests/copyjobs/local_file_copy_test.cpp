@@ -2,6 +2,7 @@
 #include "controller/local_file_copy.h"
 #include "controller/tasks/progress_pacer.h"
 #include "support/syncs_before_replacing.h"
+#include "support/unnamed_file_faults.h"
 #include "utils/app_exception.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -231,7 +233,8 @@ TEST_F(Fixture, AMoveOverAFileSyncsFirstAndKeepsItsPermissions)
 
 // Where the caller found no file, none is replaced: a file that holds the
 // name, also one made while the copy runs, stays as it is, and the call
-// says so.
+// says so. So too on a disk without unnamed files, where the copy is
+// written under a hidden name first.
 TEST_F(Fixture, KeepingAFileThatHoldsTheNameLeavesItAsItIs)
 {
     using Existing = LocalFileCopy::Existing;
@@ -239,10 +242,13 @@ TEST_F(Fixture, KeepingAFileThatHoldsTheNameLeavesItAsItIs)
         const char *label;
         bool move;
         bool madeMeanwhile;
+        int unnamedFilesRefusal = 0; // of an open with O_TMPFILE; 0: it works
     } cases[] = {
         {"copy over a file there", false, false},
         {"copy over a file made meanwhile", false, true},
         {"move over a file there", true, false},
+        {"copy over a file made meanwhile, no unnamed files (EOPNOTSUPP)", false, true, EOPNOTSUPP},
+        {"copy over a file made meanwhile, no unnamed files (EISDIR)", false, true, EISDIR},
     };
     const QByteArray bytes = randomBytes(3 * small);
     for (const auto &row : cases) {
@@ -262,11 +268,18 @@ TEST_F(Fixture, KeepingAFileThatHoldsTheNameLeavesItAsItIs)
             return QString();
         };
 
+        std::optional<UnnamedFileFaults> unnamedFiles;
+        if (row.unnamedFilesRefusal != 0)
+            unnamedFiles.emplace(row.unnamedFilesRefusal);
+
         if (row.move)
             EXPECT_THROW(LocalFileCopy::moveInto(source, destination, Existing::keep), LocalFileCopy::NameTaken);
         else
             EXPECT_THROW(LocalFileCopy::copy(source, destination, watch), LocalFileCopy::NameTaken);
 
+        if (unnamedFiles) {
+            EXPECT_GE(unnamedFiles->refused(), 1);
+        }
         EXPECT_EQ(read(destination), QByteArray("mine"));
         EXPECT_EQ(read(source), bytes) << "the source stays too";
         EXPECT_EQ(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"scan.bin"});

@@ -47,8 +47,15 @@ public:
     void beforePlacing(const QString &path, std::function<void()> meanwhile)
     {
         const std::lock_guard lock(mutex);
-        m_watched = QFile::encodeName(QDir::cleanPath(path));
-        m_meanwhile = std::move(meanwhile);
+        m_before = {QFile::encodeName(QDir::cleanPath(path)), std::move(meanwhile)};
+    }
+    // Runs `meanwhile` once, just after the first link or rename that gave
+    // `path` a name: another program at work before the call goes on (a
+    // file that takes a second name, say, is still under its first one).
+    void afterPlacing(const QString &path, std::function<void()> meanwhile)
+    {
+        const std::lock_guard lock(mutex);
+        m_after = {QFile::encodeName(QDir::cleanPath(path)), std::move(meanwhile)};
     }
     // How many renames were refused so far.
     int refused() const
@@ -77,20 +84,20 @@ public:
         static const auto next = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "link"));
         if (linksRefused(to))
             return -1;
-        return next(from, to);
+        return placed(to, next(from, to));
     }
     static int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
     {
         using Next = int (*)(int, const char *, int, const char *, int);
         static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "linkat"));
         runMeanwhile(to);
-        return next(fromFolder, from, toFolder, to, flags);
+        return placed(to, next(fromFolder, from, toFolder, to, flags));
     }
     static int rename(const char *from, const char *to)
     {
         static const auto next = reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
         runMeanwhile(to);
-        return next(from, to);
+        return placed(to, next(from, to));
     }
 
 private:
@@ -106,16 +113,32 @@ private:
         errno = EPERM;
         return true;
     }
-    static void runMeanwhile(const char *to)
+    static void runMeanwhile(const char *to) { runOnce(to, Moment::before); }
+    // What a call that gives `to` a name answered, once what was to happen
+    // after it has run (errno kept).
+    static int placed(const char *to, int result)
+    {
+        if (result != 0)
+            return result;
+        const int error = errno;
+        runOnce(to, Moment::after);
+        errno = error;
+        return result;
+    }
+    enum class Moment { before, after };
+    static void runOnce(const char *to, Moment moment)
     {
         std::function<void()> meanwhile;
         {
             const std::lock_guard lock(mutex);
             RenameFaults *const faults = active;
-            if (!faults || !faults->m_meanwhile || QDir::cleanPath(QFile::decodeName(to)) != QFile::decodeName(faults->m_watched))
+            if (!faults)
                 return;
-            meanwhile = std::move(faults->m_meanwhile);
-            faults->m_meanwhile = nullptr;
+            Watched &watched = moment == Moment::before ? faults->m_before : faults->m_after;
+            if (!watched.meanwhile || QDir::cleanPath(QFile::decodeName(to)) != QFile::decodeName(watched.path))
+                return;
+            meanwhile = std::move(watched.meanwhile);
+            watched.meanwhile = nullptr;
         }
         meanwhile();
     }
@@ -125,7 +148,12 @@ private:
 
     const int m_refusal;
     const Links m_links;
-    QByteArray m_watched;
-    std::function<void()> m_meanwhile;
+    // What runs once when a name is given to `path`.
+    struct Watched {
+        QByteArray path;
+        std::function<void()> meanwhile;
+    };
+    Watched m_before;
+    Watched m_after;
     int m_refused = 0;
 };

@@ -147,4 +147,37 @@ TEST(RenameWithoutReplacing, PlacesAFileOrAFolderOnlyUnderAFreeName)
     }
 }
 
+// Where a file takes its new name as a second hard link, the old name is
+// given up only while it still names that file: one another program saved
+// under it meanwhile (written beside it and renamed over it, as editors
+// save) stays.
+TEST(RenameWithoutReplacing, AFileSavedUnderTheOldNameAsItMovesStays)
+{
+    for (const int refusal : {EINVAL, ENOSYS}) {
+        SCOPED_TRACE(refusal == EINVAL ? "no-replace refused (EINVAL)" : "no renameat2 (ENOSYS)");
+        QTemporaryDir place;
+        ASSERT_TRUE(place.isValid());
+        const QString from = place.filePath(QStringLiteral("scan.pdf"));
+        const QString to = place.filePath(QStringLiteral("knee.pdf"));
+        const QString saved = place.filePath(QStringLiteral(".scan.pdf.saving"));
+        writeFile(from, "new scan");
+        const std::optional<ino_t> moved = inodeOf(from);
+        RenameFaults faults(refusal);
+        bool ran = false;
+        faults.afterPlacing(to, [&] {
+            writeFile(saved, "another program's scan");
+            ran = ::rename(QFile::encodeName(saved).constData(), QFile::encodeName(from).constData()) == 0;
+        });
+
+        EXPECT_TRUE(renameWithoutReplacing(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()));
+
+        EXPECT_TRUE(ran) << "the other program had its moment";
+        EXPECT_EQ(inodeOf(to), moved);
+        EXPECT_EQ(contentOf(to), QByteArray("new scan"));
+        EXPECT_EQ(contentOf(from), QByteArray("another program's scan"));
+        EXPECT_EQ(entriesOf(place.path()), QStringList({QStringLiteral("knee.pdf"), QStringLiteral("scan.pdf")}));
+        EXPECT_GE(faults.refused(), 1);
+    }
+}
+
 } // namespace

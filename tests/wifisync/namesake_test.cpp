@@ -1,6 +1,7 @@
 #include "wifisync/wifi_sync_fixture.h"
 
 #include "support/rename_faults.h"
+#include "support/sync_faults.h"
 #include "support/wait_bounds.h"
 #include "utils/file_identity.h"
 #include "wifisync/slow_disk_syncs.h"
@@ -30,6 +31,8 @@ struct LocalNamesake {
     bool confirmed;
     bool replaced;          // the phone's file took the name; else what held it stays as it was
     const char *reason = nullptr; // of a failure, in the log
+    qsizetype sharedStart = 0;    // bytes the phone's file and the local one begin with, alike
+    std::optional<SyncFaults::Kinds> failingSyncs = std::nullopt; // during the sync
 };
 
 void PrintTo(const LocalNamesake &c, std::ostream *out)
@@ -39,6 +42,9 @@ void PrintTo(const LocalNamesake &c, std::ostream *out)
 
 const char *const otherBytes = "a file of that name with other bytes is there and stays as it is";
 const char *const inTheWay = "another item of that name is in the way and stays as it is";
+const char *const cannotSync = "Input/output error";
+// Past the piece a comparison reads at a time.
+constexpr qsizetype pastTheFirstPiece = 64 * 1024 + 1;
 
 class LocalNamesakes : public WifiSyncTest, public ::testing::WithParamInterface<LocalNamesake> {
 protected:
@@ -47,7 +53,7 @@ protected:
     {
         const LocalNamesake &c = GetParam();
         if (c.localBytes) {
-            writeLocalFile(path, c.localBytes);
+            writeLocalFile(path, localBytes());
         } else {
             writeLocalFile(elsewhere(), phoneBytes);
             ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -58,9 +64,10 @@ protected:
 
     // Inside the destination: a link that leads out is refused before any request.
     QString elsewhere() const { return local(QStringLiteral("elsewhere.jpg")); }
+    QByteArray localBytes() const { return QByteArray(GetParam().sharedStart, 's') + GetParam().localBytes; }
 
     const std::string remote = "patients/A/IMG_0001.jpg";
-    const QByteArray phoneBytes = "the photo the phone took last";
+    const QByteArray phoneBytes = QByteArray(GetParam().sharedStart, 's') + "the photo the phone took last";
     std::optional<FileIdentity> before;
 };
 
@@ -99,6 +106,9 @@ TEST_P(LocalNamesakes, AreNeverReplacedWithDeletion)
 
     LogCapture log;
     const SlowDiskSyncs syncs(0);
+    std::optional<SyncFaults> failingSyncs;
+    if (c.failingSyncs)
+        failingSyncs.emplace(*c.failingSyncs);
     SyncResult result;
     if (c.made == Made::justBeforeItsPlacing) {
         RenameFaults faults(EINVAL);
@@ -124,11 +134,16 @@ TEST_P(LocalNamesakes, AreNeverReplacedWithDeletion)
         EXPECT_EQ(readLocalFile(localPath), phoneBytes);
     } else {
         EXPECT_EQ(identityOf(localPath), before) << "what held the name was replaced";
-        EXPECT_EQ(readLocalFile(localPath), c.localBytes && c.made != Made::byAnEarlierSync ? QByteArray(c.localBytes) : phoneBytes);
+        EXPECT_EQ(readLocalFile(localPath), c.localBytes && c.made != Made::byAnEarlierSync ? localBytes() : phoneBytes);
     }
-    // The phone deletes its file only once the one standing for it is on the disk.
+    // The phone deletes its file only once the one standing for it is on
+    // the disk, its folder entry too.
     if (c.confirmed) {
         EXPECT_TRUE(syncs.holdsSyncedFile(localPath));
+        EXPECT_TRUE(syncs.holdsSyncedFile(QFileInfo(localPath).path()));
+    }
+    if (failingSyncs) {
+        EXPECT_GE(failingSyncs->failed(), 1);
     }
     EXPECT_EQ(entriesBelow(QFileInfo(localPath).path()), QStringList({QStringLiteral("IMG_0001.jpg")}));
     if (c.reason) {
@@ -142,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sync, LocalNamesakes,
     ::testing::Values(
         LocalNamesake{"OtherBytesFromBefore", Made::beforeTheSync, "an earlier photo", true, true, false, false, false, otherBytes},
+        // Of the same length, alike up to a byte past the first piece read.
+        LocalNamesake{"OtherBytesFarIntoAFileOfTheSameLength", Made::beforeTheSync, "the photo the phone took LAST", true,
+                      true, false, false, false, otherBytes, pastTheFirstPiece},
         LocalNamesake{"OtherBytesAndAnAnswerThatProvesNothing", Made::beforeTheSync, "an earlier photo", false, true, false,
                       false, false, otherBytes},
         LocalNamesake{"OtherBytesMadeWhileTheFileIsOnItsWay", Made::whileOnItsWay, "the doctor's notes", true, true, false,
@@ -149,6 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         LocalNamesake{"OtherBytesMadeJustBeforeItsPlacing", Made::justBeforeItsPlacing, "the doctor's notes", true, true,
                       false, false, false, otherBytes},
         LocalNamesake{"TheSameFileSyncedAgain", Made::byAnEarlierSync, nullptr, true, true, true, true, false},
+        LocalNamesake{"TheSameLargeFileSyncedAgain", Made::byAnEarlierSync, nullptr, true, true, true, true, false, nullptr,
+                      pastTheFirstPiece},
+        // Its folder entry must reach the disk before the phone deletes its file.
+        LocalNamesake{"TheSameFileOnADiskThatCannotSyncItsFolder", Made::byAnEarlierSync, nullptr, true, true, false, false,
+                      false, cannotSync, 0, SyncFaults::folders},
         LocalNamesake{"TheSameFileAndAnAnswerThatProvesNothing", Made::byAnEarlierSync, nullptr, false, true, true, false,
                       false},
         LocalNamesake{"ALinkToTheSameBytes", Made::beforeTheSync, nullptr, true, true, false, false, false, inTheWay},

@@ -186,8 +186,8 @@ QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString 
         co_await copyChecked(source, target, scratchFile, copy.written);
         copy.intact = true;
     } catch (const std::exception &failure) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to copy %1: %2")
-                                          .arg(pathText::lastSegment(source), QString::fromUtf8(failure.what()));
+        qCDebug(lcDrive).noquote() << pathText::shown(
+            QStringLiteral("Failed to copy %1: %2").arg(pathText::lastSegment(source), QString::fromUtf8(failure.what())));
     }
 }
 
@@ -208,7 +208,7 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target)
         const QStringList copies(target);
         const QStringList stuck = co_await deleteObjects(copies);
         if (!stuck.isEmpty())
-            qCDebug(lcDrive).noquote() << QStringLiteral("A bad copy stays at %1").arg(target);
+            qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("A bad copy stays at %1").arg(target));
     }
     std::rethrow_exception(failure);
 }
@@ -243,11 +243,12 @@ QCoro::Task<> CloudTree::deleteLogged(QString path, bool &failed)
     try {
         co_await deleteObjectIfStored(path);
     } catch (const HttpError &failure) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2").arg(path, failure.text());
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete %1: %2")
+                                                          .arg(path, failure.text()));
         failed = true;
     } catch (const std::exception &failure) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete %1: %2")
-                                          .arg(path, QString::fromUtf8(failure.what()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete %1: %2")
+                                                          .arg(path, QString::fromUtf8(failure.what())));
         failed = true;
     }
 }
@@ -284,28 +285,28 @@ QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
         throw AppException(notDeletedText(remaining));
 }
 
-QCoro::Task<> CloudTree::checkCopiedBefore(QString object, QString copyPath, QString target,
+QCoro::Task<> CloudTree::checkCopiedBefore(QString object, QString copyPath, QString takenText,
                                             std::exception_ptr &refusal)
 {
     try {
         const StorageObjectMetadata original = co_await m_storage.getMetadata(object);
         const std::optional<StorageObjectMetadata> copy = co_await metadataIfStored(copyPath);
         if (!copy || !isIntactCopy(original, *copy))
-            throw AppException(folderExistsText(target));
+            throw AppException(takenText);
     } catch (...) {
         refusal = std::current_exception();
     }
 }
 
-QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString target)
+QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString target, QString takenText)
 {
     const QStringList objects = co_await objectsUnder(source);
     if (objects.isEmpty())
-        throw AppException(folderExistsText(target));
+        throw AppException(takenText);
     std::vector<std::exception_ptr> refusals(size_t(objects.size()));
     const std::function<QCoro::Task<>(qsizetype)> checkOne = [&](qsizetype index) {
         const QString &object = objects[index];
-        return checkCopiedBefore(object, target + object.mid(source.size()), target, refusals[size_t(index)]);
+        return checkCopiedBefore(object, target + object.mid(source.size()), takenText, refusals[size_t(index)]);
     };
     co_await forEachInParallel(objects.size(), m_storage.requestsInFlight(), checkOne);
     // The first object that has no intact copy decides, as a walk in order would.
@@ -316,21 +317,22 @@ QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString 
     co_return objects;
 }
 
-QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
+QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target, QString takenText)
 {
     checkSeparate(source, target);
     QStringList arrived;
     // Copying onto objects that are there would replace them.
     const bool occupied = co_await folderExists(target);
     if (occupied) {
-        arrived = co_await objectsCopiedBefore(source, target);
+        arrived = co_await objectsCopiedBefore(source, target, takenText);
     } else {
         const CopyOutcome outcome = co_await copyTree(source, target);
         if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
             // The old tree stays whole; the partial copy goes so a retry starts clean.
             const QStringList leftovers = co_await deleteObjects(outcome.written);
             if (!leftovers.isEmpty())
-                qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2").arg(target, listedPaths(leftovers));
+                qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Copies left at %1: %2")
+                                                                  .arg(target, listedPaths(leftovers)));
             const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
             throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
         }
@@ -338,10 +340,10 @@ QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target)
     }
     const QStringList remaining = co_await deleteObjects(arrived);
     if (!remaining.isEmpty())
-        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 stay: %4")
-                                          .arg(source, target,
-                                               countText(remaining.size(), QStringLiteral("old file"),
-                                                         QStringLiteral("old files")),
-                                               listedPaths(remaining));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Moved %1 to %2, but %3 stay: %4")
+                                                          .arg(source, target,
+                                                               countText(remaining.size(), QStringLiteral("old file"),
+                                                                         QStringLiteral("old files")),
+                                                               listedPaths(remaining)));
     co_return remaining;
 }

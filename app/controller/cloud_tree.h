@@ -46,9 +46,9 @@ public:
     // naming what was not copied. A target that holds an intact copy of
     // every object still at the source is an earlier move that could not
     // remove them all: the move then only deletes them. Any other target
-    // that holds something is refused. Returns the old objects that arrived
-    // but could not be deleted.
-    QCoro::Task<QStringList> moveFolder(QString source, QString target);
+    // that holds something is refused with `takenText`. Returns the old
+    // objects that arrived but could not be deleted.
+    QCoro::Task<QStringList> moveFolder(QString source, QString target, QString takenText);
     // The folder holds at least one object or sub-folder.
     QCoro::Task<bool> folderExists(QString path);
     // The object is stored; the store's 404 says it is not, any other
@@ -103,10 +103,10 @@ private:
     QCoro::Task<> deleteLogged(QString path, bool &failed);
     QCoro::Task<QStringList> objectsUnder(QString path);
     // The source objects, when each has an intact copy under `target`;
-    // throws the refusal of an occupied target otherwise.
-    QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target);
+    // throws AppException(takenText) otherwise.
+    QCoro::Task<QStringList> objectsCopiedBefore(QString source, QString target, QString takenText);
     // One object of objectsCopiedBefore: `refusal` is what it throws.
-    QCoro::Task<> checkCopiedBefore(QString object, QString copyPath, QString target, std::exception_ptr &refusal);
+    QCoro::Task<> checkCopiedBefore(QString object, QString copyPath, QString takenText, std::exception_ptr &refusal);
 
     FirebaseStorageClient &m_storage;
     QString m_cacheDir;

@@ -33,12 +33,15 @@ QCoro::Task<> ensureDirectory(QString directory)
     co_await runBlocking(create);
 }
 
-// What went wrong, to follow a file's name: the system's own failure
-// without its "Exception: ", a request's without the file it names again.
+// What went wrong, to follow a file's name: the disk's refusal in plain
+// words, the system's own failure without its "Exception: ", a request's
+// without the file it names again.
 QString reasonOf(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const ExplainedFailure &error) {
+        return error.reason();
     } catch (const AppException &error) {
         return error.message();
     } catch (const HttpError &error) {
@@ -46,6 +49,27 @@ QString reasonOf(const std::exception_ptr &failure)
     } catch (...) {
         return failureText(std::current_exception());
     }
+}
+
+// An item the copy missed as the doctor knows it, from its path below the
+// place the copy goes into (`relative`: "Labs/2024/x.pdf", a folder ending in
+// "/"): its path below its first folder, in that folder; that folder itself
+// in `place`, the place's own name. A folder's marker is no file of the
+// doctor's: it stands for its folder, which could not be made.
+FileFailure missedItem(QString relative, QString reason, const QString &place)
+{
+    if (relative.endsWith(QLatin1Char('/')))
+        relative.chop(1);
+    if (pathText::lastSegment(relative) == QLatin1String(StorageLayout::markerName)) {
+        relative.truncate(qMax(relative.lastIndexOf(QLatin1Char('/')), 0));
+        reason = folderNotMadeReason(reason);
+        if (relative.isEmpty())
+            return {place, QString(), reason};
+    }
+    const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return {relative, place, reason};
+    return {relative.mid(slash + 1), relative.left(slash), reason};
 }
 
 } // namespace
@@ -60,11 +84,20 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
 {
     if (!QDir::isAbsolutePath(target))
         throw AppException(QStringLiteral("The target folder must be an absolute path"));
+    const QString place = QFileInfo(target).fileName();
     if (site.backend == StorageBackend::device) {
         const QString root = site.requireDeviceRoot();
         checkDeviceTarget(root, target);
         co_await ensureDirectory(target);
-        co_await _copyDirRecursively(root, target);
+        try {
+            co_await _copyDirRecursively(root, target);
+        } catch (const DeviceTree::CopyFailure &failure) {
+            // Below the root every path starts with the doctor id.
+            const QString relative = failure.relative();
+            const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+            const FileFailure item = missedItem(slash < 0 ? relative : relative.mid(slash + 1), failure.reason(), place);
+            throw AppException(QStringLiteral("Sync incomplete: the copy stopped at %1").arg(fileFailureText({item})));
+        }
     } else {
         FirebaseStorageClient &storage = m_storage;
         const QString doctorFolder = QString::number(signedInDoctorId());
@@ -76,15 +109,16 @@ QCoro::Task<> CloudTreeCopy::syncCloudTreeToDesktop(StorageSite site, QString ta
             co_await _downloadFolderRec(storage, record, target, plan);
         const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty()) {
-            QStringList paths;
+            // Named by record folder, not by the doctor id that begins every path.
+            QList<FileFailure> items;
             for (const MissedItem &item : missed)
-                paths.append(item.path);
+                items.append(missedItem(item.path.mid(doctorFolder.size() + 1), item.reason, place));
             throw AppException(QStringLiteral("Sync incomplete: %1 not copied: %2")
                                    .arg(countText(missed.size(), QStringLiteral("item"), QStringLiteral("items")),
-                                        listedPaths(paths)));
+                                        fileFailureText(items)));
         }
     }
-    qCDebug(lcDrive).noquote() << QStringLiteral("Sync completed to: %1").arg(target);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Sync completed to: %1").arg(target));
 }
 
 QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, QString folder, QString parent,
@@ -95,22 +129,23 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
     try {
         StoragePathGuard::checkName(name);
     } catch (const AppException &refused) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2").arg(folder, refused.text());
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to download %1: %2")
+                                                          .arg(folder, refused.text()));
         plan.append(Step{folder + QLatin1Char('/'), QString(), refused.message()});
         co_return;
     }
     try {
         const StorageListing listing = co_await storage.list(folder);
         const QString directory = StorageLayout::joinLocal({parent, name});
-        qCDebug(lcDrive).noquote() << QStringLiteral("Creating directory: %1").arg(directory);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Creating directory: %1").arg(directory));
         co_await ensureDirectory(directory);
         for (const QString &object : listing.items)
             plan.append(Step{object, directory, QString()});
         for (const QString &prefix : listing.prefixes)
             co_await _downloadFolderRec(storage, prefix, directory, plan);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("_downloadFolderRec error for %1: %2")
-                                          .arg(folder, failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("_downloadFolderRec error for %1: %2")
+                                                          .arg(folder, failureText(std::current_exception())));
         throw;
     }
 }
@@ -149,10 +184,10 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
         const StorageObjectMetadata stored = co_await storage.getMetadata(object);
         const FirebaseStorageClient::Progress noProgress;
         co_await storage.downloadToFile(object, file, noProgress, nullptr, stored.size);
-        qCDebug(lcDrive).noquote() << QStringLiteral("Downloaded: %1").arg(name);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Downloaded: %1").arg(name));
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Failed to download %1: %2")
-                                          .arg(object, failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to download %1: %2")
+                                                          .arg(object, failureText(std::current_exception())));
         outcome.failure = reasonOf(std::current_exception());
     }
 }
@@ -215,11 +250,12 @@ QCoro::Task<bool> CloudTreeCopy::downloadFolder(StorageSite site, QString folder
         co_await _downloadFolderRec(storage, folderPath, downloads, plan, localName);
         const Missed missed = co_await downloadPlanned(storage, plan);
         if (!missed.isEmpty()) {
-            // Named as the doctor knows the file: below the folder.
-            QString file = missed.first().path.mid(folderPath.size() + 1);
-            if (file.endsWith(QLatin1Char('/')))
-                file.chop(1);
-            throw AppException(fileFailureText(file, name, missed.first().reason, missed.size() - 1));
+            // Named as the doctor knows each file: below the folder.
+            const QString place = QFileInfo(target).fileName();
+            QList<FileFailure> items;
+            for (const MissedItem &item : missed)
+                items.append(missedItem(item.path.mid(folderPath.size() - name.size()), item.reason, place));
+            throw AppException(fileFailureText(items));
         }
         source = StorageLayout::joinLocal({downloads, localName});
         sourceFiles = FolderMerge::SourceFiles::moved;
@@ -230,16 +266,16 @@ QCoro::Task<bool> CloudTreeCopy::downloadFolder(StorageSite site, QString folder
     if (!merge.differing().isEmpty())
         answer = co_await ask(merge.differing());
     if (answer == DifferingFiles::cancel) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 not downloaded: cancelled").arg(folderPath);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Folder %1 not downloaded: cancelled")
+                                                          .arg(folderPath));
         co_return false;
     }
     const bool replace = answer == DifferingFiles::replace;
     auto write = [merge, replace] { return merge.write(replace); };
-    const QList<FolderMerge::Unwritten> unwritten = co_await runBlocking(write);
-    if (!unwritten.isEmpty()) {
-        const FolderMerge::Unwritten &first = unwritten.first();
-        throw AppException(fileFailureText(first.file, localName, first.reason, unwritten.size() - 1));
-    }
-    qCDebug(lcDrive).noquote() << QStringLiteral("Folder %1 downloaded to: %2").arg(folderPath, destination);
+    const QList<FileFailure> unwritten = co_await runBlocking(write);
+    if (!unwritten.isEmpty())
+        throw AppException(fileFailureText(unwritten));
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Folder %1 downloaded to: %2")
+                                                      .arg(folderPath, destination));
     co_return true;
 }

@@ -7,6 +7,7 @@
 #include "utils/app_exception.h"
 #include "utils/count_text.h"
 #include "utils/file_descriptor.h"
+#include "utils/path_text.h"
 #include "utils/rename_without_replacing.h"
 #include "utils/same_bytes.h"
 
@@ -142,8 +143,10 @@ void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString
         if (entry.isFolder) {
             fs::create_directories(destination, error);
             if (error)
-                throw AppException(QStringLiteral("Cannot copy %1: cannot create %2: %3")
-                                       .arg(text(entry.path), text(destination), errorText(error)));
+                throw CopyFailure(QStringLiteral("Cannot copy %1: cannot create %2: %3")
+                                      .arg(text(entry.path), text(destination), errorText(error)),
+                                  folderNotMadeReason(diskFailureReason(error.value())),
+                                  text(entry.relative));
             return true;
         }
         // The copy replaces a link in its place, never what the link points to.
@@ -151,8 +154,9 @@ void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString
             fs::remove(destination, error);
         try {
             LocalFileCopy::copy(text(entry.path), text(destination));
-        } catch (const AppException &failure) {
-            throw AppException(QStringLiteral("Cannot copy %1: %2").arg(text(entry.path), failure.message()));
+        } catch (const LocalFileCopy::Failure &failure) {
+            throw CopyFailure(QStringLiteral("Cannot copy %1: %2").arg(text(entry.path), failure.message()),
+                              failure.reason(), text(entry.relative));
         }
         return true;
     };
@@ -177,11 +181,12 @@ void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
     const QString failure = QStringLiteral("Could not delete %1: %2")
                                 .arg(countText(failures.size(), QStringLiteral("item"), QStringLiteral("items")),
                                      listedPaths(failures));
-    qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete directory %1: %2").arg(directory, failure);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete directory %1: %2")
+                                                      .arg(directory, failure));
     throw AppException(failure);
 }
 
-QStringList DeviceTree::moveFolder(const QString &source, const QString &target, const QString &shownTarget)
+QStringList DeviceTree::moveFolder(const QString &source, const QString &target, const QString &takenText)
 {
     const fs::path from = localPath(source);
     const fs::path to = localPath(target);
@@ -192,12 +197,13 @@ QStringList DeviceTree::moveFolder(const QString &source, const QString &target,
             if (from != to) {
                 fs::rename(from, to, error);
                 if (error)
-                    qCDebug(lcDrive).noquote() << QStringLiteral("Kept the spelling of %1: %2").arg(source, errorText(error));
+                    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Kept the spelling of %1: %2")
+                                                                      .arg(source, errorText(error)));
             }
             return {};
         }
         if (!holdsCopiesOf(from, to))
-            throw AppException(folderExistsText(shownTarget.isEmpty() ? target : shownTarget));
+            throw AppException(takenText);
         return removeTree(source);
     }
     _ensureDir(text(to.parent_path()));
@@ -205,7 +211,7 @@ QStringList DeviceTree::moveFolder(const QString &source, const QString &target,
     if (renameWithoutReplacing(from.c_str(), to.c_str()))
         return {};
     if (errno == EEXIST)
-        throw AppException(folderExistsText(shownTarget.isEmpty() ? target : shownTarget));
+        throw AppException(takenText);
 
     try {
         _copyFolderRecursiveDevice(source, target);

@@ -1,13 +1,32 @@
 #pragma once
 
+#include "utils/failure_text.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 // The tree routines of the device backend. Every call blocks: run it on a
 // worker (runBlocking). None follows a link: a link is copied as nothing,
 // moved or deleted as itself, never as what it points to.
 class DeviceTree {
 public:
+    // A file or folder that a tree copy could not copy, by its path below the
+    // copy's source; a folder's reason says it could not be made.
+    class CopyFailure : public ExplainedFailure {
+    public:
+        CopyFailure(const QString &message, QString reason, QString relative)
+            : ExplainedFailure(message, std::move(reason))
+            , m_relative(std::move(relative))
+        {
+        }
+        const QString &relative() const { return m_relative; }
+
+    private:
+        QString m_relative;
+    };
+
     // Creates the directory with its missing parents.
     static void _ensureDir(const QString &directory);
     // Writes an empty ".keep" into the directory when it has none.
@@ -24,7 +43,8 @@ public:
     // Copies every folder and regular file under `source` to the same
     // relative path under `target`, each file through a temporary file
     // renamed into place over a file of that name. Links are not copied.
-    // Stops at the first failure with AppException naming the file.
+    // Stops at the first file or folder it cannot copy with CopyFailure,
+    // at a folder it cannot read with AppException.
     static void _copyFolderRecursiveDevice(const QString &source, const QString &target);
     // Deletes the tree when it exists; goes on past entries it cannot delete,
     // then throws AppException naming them.
@@ -38,7 +58,7 @@ public:
     // target that exists is refused, unless it is the same entry or holds
     // the same bytes for every file still at the source (an earlier move
     // that could not remove them all: they are deleted now); the refusal
-    // names the target `shownTarget` (the target itself when empty). Returns
-    // what of the source arrived but could not be deleted.
-    static QStringList moveFolder(const QString &source, const QString &target, const QString &shownTarget = QString());
+    // throws AppException(takenText). Returns what of the source arrived but
+    // could not be deleted.
+    static QStringList moveFolder(const QString &source, const QString &target, const QString &takenText);
 };

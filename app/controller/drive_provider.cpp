@@ -16,6 +16,7 @@
 #include "services/auth/token_store.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -151,7 +152,8 @@ void DriveProvider::updatePage(int page, const QString &fileId, const QString &f
     state.currentPage = page;
     state.fileId = fileId;
     state.fileName = fileName;
-    qCDebug(lcDrive).noquote() << QStringLiteral("Current Page: %1 || Id: %2 || Name: %3").arg(page).arg(fileId, fileName);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Current Page: %1 || Id: %2 || Name: %3")
+                                                      .arg(page).arg(fileId, fileName));
     notifyListeners();
 }
 
@@ -160,15 +162,15 @@ void DriveProvider::updateFolderFiles(const QString &path, const QString &name)
     PageState &state = livePage();
     state.folderId = path;
     state.folderName = name;
-    qCDebug(lcDrive).noquote() << QStringLiteral("Folder Id: %1 || Folder Name: %2").arg(path, name);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Folder Id: %1 || Folder Name: %2").arg(path, name));
     notifyListeners();
 }
 
 void DriveProvider::updateCategoryData(const CategoryData &category)
 {
     livePage().selectedCategory = category;
-    qCDebug(lcDrive).noquote() << QStringLiteral("Category Name: %1 || Category Id: %2")
-                                      .arg(optionalText(category.title), optionalNumber(category.id));
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Category Name: %1 || Category Id: %2")
+                                                      .arg(optionalText(category.title), optionalNumber(category.id)));
     notifyListeners();
 }
 
@@ -177,7 +179,8 @@ void DriveProvider::addDiseases(const QList<Disease> &diseases)
     m_diseaseList.append(diseases);
     qCDebug(lcDrive).noquote() << QStringLiteral("Total Diseases: %1").arg(m_diseaseList.size());
     for (const Disease &disease : std::as_const(m_diseaseList))
-        qCDebug(lcDrive).noquote() << QStringLiteral("Disease Name: %1").arg(optionalText(disease.title));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Disease Name: %1")
+                                                          .arg(optionalText(disease.title)));
     notifyListeners();
 }
 
@@ -217,7 +220,7 @@ QCoro::Task<> DriveProvider::configureDesktopSyncRoot()
     const QString path = prefs().getString(syncPathKey).value_or(QString());
     if (!path.isEmpty() && QFileInfo(path).isDir()) {
         m_syncRoot = path;
-        qCDebug(lcDrive).noquote() << QStringLiteral("Desktop sync root initialized: %1").arg(path);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Desktop sync root initialized: %1").arg(path));
     } else {
         m_syncRoot.reset();
     }
@@ -270,7 +273,8 @@ QCoro::Task<bool> DriveProvider::downloadFolder(QString folderPath, QString targ
         m_guard.checkTreeRoot(folderPath);
         co_return co_await m_treeCopy->downloadFolder(where, folderPath, target, localName, ask);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("downloadFolder error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("downloadFolder error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -282,8 +286,8 @@ QCoro::Task<> DriveProvider::syncCloudTreeToDesktop(QString target)
     try {
         co_await m_treeCopy->syncCloudTreeToDesktop(where, target);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("syncCloudTreeToDesktop error: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("syncCloudTreeToDesktop error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -293,7 +297,8 @@ QCoro::Task<> DriveProvider::refreshQuotaUnawaited()
     try {
         co_await refreshQuota();
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("refreshQuota error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("refreshQuota error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
 }
 
@@ -305,7 +310,7 @@ QCoro::Task<> DriveProvider::initDeviceRoot(qint64 doctorId)
     m_deviceRoot = root;
     auto create = [root] { DeviceTree::_ensureDir(root); };
     co_await runBlocking(create);
-    qCDebug(lcDrive).noquote() << QStringLiteral("Device root initialized: %1").arg(root);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Device root initialized: %1").arg(root));
 }
 
 QCoro::Task<QString> DriveProvider::signOut()
@@ -334,7 +339,7 @@ QCoro::Task<QString> DriveProvider::signOut()
         qCDebug(lcDrive).noquote() << QStringLiteral("User signed out successfully");
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        qCDebug(lcDrive).noquote() << QStringLiteral("signOut error: %1").arg(failure);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("signOut error: %1").arg(failure));
         co_return failure;
     }
     co_return QString();
@@ -345,8 +350,8 @@ QCoro::Task<> DriveProvider::createDoctorFolderInFirebase(QString doctorId)
     try {
         co_await m_records->createDoctorFolderInFirebase(doctorId);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error creating doctor folder: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error creating doctor folder: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
 }
 
@@ -355,7 +360,8 @@ QCoro::Task<> DriveProvider::createPatients(QString doctorId, QString name)
     try {
         co_await m_records->createPatients(site(), doctorId, name);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("createPatients error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("createPatients error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -365,7 +371,8 @@ QCoro::Task<> DriveProvider::updatePatients(QString disease, QString folderPath,
     try {
         co_await m_records->updatePatients(site(), disease, folderPath, patientName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("updatePatients error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updatePatients error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -375,8 +382,8 @@ QCoro::Task<FolderMoveOutcome> DriveProvider::renamePatientFolder(bool move, QSt
     try {
         co_return co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("renamePatientFolder error: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("renamePatientFolder error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -392,7 +399,8 @@ QCoro::Task<> DriveProvider::deletePatients(QString folderPath)
             co_return;
         co_await folderInPatientsDesktop(fileId());
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("deletePatients error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deletePatients error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -410,8 +418,8 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
     try {
         folders = co_await m_listings.folders(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("folderInPatientsDesktop error: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("folderInPatientsDesktop error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
     if (!self)
         co_return;
@@ -439,8 +447,8 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
     try {
         files = co_await m_listings.files(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("filesInFolderDesktop error: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("filesInFolderDesktop error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
     if (!self)
         co_return;
@@ -458,7 +466,8 @@ QCoro::Task<> DriveProvider::createFolder(QDateTime date, QString parent, QStrin
     try {
         co_await m_subFolders.createFolder(where, date, parent, colour, name);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("createFolder error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("createFolder error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
     if (self)
@@ -475,7 +484,8 @@ QCoro::Task<FolderMoveOutcome> DriveProvider::updateFolder(QDateTime date, QStri
     try {
         outcome = co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("updateFolder error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updateFolder error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
     if (self)
@@ -491,7 +501,8 @@ QCoro::Task<> DriveProvider::deleteFolder(QString folderPath)
     try {
         co_await m_subFolders.deleteFolder(where, folderPath);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("deleteFolder error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deleteFolder error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
     if (self)
@@ -527,7 +538,8 @@ QCoro::Task<> DriveProvider::updateFileName(QString oldPath, QString newName)
     try {
         renamed = co_await m_fileOperations.updateFileName(where, oldPath, newName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("updateFileName error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updateFileName error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
     if (self && renamed)
@@ -541,7 +553,8 @@ QCoro::Task<> DriveProvider::deleteFileByPath(QString path)
     try {
         co_await m_fileOperations.deleteFileByPath(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("deleteFileByPath error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deleteFileByPath error: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -561,7 +574,8 @@ QCoro::Task<> DriveProvider::uploadCSVToStorage(QString path, QString text)
     try {
         co_await m_spreadsheets.uploadCSVToStorage(site(), path, text);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error uploading CSV: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error uploading CSV: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -571,7 +585,8 @@ QCoro::Task<std::optional<QString>> DriveProvider::readCSVFromStorage(QString pa
     try {
         co_return co_await m_spreadsheets.readCSVFromStorage(site(), path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error reading CSV: %1")
+                                                          .arg(failureText(std::current_exception())));
         throw;
     }
 }
@@ -581,8 +596,8 @@ QCoro::Task<std::optional<QString>> DriveProvider::uploadImageToStorage(QString 
     try {
         co_return co_await m_spreadsheets.uploadImageToStorage(site(), path, localFile);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("❌ uploadImageToStorage error: %1")
-                                          .arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("❌ uploadImageToStorage error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
     co_return std::nullopt;
 }

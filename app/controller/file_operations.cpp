@@ -21,13 +21,6 @@
 
 namespace {
 
-// Named as the doctor sees them: the folder by its own name, not its path.
-QString nameTakenText(const QString &name, const QString &folder)
-{
-    return QStringLiteral("\"%1\" already exists in \"%2\"")
-        .arg(pathText::shown(name), pathText::shown(pathText::lastSegment(folder)));
-}
-
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -64,26 +57,28 @@ QCoro::Task<bool> FileOperations::updateFileName(StorageSite site, QString oldPa
         co_return false;
 
     if (site.backend == StorageBackend::cloud) {
-        co_await renameCloud(oldPath, newPath, newName);
-        qCDebug(lcDrive).noquote() << QStringLiteral("File renamed (cloud): %1 → %2").arg(oldPath, newPath);
+        co_await renameCloud(oldPath, newPath);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("File renamed (cloud): %1 → %2")
+                                                          .arg(oldPath, newPath));
         co_return true;
     }
 
     const QString root = site.requireDeviceRoot();
     const QString oldLocal = StoragePathGuard::deviceLocation(root, oldPath);
     const QString newLocal = StoragePathGuard::deviceLocation(root, newPath);
-    const QString takenText = nameTakenText(newName, folder);
+    const QString takenText = nameExistsText(newPath);
     auto rename = [oldLocal, newLocal, takenText] { renameDevice(oldLocal, newLocal, takenText); };
     co_await runBlocking(rename);
-    qCDebug(lcDrive).noquote() << QStringLiteral("File renamed (device): %1 → %2").arg(oldLocal, newLocal);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("File renamed (device): %1 → %2")
+                                                      .arg(oldLocal, newLocal));
     co_return true;
 }
 
-QCoro::Task<> FileOperations::renameCloud(QString oldPath, QString newPath, QString newName)
+QCoro::Task<> FileOperations::renameCloud(QString oldPath, QString newPath)
 {
     const bool taken = co_await m_cloudTree.objectExists(newPath);
     if (taken)
-        throw AppException(nameTakenText(newName, folderOf(oldPath)));
+        throw AppException(nameExistsText(newPath));
     // The old object goes only once its copy is complete.
     co_await m_cloudTree.copyObject(oldPath, newPath);
     co_await m_storage.deleteObject(oldPath);
@@ -140,5 +135,5 @@ QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
         };
         co_await runBlocking(remove);
     }
-    qCDebug(lcDrive).noquote() << QStringLiteral("File deleted: %1").arg(path);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("File deleted: %1").arg(path));
 }

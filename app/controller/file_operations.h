@@ -31,7 +31,7 @@ public:
     QCoro::Task<> deleteFileByPath(StorageSite site, QString path);
 
 private:
-    QCoro::Task<> renameCloud(QString oldPath, QString newPath, QString newName);
+    QCoro::Task<> renameCloud(QString oldPath, QString newPath);
     // `taken` is the refusal when the new name belongs to another file.
     static void renameDevice(const QString &oldLocal, const QString &newLocal, const QString &taken);
 

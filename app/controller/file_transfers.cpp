@@ -14,6 +14,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QFileInfo>
 
@@ -80,7 +81,8 @@ QCoro::Task<FileTransfers::UploadOutcome> FileTransfers::upload(StorageSite site
         picked = co_await fileDialogs().openFiles(groups);
     } catch (const std::exception &failure) {
         outcome.failure = QString::fromUtf8(failure.what());
-        qCDebug(lcDrive).noquote() << QStringLiteral("desktopUploadAnyTypeData error: %1").arg(outcome.failure);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("desktopUploadAnyTypeData error: %1")
+                                                          .arg(outcome.failure));
         co_return outcome;
     }
 
@@ -90,7 +92,8 @@ QCoro::Task<FileTransfers::UploadOutcome> FileTransfers::upload(StorageSite site
             outcome.uploaded.append(file);
         } catch (const std::exception &failure) {
             const QString text = QString::fromUtf8(failure.what());
-            qCDebug(lcDrive).noquote() << QStringLiteral("desktopUploadAnyTypeData error: %1").arg(text);
+            qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("desktopUploadAnyTypeData error: %1")
+                                                              .arg(text));
             outcome.failed.append(FailedUpload{file, text});
         }
     }
@@ -133,7 +136,7 @@ QCoro::Task<FileTransfers::DownloadOutcome> FileTransfers::download(StorageSite 
         outcome.savedPath = co_await saveDownload(site, fileName, path);
     } catch (const std::exception &failure) {
         outcome.failure = QString::fromUtf8(failure.what());
-        qCDebug(lcDrive).noquote() << QStringLiteral("downloadFile error: %1").arg(outcome.failure);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("downloadFile error: %1").arg(outcome.failure));
         showSnackBar(context, QStringLiteral("Download failed: %1").arg(outcome.failure), SnackBarSink::Tone::failure,
                      3000);
         co_return outcome;
@@ -183,7 +186,7 @@ QCoro::Task<QString> FileTransfers::saveDownload(StorageSite site, QString fileN
             LocalFileCopy::copy(fetched, destination);
     };
     co_await runBlocking(place);
-    qCDebug(lcDrive).noquote() << QStringLiteral("✅ File saved: %1").arg(destination);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("✅ File saved: %1").arg(destination));
     co_return destination;
 }
 
@@ -196,7 +199,8 @@ void FileTransfers::_openFileOnDesktop(const QString &path)
         return;
     }
     if (!opener->open(path)) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Could not open file: no application opened %1").arg(path);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Could not open file: no application opened %1")
+                                                          .arg(path));
         return;
     }
     qCDebug(lcDrive).noquote() << QStringLiteral("✅ File opened on desktop");

@@ -74,12 +74,17 @@ FolderMerge FolderMerge::compare(const QString &source, const QString &destinati
     return merge;
 }
 
-QString FolderMerge::itemText(const QString &relative, const QString &reason) const
+FileFailure FolderMerge::failureOf(const QString &relative, const QString &reason) const
 {
     const QString name = pathText::lastSegment(m_destination);
     if (relative.isEmpty())
-        return fileFailureText(name, QFileInfo(QFileInfo(m_destination).path()).fileName(), reason);
-    return fileFailureText(relative, name, reason);
+        return {name, QFileInfo(QFileInfo(m_destination).path()).fileName(), reason};
+    return {relative, name, reason};
+}
+
+QString FolderMerge::itemText(const QString &relative, const QString &reason) const
+{
+    return fileFailureText({failureOf(relative, reason)});
 }
 
 void FolderMerge::checkFolderPlace(const QString &relative) const
@@ -95,10 +100,10 @@ void FolderMerge::makeFolder(const QString &relative) const
     std::error_code error;
     fs::create_directories(localPath(m_destination) / localPath(relative), error);
     if (error)
-        throw AppException(itemText(relative, diskFailureReason(error.value())));
+        throw AppException(itemText(relative, folderNotMadeReason(diskFailureReason(error.value()))));
 }
 
-QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
+QList<FileFailure> FolderMerge::write(bool replaceDiffering) const
 {
     using Existing = LocalFileCopy::Existing;
     const fs::path from = localPath(m_source);
@@ -108,16 +113,16 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
         makeFolder(folder);
     // The files this merge put in place, by what their names stand for.
     std::map<FileIdentity, QString> written;
-    QList<Unwritten> unwritten;
+    QList<FileFailure> unwritten;
     const auto place = [&](const QString &file, Existing existing) {
         const QString source = text(from / localPath(file));
         const fs::path destination = to / localPath(file);
         if (const std::optional<FileIdentity> identity = identityOf(destination.c_str())) {
             const auto earlier = written.find(*identity);
             if (earlier != written.end()) {
-                unwritten.append({file, QStringLiteral("the disk takes that name for \"%1\" of the same download, "
-                                                       "which stays as written")
-                                            .arg(pathText::shown(earlier->second))});
+                unwritten.append(failureOf(file, QStringLiteral("the disk takes that name for \"%1\" of the same "
+                                                                "download, which stays as written")
+                                                     .arg(pathText::shown(earlier->second))));
                 return;
             }
         }
@@ -134,10 +139,11 @@ QList<FolderMerge::Unwritten> FolderMerge::write(bool replaceDiffering) const
                 LocalFileCopy::copy(source, text(destination), watch);
             }
         } catch (const LocalFileCopy::NameTaken &) {
-            unwritten.append({file, QStringLiteral("a file of that name was made there meanwhile and stays as it is")});
+            unwritten.append(
+                failureOf(file, QStringLiteral("a file of that name was made there meanwhile and stays as it is")));
             return;
         } catch (const LocalFileCopy::Failure &failure) {
-            unwritten.append({file, failure.reason()});
+            unwritten.append(failureOf(file, failure.reason()));
             return;
         }
         if (const std::optional<FileIdentity> identity = identityOf(destination.c_str()))

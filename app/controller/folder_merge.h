@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/failure_text.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,12 +20,6 @@ class FolderMerge {
 public:
     // What becomes of the tree's files as they are written.
     enum class SourceFiles { copied, moved };
-    // A file of the tree that was not written, by its path below the
-    // destination, and why.
-    struct Unwritten {
-        QString file;
-        QString reason;
-    };
 
     // Throws AppException when the tree cannot be read or something is in
     // the way, naming it below the destination as fileFailureText does.
@@ -33,17 +29,19 @@ public:
     // in order.
     const QStringList &differing() const { return m_differing; }
 
-    // Returns the files it left as they were: a name that a new file took
-    // after the comparison, one that the disk gives to a file this merge
-    // wrote already (names that differ only in letter case, on a disk that
-    // ignores it), and one the disk refused (full, say), with the reason in
-    // plain words. Throws AppException naming a folder it could not make or
-    // found something in the way of; what was written before stays, whole.
-    QList<Unwritten> write(bool replaceDiffering) const;
+    // Returns the files it left as they were, by their path below the
+    // destination, in the destination: a name that a new file took after
+    // the comparison, one that the disk gives to a file this merge wrote
+    // already (names that differ only in letter case, on a disk that ignores
+    // it), and one the disk refused (full, say), with the reason in plain
+    // words. Throws AppException naming a folder it could not make or found
+    // something in the way of; what was written before stays, whole.
+    QList<FileFailure> write(bool replaceDiffering) const;
 
 private:
-    // `"<relative>" in "<destination>": <reason>`; the destination itself
-    // (no relative path) in its own folder.
+    // `relative` in the destination; the destination itself (no relative
+    // path) in its own folder.
+    FileFailure failureOf(const QString &relative, const QString &reason) const;
     QString itemText(const QString &relative, const QString &reason) const;
     // Throws when something other than a folder stands where the tree has
     // the folder `relative` (empty: the destination).

@@ -7,6 +7,7 @@
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 FolderTreeDeletion::FolderTreeDeletion(CloudTree &cloudTree, FirebaseDatabaseClient &database)
     : m_cloudTree(cloudTree)
@@ -19,7 +20,7 @@ QCoro::Task<> FolderTreeDeletion::deleteTree(StorageSite site, QString path, QSt
     if (site.backend == StorageBackend::cloud) {
         co_await m_cloudTree._deleteFolderRecursiveCloud(path);
         co_await m_database.remove(StorageLayout::folderIndexNode(path));
-        qCDebug(lcDrive).noquote() << QStringLiteral("%1 (Cloud): %2").arg(what, path);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("%1 (Cloud): %2").arg(what, path));
         co_return;
     }
     const QString directory = StoragePathGuard::deviceLocation(site.requireDeviceRoot(), path);
@@ -31,5 +32,5 @@ QCoro::Task<> FolderTreeDeletion::deleteTree(StorageSite site, QString path, QSt
     };
     const bool removed = co_await runBlocking(remove);
     if (removed)
-        qCDebug(lcDrive).noquote() << QStringLiteral("%1 (Device): %2").arg(what, directory);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("%1 (Device): %2").arg(what, directory));
 }

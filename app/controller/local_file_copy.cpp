@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "<what>: <the system's reason>", and that reason in plain words.
-LocalFileCopy::Failure failure(const QString &what, int error)
-{
-    return LocalFileCopy::Failure(what + QStringLiteral(": ") + QString::fromStdString(std::generic_category().message(error)),
-                                  diskFailureReason(error));
-}
-
 // Renames the file `from` over `to`, whose permissions it takes, once its
 // bytes are on the disk. False with errno set.
 bool renameOver(const char *from, const char *to)
@@ -250,7 +243,7 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     struct stat sourceStat {};
     if (in.get() < 0 || ::fstat(in.get(), &sourceStat) != 0) {
         const int error = errno;
-        throw failure(QStringLiteral("Cannot open ") + sourceText, error);
+        throw Failure::ofDisk(QStringLiteral("Cannot open ") + sourceText, error);
     }
 
     // In a staging folder nothing is there to replace.
@@ -265,8 +258,8 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     PendingFile pending(destination, replacing,
                         watch.inStagingFolder ? PendingFile::Place::underItsName : PendingFile::Place::inFolder);
     if (pending.error() != 0)
-        throw failure(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
-                      pending.error());
+        throw Failure::ofDisk(QStringLiteral("Cannot write into ") + QFile::decodeName(destination.parent_path().c_str()),
+                              pending.error());
     // A replaced file keeps its permissions.
     if (replacing && S_ISREG(destinationStat.st_mode))
         (void)::fchmod(pending.fd(), destinationStat.st_mode & 07777);
@@ -284,7 +277,8 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
         const ssize_t moved = mover.move(in.get(), pending.fd());
         if (moved < 0) {
             const int error = errno;
-            throw failure(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText, error);
+            throw Failure::ofDisk(QStringLiteral("Cannot copy ") + sourceText + QStringLiteral(" to ") + destinationText,
+                                  error);
         }
         if (moved == 0)
             break;
@@ -298,13 +292,13 @@ void LocalFileCopy::copy(const QString &sourceText, const QString &destinationTe
     // The old document is only replaced by bytes that are on the disk.
     if ((replacing && ::fsync(pending.fd()) != 0) || !pending.finish()) {
         const int error = errno;
-        throw failure(QStringLiteral("Cannot write ") + destinationText, error);
+        throw Failure::ofDisk(QStringLiteral("Cannot write ") + destinationText, error);
     }
     if (!pending.publish(destination, mayReplace)) {
         const int error = errno;
         if (!mayReplace && error == EEXIST)
             throw NameTaken(nameTakenText(destinationText));
-        throw failure(QStringLiteral("Cannot replace ") + destinationText, error);
+        throw Failure::ofDisk(QStringLiteral("Cannot replace ") + destinationText, error);
     }
 }
 
@@ -328,7 +322,7 @@ void LocalFileCopy::moveInto(const QString &source, const QString &destination, 
         return;
     const int error = errno;
     if (error != EXDEV)
-        throw failure(QStringLiteral("Cannot write ") + destination, error);
+        throw Failure::ofDisk(QStringLiteral("Cannot write ") + destination, error);
     Watch watch;
     watch.existing = existing;
     copy(source, destination, watch);

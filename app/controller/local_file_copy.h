@@ -1,13 +1,13 @@
 #pragma once
 
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 
 #include <QString>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <utility>
 
 // The one copier of a local file: whole or not at all. The bytes go, in
 // chunks of at most Watch::chunkSize, to a temporary file in the
@@ -45,18 +45,7 @@ public:
     };
     // Any other failure. The message names the files; the reason says why
     // in plain words, to follow a file's name ("no space left on the disk").
-    class Failure : public AppException {
-    public:
-        Failure(const QString &message, QString reason)
-            : AppException(message)
-            , m_reason(std::move(reason))
-        {
-        }
-        const QString &reason() const { return m_reason; }
-
-    private:
-        QString m_reason;
-    };
+    using Failure = ExplainedFailure;
     // What may watch a copy; every part may be left at its default.
     struct Watch {
         BeforeRead beforeRead;

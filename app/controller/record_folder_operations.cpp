@@ -11,6 +11,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ QCoro::Task<> RecordFolderOperations::createDoctorFolderInFirebase(QString docto
     const StorageLayout::Marker marker = StorageLayout::marker(StorageLayout::MarkerKind::doctorRoot);
     const StorageCustomMetadata noMetadata;
     co_await m_storage.uploadBytes(StorageLayout::markerPath(doctorId), marker.bytes, marker.contentType, noMetadata);
-    qCDebug(lcDrive).noquote() << QStringLiteral("Doctor folder created: %1").arg(doctorId);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Doctor folder created: %1").arg(doctorId));
 }
 
 QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString doctorId, QString name)
@@ -94,7 +95,8 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
     if (site.backend == StorageBackend::cloud) {
         co_await requireUnclaimedCloudFolder(folderPath);
         co_await writeRecordMarker(folderPath);
-        qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (cloud) created: %1").arg(folderPath);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Patient folder (cloud) created: %1")
+                                                          .arg(folderPath));
         co_return;
     }
 
@@ -105,7 +107,7 @@ QCoro::Task<> RecordFolderOperations::createPatients(StorageSite site, QString d
         DeviceTree::_ensureKeep(directory);
     };
     co_await runBlocking(create);
-    qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder (device) created: %1").arg(directory);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Patient folder (device) created: %1").arg(directory));
 }
 
 QCoro::Task<> RecordFolderOperations::requireUnclaimedCloudFolder(QString folderPath)
@@ -154,7 +156,7 @@ QCoro::Task<> RecordFolderOperations::updatePatients(StorageSite site, QString d
         };
         co_await runBlocking(write);
     }
-    qCDebug(lcDrive).noquote() << QStringLiteral("Patient updated: %1").arg(folder);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Patient updated: %1").arg(folder));
 }
 
 QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renamePatientFolder(StorageSite site, bool move, QString newPath,
@@ -172,9 +174,10 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renamePatientFolder(Stora
         outcome = co_await renameCloud(move, newFolder, oldFolder);
     else
         outcome = co_await renameDevice(site.requireDeviceRoot(), move, newFolder, oldFolder);
-    qCDebug(lcDrive).noquote() << QStringLiteral("Patient folder renamed: %1 → %2").arg(oldFolder, newFolder);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Patient folder renamed: %1 → %2")
+                                                      .arg(oldFolder, newFolder));
     if (!outcome.warning.isEmpty())
-        qCDebug(lcDrive).noquote() << outcome.warning;
+        qCDebug(lcDrive).noquote() << pathText::shown(outcome.warning);
     co_return outcome;
 }
 
@@ -195,7 +198,8 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QS
     // The move carries the old marker with the record data. The new folder
     // gets an empty marker only when the old one had none, and only after
     // the move, so a failed move leaves nothing at the new path.
-    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
+    const QString takenText = folderExistsText(newPath);
+    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
     QString markerFailure;
     try {
         const bool marked = co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath));
@@ -217,7 +221,7 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root
         QStringList leftovers;
         const bool sameFolder = DeviceTree::isSameEntry(oldDirectory, newDirectory);
         if (move && DeviceTree::exists(oldDirectory)) {
-            leftovers = DeviceTree::moveFolder(oldDirectory, newDirectory, newPath);
+            leftovers = DeviceTree::moveFolder(oldDirectory, newDirectory, folderExistsText(newPath));
         } else {
             if (DeviceTree::exists(newDirectory) && !sameFolder)
                 throw AppException(folderExistsText(newPath));

@@ -6,6 +6,7 @@
 #include "model/sheet/sheet_csv.h"
 #include "model/sheet/sheet_picture_addresses.h"
 #include "platform/firebase/firebase_storage_client.h"
+#include "utils/path_text.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -45,8 +46,8 @@ QCoro::Task<QHash<QString, QString>> movedCloudAddresses(FirebaseStorageClient &
             const QString newAddress = co_await storage.downloadUrl(newObject);
             moved.insert(address, newAddress);
         } catch (...) {
-            qCDebug(lcDrive).noquote() << QStringLiteral("No moved picture %1: %2")
-                                              .arg(newObject, failureText(std::current_exception()));
+            qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("No moved picture %1: %2")
+                                                              .arg(newObject, failureText(std::current_exception())));
         }
     }
     co_return moved;

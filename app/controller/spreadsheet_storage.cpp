@@ -10,6 +10,7 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::readCSVFromStorage(Stora
         } catch (const HttpError &failure) {
             if (failure.status() != 404)
                 throw;
-            qCDebug(lcDrive).noquote() << QStringLiteral("Error reading CSV: %1").arg(failure.text());
+            qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error reading CSV: %1").arg(failure.text()));
             co_return std::nullopt;
         }
         const QByteArray bytes = co_await m_storage.downloadBytes(path, readCap, stored.size);
@@ -148,7 +149,7 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(Sto
     auto present = [localFile] { return QFileInfo(localFile).isFile(); };
     const bool isFile = co_await runBlocking(present);
     if (!isFile) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Image file not found: %1").arg(localFile);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Image file not found: %1").arg(localFile));
         co_return std::nullopt;
     }
 
@@ -159,8 +160,9 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(Sto
         metadata.insert(QStringLiteral("uploadedAt"), StorageLayout::isoTimeNow());
         co_await m_storage.uploadFile(path, localFile, contentType, metadata);
         const QString address = co_await m_storage.downloadUrl(path);
-        qCDebug(lcDrive).noquote() << QStringLiteral("✅ Image uploaded: %1").arg(path);
-        qCDebug(lcDrive).noquote() << QStringLiteral("📎 Download URL: %1").arg(redactedUrl(QUrl(address)));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("✅ Image uploaded: %1").arg(path));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("📎 Download URL: %1")
+                                                          .arg(redactedUrl(QUrl(address))));
         co_return address;
     }
 
@@ -170,6 +172,6 @@ QCoro::Task<std::optional<QString>> SpreadsheetStorage::uploadImageToStorage(Sto
         LocalFileCopy::copy(localFile, target);
     };
     co_await runBlocking(copy);
-    qCDebug(lcDrive).noquote() << QStringLiteral("✅ Image saved to device: %1").arg(target);
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("✅ Image saved to device: %1").arg(target));
     co_return QStringLiteral("file://") + QFileInfo(target).absoluteFilePath();
 }

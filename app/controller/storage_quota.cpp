@@ -6,6 +6,7 @@
 #include "platform/firebase/transfer_cancel_token.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 #include <QFile>
 
@@ -25,7 +26,8 @@ QCoro::Task<qint64> objectSize(FirebaseStorageClient &storage, QString path, std
         const StorageObjectMetadata metadata = co_await storage.getMetadata(path, stop.get());
         co_return metadata.size;
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Size of %1 unknown: %2").arg(path, failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Size of %1 unknown: %2")
+                                                          .arg(path, failureText(std::current_exception())));
     }
     co_return 0;
 }
@@ -66,7 +68,8 @@ QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaFirebase(QString doct
         const qint64 used = co_await _sumBytesRecursive(m_storage, doctorId, stop);
         co_return texts(QStringLiteral("Cloud"), used);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaFirebase error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("storageQuotaFirebase error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
     co_return _setFallbackQuota();
 }
@@ -83,7 +86,8 @@ QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaDevice(std::optional<
         const qint64 used = co_await runBlocking(measure);
         co_return texts(QStringLiteral("Device"), used);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("storageQuotaDevice error: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("storageQuotaDevice error: %1")
+                                                          .arg(failureText(std::current_exception())));
     }
     co_return _setFallbackQuota();
 }
@@ -95,7 +99,8 @@ QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &stor
     try {
         listing = co_await storage.list(folder, stop.get());
     } catch (...) {
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error in _sumBytesRecursive: %1").arg(failureText(std::current_exception()));
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error in _sumBytesRecursive: %1")
+                                                          .arg(failureText(std::current_exception())));
         co_return 0;
     }
     qint64 sum = 0;
@@ -140,7 +145,8 @@ qint64 StorageQuota::_dirSizeBytes(const QString &directory)
     DeviceTreeWalker walker;
     const QString failure = walker.walk(fs::path(QFile::encodeName(directory).toStdString()), add);
     if (!failure.isEmpty())
-        qCDebug(lcDrive).noquote() << QStringLiteral("Error calculating directory size: %1").arg(failure);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error calculating directory size: %1")
+                                                          .arg(failure));
     return sum;
 }
 

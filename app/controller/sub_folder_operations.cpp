@@ -11,6 +11,7 @@
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/path_text.h"
 
 namespace {
 
@@ -78,14 +79,15 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::writeDevice(QString root, QS
 {
     const QString directory = StoragePathGuard::deviceLocation(root, folderPath);
     const QString oldDirectory = oldPath.isEmpty() ? QString() : StoragePathGuard::deviceLocation(root, oldPath);
-    auto write = [oldDirectory, directory, folderPath, date, colour] {
+    const QString takenText = nameExistsText(folderPath);
+    auto write = [oldDirectory, directory, takenText, date, colour] {
         QStringList leftovers;
         if (!oldDirectory.isEmpty()) {
             // Merging into another folder would replace its files.
             if (DeviceTree::exists(oldDirectory))
-                leftovers = DeviceTree::moveFolder(oldDirectory, directory, folderPath);
+                leftovers = DeviceTree::moveFolder(oldDirectory, directory, takenText);
             else if (DeviceTree::exists(directory))
-                throw AppException(folderExistsText(folderPath));
+                throw AppException(takenText);
         }
         DeviceTree::_ensureDir(directory);
         DeviceTree::_ensureKeep(directory);
@@ -115,7 +117,7 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
         co_await writeMarker(folderPath, colour, dateText);
         const json record = indexRecord(folderPath, name, parentPath, colour, dateText);
         co_await m_database.set(StorageLayout::folderIndexNode(folderPath), record);
-        qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Firebase): %1").arg(folderPath);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Folder Created (Firebase): %1").arg(folderPath));
         co_return;
     }
     const QString root = site.requireDeviceRoot();
@@ -125,8 +127,8 @@ QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date
     if (taken)
         throw AppException(folderNameTakenText());
     co_await writeDevice(root, QString(), folderPath, date, colour);
-    qCDebug(lcDrive).noquote() << QStringLiteral("Folder Created (Device): %1")
-                                      .arg(StoragePathGuard::deviceLocation(root, folderPath));
+    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Folder Created (Device): %1")
+                                                      .arg(StoragePathGuard::deviceLocation(root, folderPath)));
 }
 
 QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite site, QDateTime date, QString folderPath,
@@ -168,7 +170,8 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     // merges into another one. The old tree goes only once every object has
     // arrived; otherwise it stays whole and the failure names what was not
     // copied. Once everything has arrived the index follows the folder.
-    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath);
+    const QString takenText = nameExistsText(newPath);
+    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
     QString markerFailure;
     try {
         co_await writeMarker(newPath, colour, dateText);
@@ -186,7 +189,7 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     co_await m_database.updateRoot(paths);
     const FolderMoveOutcome outcome = FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
     if (!outcome.warning.isEmpty())
-        qCDebug(lcDrive).noquote() << outcome.warning;
+        qCDebug(lcDrive).noquote() << pathText::shown(outcome.warning);
     co_return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/file_identity.h"
+#include "utils/path_text.h"
 #include "wifi_sync/local_sync_path.h"
 #include "utils/staged_file.h"
 #include "wifi_sync/wifi_sync_logging.h"
@@ -117,7 +118,7 @@ CurlTransfer::Request confirmation(const QUrl &url, QIODevice &body, std::chrono
 
 void logConfirmFailure(const std::exception &error)
 {
-    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << textOf(error);
+    qCDebug(lcWifiSync).noquote() << "Confirm receipt error:" << pathText::shown(textOf(error));
 }
 
 // A file entry of the tree.
@@ -407,7 +408,7 @@ QCoro::Task<bool> WifiSyncClient::connect(QString host)
         }
         m_deviceInfo.reset();
         if (!failure.isEmpty())
-            qCDebug(lcWifiSync).noquote() << "❌ Connection failed:" << failure;
+            qCDebug(lcWifiSync).noquote() << "❌ Connection failed:" << pathText::shown(failure);
         status(QStringLiteral("Connection failed: %1").arg(failure.isEmpty() ? QString::number(answer.status) : failure));
         co_return false;
     }
@@ -452,7 +453,7 @@ QCoro::Task<QList<WifiPatient>> WifiSyncClient::listPatients()
         for (const QJsonValue &entry : list)
             patients.append(WifiPatient::fromJson(entry));
     } catch (const std::exception &error) {
-        qCDebug(lcWifiSync).noquote() << "Error listing patients:" << textOf(error);
+        qCDebug(lcWifiSync).noquote() << "Error listing patients:" << pathText::shown(textOf(error));
         failure = std::current_exception();
     }
     if (failure)
@@ -478,7 +479,7 @@ QCoro::Task<QJsonObject> WifiSyncClient::getTree()
             throw AppException(QStringLiteral("\"tree\" is not an object"));
         tree = root.toObject();
     } catch (const std::exception &error) {
-        qCDebug(lcWifiSync).noquote() << "Error getting tree:" << textOf(error);
+        qCDebug(lcWifiSync).noquote() << "Error getting tree:" << pathText::shown(textOf(error));
         failure = std::current_exception();
     }
     if (failure)
@@ -561,8 +562,8 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
             const TreeFile file(files[number - 1]);
             std::optional<QString> localPath = fetch ? std::optional<QString>(fetch->job.localPath) : resolve(file);
             if (!fetch && localPath && alreadyTaken(*localPath)) {
-                qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << file.remotePath << "-"
-                                              << textOf(alreadyWritten(*localPath));
+                qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << pathText::shown(file.remotePath) << "-"
+                                              << pathText::shown(textOf(alreadyWritten(*localPath)));
                 localPath.reset();
             } else if (!fetch && localPath) {
                 fetch = startFetch(session, deleteAfterSync, FileJob{file.remotePath, *localPath, &target, file.size}, 0);
@@ -681,10 +682,12 @@ QCoro::Task<bool> WifiSyncClient::finishFetch(Fetch &fetch)
         failure = textOf(error);
     }
     if (!failure.isEmpty()) {
-        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << fetch.job.remotePath << "-" << failure;
+        qCDebug(lcWifiSync).noquote() << "❌ Download failed:" << pathText::shown(fetch.job.remotePath) << "-"
+                                      << pathText::shown(failure);
         co_return false;
     }
-    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << fetch.job.remotePath << "->" << fetch.job.localPath;
+    qCDebug(lcWifiSync).noquote() << "✅ Downloaded:" << pathText::shown(fetch.job.remotePath) << "->"
+                                  << pathText::shown(fetch.job.localPath);
     if (fetch.confirmed) {
         try {
             requireAnswer(receipt, "POST", WifiSyncProtocol::requestUrl(fetch.session.baseUrl, confirmPath));
@@ -692,7 +695,7 @@ QCoro::Task<bool> WifiSyncClient::finishFetch(Fetch &fetch)
             logConfirmFailure(error);
         }
     } else if (fetch.deleteAfterSync && !fetch.confirmable) {
-        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << fetch.job.remotePath
+        qCDebug(lcWifiSync).noquote() << "Not confirmed:" << pathText::shown(fetch.job.remotePath)
                                       << "- the answer did not mark its end, so it stays on the phone";
     }
     co_return true;

@@ -154,8 +154,8 @@ TEST_F(ParallelTreeTest, ACopyToALocalFolderNamesTheSameMissedFilesAsOneRequestA
 
     const auto [parallel, sequential] = bothWays([&] { return failureOf(drive->syncCloudTreeToDesktop(target.path())); });
 
-    EXPECT_EQ(parallel, QStringLiteral("Exception: Sync incomplete: 2 items not copied: 42/Anna/Folder1/file3.pdf, "
-                                       "42/Anna/Folder2/file0.pdf"));
+    EXPECT_EQ(parallel, QStringLiteral("Exception: Sync incomplete: 2 items not copied: \"Folder1/file3.pdf\", "
+                                       "\"Folder2/file0.pdf\" in \"Anna\": the storage server answered 503"));
     EXPECT_EQ(parallel, sequential);
     int files = 0;
     QDirIterator entries(target.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -178,7 +178,7 @@ TEST_P(BackendTest, RenameOntoAnotherRecordsFolderIsRefused)
     const Documents before = documents(backend());
 
     EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
-              QStringLiteral("Exception: The folder 42/Bob already exists"));
+              QStringLiteral("Exception: The folder \"Bob\" already exists"));
     EXPECT_EQ(documents(backend()), before);
 }
 
@@ -227,7 +227,7 @@ TEST_P(BackendTest, ARetryOntoAFolderWhoseCopyDiffersIsRefused)
     const Documents before = documents(backend());
 
     EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
-              QStringLiteral("Exception: The folder 42/Bob already exists"));
+              QStringLiteral("Exception: The folder \"Bob\" already exists"));
     EXPECT_EQ(documents(backend()), before);
 }
 

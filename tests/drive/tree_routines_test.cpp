@@ -114,10 +114,10 @@ TEST_F(DeviceTreeTest, MoveRenamesAndRefusesAnExistingTarget)
     writeFile(path("42/Anna/Scans/a.pdf"), "a");
     writeFile(path("42/Bob/.keep"), QByteArray());
 
-    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Bob")), AppException);
+    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Bob"), QStringLiteral("taken")), AppException);
     EXPECT_EQ(readFile(path("42/Anna/Scans/a.pdf")), QByteArray("a"));
 
-    DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"));
+    DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"), QStringLiteral("taken"));
     EXPECT_FALSE(QFileInfo::exists(path("42/Anna")));
     EXPECT_EQ(entriesUnder(path("42/Carl")), (QStringList{".keep", "Scans", "Scans/a.pdf"}));
 }
@@ -134,7 +134,7 @@ TEST_P(DeviceTreeMoveRace, AFolderMadeAsTheMovePlacesItsOwnStaysAsItIs)
     RenameFaults faults(GetParam());
     faults.beforePlacing(path("42/Carl"), [this] { writeFile(path("42/Carl/notes.txt"), "Carl's notes"); });
 
-    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Carl")), AppException);
+    EXPECT_THROW(DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"), QStringLiteral("taken")), AppException);
 
     EXPECT_EQ(entriesUnder(path("42/Carl")), QStringList{"notes.txt"});
     EXPECT_EQ(readFile(path("42/Carl/notes.txt")), QByteArray("Carl's notes"));
@@ -214,7 +214,9 @@ TEST_F(CloudTreeTest, RefusesToCopyATreeIntoItself)
                                          std::pair{"42/Anna/Scans", "42/Anna"}}) {
         EXPECT_THROW(runTask(tree._copyFolderRecursiveCloud(QString::fromLatin1(source), QString::fromLatin1(target))),
                      AppException);
-        EXPECT_THROW(runTask(tree.moveFolder(QString::fromLatin1(source), QString::fromLatin1(target))), AppException);
+        EXPECT_THROW(runTask(tree.moveFolder(QString::fromLatin1(source), QString::fromLatin1(target),
+                                             QStringLiteral("taken"))),
+                     AppException);
     }
     EXPECT_EQ(storage.requestCount(), requests);
 }

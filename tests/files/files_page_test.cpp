@@ -469,46 +469,65 @@ TEST_F(FilesPage, TheRenameDialogStoresNothingUnchangedRefusesHostileNamesAndSta
 }
 
 // A rename onto a name the folder holds names that file and its folder as
-// the doctor knows them, never the storage path, and the error toast holds
-// the whole text: its box grows to every line of the message.
+// the doctor knows them, never the storage path, on one line (a separator
+// the name checks let through written as an escape), and the error toast
+// holds the whole text: its box grows to every line of the message.
 TEST_P(FilesOnBackend, ARenameOntoATakenNameSaysSoWholeInItsToast)
 {
+    const struct {
+        const char *label;
+        const char16_t *taken;
+        const char *shown;
+    } cases[] = {
+        {"plain", u"Blood test results March", "Blood test results March"},
+        {"line separator", u"Blood\u2028results", "Blood\\u2028results"},
+        {"paragraph separator", u"Blood\u2029results", "Blood\\u2029results"},
+    };
     putFile(QStringLiteral("x.pdf"));
-    putFile(QStringLiteral("Blood test results March.pdf"));
+    for (const auto &row : cases)
+        putFile(QString::fromUtf16(row.taken) + QStringLiteral(".pdf"));
     DesktopPatientsDetailsFiles *page = showPage();
     clickRow(page, rowOf(page, QStringLiteral("x.pdf")), Target::rename);
     auto *dialog = topScreenAs<UpdateFileName>();
     ASSERT_NE(dialog, nullptr);
-    dialog->nameField()->selectAll();
-    QTest::keyClicks(dialog->nameField(), QStringLiteral("Blood test results March"));
-    click(dialog->actionButton());
+    QStringList earlier; // the messages of the rows before
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.label);
+        const QString expected = QStringLiteral("Rename failed: Exception: \"%1.pdf\" already exists in \"Scans\"")
+                                     .arg(QString::fromUtf8(row.shown));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isLoading(); }, workTimeoutMs));
+        dialog->nameField()->setText(QString::fromUtf16(row.taken));
+        click(dialog->actionButton());
 
-    Toast *toast = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (Toast *shown : window.overlay->findChildren<Toast *>()) {
-                if (shown->content().message.trimmed().startsWith(QStringLiteral("Rename failed: ")))
-                    toast = shown;
-            }
-            return toast != nullptr;
-        },
-        workTimeoutMs));
-    const QString message = toast->content().message;
-    EXPECT_EQ(message.trimmed(), QStringLiteral("Rename failed: Exception: \"Blood test results March.pdf\" already "
-                                                "exists in \"Scans\""));
-    EXPECT_FALSE(message.contains(record()));
-    // The toast's fonts, its padding above and below (10) and the gap
-    // between its lines (2).
-    QFont titleFont = toast->font();
-    titleFont.setPixelSize(16);
-    titleFont.setWeight(QFont::Medium);
-    QFont messageFont = toast->font();
-    messageFont.setPixelSize(14);
-    const QRectF lines = QFontMetricsF(messageFont).boundingRect(QRectF(0, 0, toast->width(), 1e6), Qt::TextWordWrap, message);
-    EXPECT_LE(lines.width(), toast->width());
-    EXPECT_LE(2 * 10 + QFontMetricsF(titleFont).height() + 2 + lines.height(), toast->height());
-    EXPECT_EQ(toast->width(), 300);
-    EXPECT_TRUE(isStored(QStringLiteral("x.pdf")));
+        Toast *toast = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (Toast *shown : window.overlay->findChildren<Toast *>()) {
+                    const QString message = shown->content().message.trimmed();
+                    if (message.startsWith(QStringLiteral("Rename failed: ")) && !earlier.contains(message))
+                        toast = shown;
+                }
+                return toast != nullptr;
+            },
+            workTimeoutMs));
+        const QString message = toast->content().message;
+        EXPECT_EQ(message.trimmed(), expected);
+        EXPECT_FALSE(message.contains(record()));
+        // The toast's fonts, its padding above and below (10) and the gap
+        // between its lines (2).
+        QFont titleFont = toast->font();
+        titleFont.setPixelSize(16);
+        titleFont.setWeight(QFont::Medium);
+        QFont messageFont = toast->font();
+        messageFont.setPixelSize(14);
+        const QRectF lines
+            = QFontMetricsF(messageFont).boundingRect(QRectF(0, 0, toast->width(), 1e6), Qt::TextWordWrap, message);
+        EXPECT_LE(lines.width(), toast->width());
+        EXPECT_LE(2 * 10 + QFontMetricsF(titleFont).height() + 2 + lines.height(), toast->height());
+        EXPECT_EQ(toast->width(), 300);
+        EXPECT_TRUE(isStored(QStringLiteral("x.pdf")));
+        earlier.append(message.trimmed());
+    }
 }
 
 TEST_P(FilesOnBackend, DeletesOneFileAfterBothQuestions)

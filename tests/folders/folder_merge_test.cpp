@@ -5,6 +5,7 @@
 #include "support/rename_faults_hooks.h"
 #include "support/run_task.h"
 #include "support/syncs_before_replacing.h"
+#include "support/write_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,12 @@ extern "C" int fsync(int fd)
 extern "C" ssize_t copy_file_range(int a, off64_t *b, int c, off64_t *d, size_t e, unsigned f)
 {
     return CopyFaults::copy_file_range(a, b, c, d, e, f);
+}
+
+// Its writes, failing as a disk that fills while a download arrives.
+extern "C" ssize_t write(int fd, const void *data, size_t size)
+{
+    return WriteFaults::write(fd, data, size);
 }
 
 namespace {
@@ -150,6 +157,30 @@ TEST_P(FolderMergeTest, AFileMadeAsTheDownloadPlacesItsOwnIsNeverReplaced)
     }
 }
 
+// A local file of the cloud file's length that differs from it only far
+// into it holds other bytes: the doctor is asked about it, and keeping it
+// keeps it. One alike to its last byte is left as it is, unasked.
+TEST_P(FolderMergeTest, AFileThatDiffersOnlyFarIntoItIsAskedAbout)
+{
+    const StorageBackend backend = GetParam();
+    // Past the piece a comparison reads at a time.
+    const QByteArray sharedStart(64 * 1024 + 1, 's');
+    makeFolder(QStringLiteral("X-rays"));
+    put(backend, folderPath(QStringLiteral("X-rays/scan.pdf")), sharedStart + "cloud scan");
+    put(backend, folderPath(QStringLiteral("X-rays/knee.jpg")), sharedStart + "the knee");
+    writeFile(local(QStringLiteral("scan.pdf")), sharedStart + "local scan");
+    writeFile(local(QStringLiteral("knee.jpg")), sharedStart + "the knee");
+    QStringList asked;
+
+    EXPECT_TRUE(runTask(download(answering(DifferingFiles::keep, {}, asked))));
+
+    EXPECT_EQ(asked, QStringList{QStringLiteral("scan.pdf")});
+    const QMap<QString, QByteArray> files = filesUnder(local(QString()));
+    EXPECT_EQ(files.value(QStringLiteral("scan.pdf")), sharedStart + "local scan");
+    EXPECT_EQ(files.value(QStringLiteral("knee.jpg")), sharedStart + "the knee");
+    EXPECT_EQ(cacheEntries(), QStringList());
+}
+
 // Replacing the doctor's file is safe against a crash just after, and does
 // not open it to others: the new bytes are on the disk before they take its
 // name, and the file keeps its permissions.
@@ -266,20 +297,22 @@ TEST_P(FolderMergeTest, AFileWhereTheDownloadHasAFolderIsNamedInTheWay)
     }
 }
 
-// A file the disk refuses as the download places it (full, say) is named
-// below the folder as the doctor knows it, with the reason in plain words,
-// never a path; the doctor's own file of that name stays whole, and nothing
-// is left half written.
+// Every file the disk refuses as the download places it (full, say) is
+// named below the folder as the doctor knows it, with the reason in plain
+// words, never a path; the doctor's own files of those names stay whole,
+// and nothing is left half written.
 TEST_P(FolderMergeTest, AFileTheDiskRefusesIsNamedWithTheReasonInPlainWords)
 {
     const StorageBackend backend = GetParam();
     makeFolder(QStringLiteral("X-rays"));
-    put(backend, folderPath(QStringLiteral("X-rays/b.pdf")), QByteArrayLiteral("cloud b"));
+    const QStringList refused{QStringLiteral("b.pdf"), QStringLiteral("knee/c.pdf")};
+    for (const QString &file : refused)
+        put(backend, folderPath(QStringLiteral("X-rays/") + file), QByteArrayLiteral("cloud ") + file.toUtf8());
     const struct {
         const char *label;
         int error;
         const char *reason;
-        bool replacing = false; // over the doctor's b.pdf
+        bool replacing = false; // over the doctor's b.pdf and c.pdf
     } cases[] = {
         {"full", ENOSPC, "no space left on the disk"},
         {"full, replacing", ENOSPC, "no space left on the disk", true},
@@ -292,13 +325,15 @@ TEST_P(FolderMergeTest, AFileTheDiskRefusesIsNamedWithTheReasonInPlainWords)
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.label);
-        // The folder's own data is there already; only b.pdf is written.
+        // The folder's own data is there already; only b.pdf and c.pdf are written.
         ASSERT_TRUE(QDir(local(QString())).removeRecursively());
         ASSERT_TRUE(runTask(download(notAsked())));
-        if (row.replacing)
-            writeFile(local(QStringLiteral("b.pdf")), QByteArrayLiteral("my b"));
-        else
-            ASSERT_TRUE(QFile::remove(local(QStringLiteral("b.pdf"))));
+        for (const QString &file : refused) {
+            if (row.replacing)
+                writeFile(local(file), QByteArrayLiteral("my ") + file.toUtf8());
+            else
+                ASSERT_TRUE(QFile::remove(local(file)));
+        }
         QStringList asked;
         // The cache of a cloud download lies on another disk than the
         // doctor's folder: its files are copied there.
@@ -309,12 +344,15 @@ TEST_P(FolderMergeTest, AFileTheDiskRefusesIsNamedWithTheReasonInPlainWords)
 
         const QString failure = failureOf(download(answering(DifferingFiles::replace, {}, asked)));
 
-        EXPECT_EQ(failure, QStringLiteral("Exception: \"b.pdf\" in \"X-rays\": %1").arg(QString::fromUtf8(row.reason)));
-        EXPECT_GE(copies.failed(), 1);
-        EXPECT_EQ(filesUnder(local(QString())).value(QStringLiteral("b.pdf")),
-                  row.replacing ? QByteArrayLiteral("my b") : QByteArray());
-        EXPECT_EQ(QDir(local(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vandro-")),
-                  QStringList());
+        EXPECT_EQ(failure, QStringLiteral("Exception: \"b.pdf\", \"knee/c.pdf\" in \"X-rays\": %1")
+                               .arg(QString::fromUtf8(row.reason)));
+        EXPECT_GE(copies.failed(), 2);
+        for (const QString &file : refused) {
+            EXPECT_EQ(filesUnder(local(QString())).value(file),
+                      row.replacing ? QByteArrayLiteral("my ") + file.toUtf8() : QByteArray());
+            const QDir folder = QFileInfo(local(file)).dir();
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".vandro-")), QStringList());
+        }
         EXPECT_EQ(cacheEntries(), QStringList());
     }
 }
@@ -324,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, FolderMergeTest, ::testing::Values(StorageBac
 
 using FolderDownloadFailureTest = FoldersTest;
 
-// A file that does not arrive is named as the doctor knows it, below the
-// folder, with what went wrong; the rest of the text counts the others.
+// Every file that does not arrive is named as the doctor knows it, below
+// the folder, with what went wrong.
 TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
 {
     useBackend(StorageBackend::cloud);
@@ -352,7 +390,8 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
         {"refused below", {refused},
          "Exception: \"2024/knee.jpg\" in \"Visits\": the storage server answered 500"},
         {"both", {cut, refused},
-         "Exception: \"scan.pdf\" in \"Visits\": the server closed the connection (and 1 more file)"},
+         "Exception: \"scan.pdf\" in \"Visits\": the server closed the connection; \"2024/knee.jpg\" in \"Visits\": "
+         "the storage server answered 500"},
         // Shown on one line, the control character written out.
         {"a name with a line break", {},
          "Exception: \"2024/x-ray\\n\\x1b[2Jleft.jpg\" in \"Visits\": A name cannot contain control characters",
@@ -376,6 +415,33 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
         if (row.object)
             storage.removeObject(object.toStdString());
     }
+}
+
+// A disk that fills while a folder downloads (its files arrive in the cache
+// before they are placed) names each of the doctor's files that did not
+// arrive, in the folder as the doctor knows it, with the reason in plain
+// words; a folder's marker is named as its folder, which could not be made.
+// Never a path of the cache, nor the system's words.
+TEST_F(FolderDownloadFailureTest, ADiskThatFillsNamesTheDoctorsFilesAndFoldersThatDidNotArrive)
+{
+    useBackend(StorageBackend::cloud);
+    makeFolder(QStringLiteral("Labs"));
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/blood.pdf")), QByteArrayLiteral("blood"));
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/2024/.keep")), QByteArray(1, '\0'), "text/plain");
+    put(StorageBackend::cloud, folderPath(QStringLiteral("Labs/2024/x-ray.jpg")), QByteArrayLiteral("x-ray"));
+    QTemporaryDir target;
+    const WriteFaults full(ENOSPC, cache.path());
+
+    const QString failure = failureOf(drive->downloadFolder(folderPath(QStringLiteral("Labs")), target.path(),
+                                                            QStringLiteral("Labs"), notAsked()));
+
+    EXPECT_EQ(failure, QStringLiteral("Exception: \"Labs\" in \"%1\", \"2024\" in \"Labs\": the folder could not be made "
+                                      "(no space left on the disk); \"blood.pdf\", \"2024/x-ray.jpg\" in \"Labs\": no "
+                                      "space left on the disk")
+                           .arg(QFileInfo(target.path()).fileName()));
+    EXPECT_GE(full.failed(), 4);
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_EQ(cacheEntries(), QStringList());
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(CloudTreeCopyTest, CutObjectIsReportedAndNeverLeavesAPartialFile)
     // Into an empty target: everything else arrives, the cut file does not.
     storage.addFault(cut);
     QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
-    EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: \"Scans/report.pdf\" in \"Anna\": "))) << failure.toStdString();
     LocalTree expected = copied();
     expected.erase(QStringLiteral("Anna/Scans/report.pdf"));
     EXPECT_EQ(localTree(target), expected);
@@ -114,7 +114,7 @@ TEST_F(CloudTreeCopyTest, ObjectCutWithoutALengthIsReportedAndNeverLeavesAPartia
 
         const QString failure = failureOf(drive->syncCloudTreeToDesktop(target));
 
-        EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: 42/Anna/Scans/report.pdf"))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("1 item not copied: \"Scans/report.pdf\" in \"Anna\": "))) << failure.toStdString();
         // The earlier copy stays whole.
         EXPECT_EQ(localTree(target), copied());
     }

@@ -1,6 +1,9 @@
 #include "synccentre/sync_centre_fixture.h"
 
+#include "support/copy_faults.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
+#include "utils/path_text.h"
 #include "view/sync/cloud_sync_tab.h"
 #include "view/sync/desktop_sync_screen.h"
 #include "view/sync/folder_selector.h"
@@ -19,6 +22,12 @@
 
 #include <ostream>
 #include <string>
+
+// The test program's copies inside the kernel, failing as a full disk fails them.
+extern "C" ssize_t copy_file_range(int a, off64_t *b, int c, off64_t *d, size_t e, unsigned f)
+{
+    return CopyFaults::copy_file_range(a, b, c, d, e, f);
+}
 
 namespace {
 
@@ -138,7 +147,14 @@ TEST_F(CloudTab, ACompletedCopyShowsItsTime)
 
 struct FailureCase {
     const char *name;
-    enum class Setup { incomplete, intoTheSource, theSourceItself, notEmptyWithoutMerging } setup;
+    enum class Setup {
+        incomplete,
+        namesWithControlCharacters,
+        diskFullOnDevice,
+        intoTheSource,
+        theSourceItself,
+        notEmptyWithoutMerging
+    } setup;
 };
 
 void PrintTo(const FailureCase &c, std::ostream *out)
@@ -154,19 +170,38 @@ TEST_P(CloudTabFailure, IsShownInRedAndNeverAsACompletedCopy)
     QString destination = folder(QStringLiteral("copy"));
     QString expected;
     QStringList before;
+    std::optional<CopyFaults> copies;
+    FakeFault broken;
+    broken.method = "GET";
+    broken.status = 500;
     switch (GetParam().setup) {
-    case Setup::incomplete: {
+    case Setup::incomplete:
         put(StorageBackend::cloud, objectPath("Anna/scan.pdf"), "scan");
         put(StorageBackend::cloud, objectPath("Anna/video.mp4"), "video");
-        FakeFault broken;
-        broken.method = "GET";
         broken.pathPattern = objectPattern(objectPath("Anna/video.mp4").toStdString());
-        broken.status = 500;
         storage.addFault(broken);
-        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: 1 item not copied: %1")
-                       .arg(objectPath("Anna/video.mp4"));
+        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: 1 item not copied: \"video.mp4\" in \"Anna\": "
+                                  "the storage server answered 500");
         break;
-    }
+    // Each item by its record folder and its path below it, on one line,
+    // with why it was not copied; never the doctor id as a folder.
+    case Setup::namesWithControlCharacters:
+        put(StorageBackend::cloud, objectPath("Marta Lind/scan.pdf"), "scan");
+        put(StorageBackend::cloud, objectPath("Marta Lind/Ctrl names/esc\x1b[31mred.txt"), "red");
+        put(StorageBackend::cloud, objectPath("Marta Lind/Ctrl names/line\nbreak.txt"), "two lines");
+        broken.pathPattern = objectPattern(objectPath("Marta Lind/scan.pdf").toStdString());
+        storage.addFault(broken);
+        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: 3 items not copied: \"scan.pdf\" in \"Marta "
+                                  "Lind\": the storage server answered 500; \"Ctrl names/esc\\x1b[31mred.txt\", \"Ctrl "
+                                  "names/line\\nbreak.txt\" in \"Marta Lind\": A name cannot contain control characters");
+        break;
+    case Setup::diskFullOnDevice:
+        useBackend(StorageBackend::device);
+        put(StorageBackend::device, objectPath("Marta Lind/Ctrl names/line\nbreak.txt"), "two lines");
+        copies.emplace(ENOSPC);
+        expected = QStringLiteral("Sync failed: Exception: Sync incomplete: the copy stopped at \"Ctrl "
+                                  "names/line\\nbreak.txt\" in \"Marta Lind\": no space left on the disk");
+        break;
     case Setup::intoTheSource:
     case Setup::theSourceItself:
         useBackend(StorageBackend::device);
@@ -194,9 +229,13 @@ TEST_P(CloudTabFailure, IsShownInRedAndNeverAsACompletedCopy)
         EXPECT_FALSE(tab->mergeExisting());
     }
     choose(tab, destination);
+    const LogCapture log;
     copy(tab);
 
     EXPECT_EQ(snackText(), expected);
+    // A name from outside never breaks a line of the developer log.
+    for (const QString &line : log.lines())
+        EXPECT_EQ(pathText::shown(line), line);
     EXPECT_EQ(snackKind(), SnackBar::Kind::failure);
     EXPECT_TRUE(tab->lastSync().isEmpty());
     EXPECT_FALSE(tab->lastSyncLine()->isVisible());
@@ -205,6 +244,14 @@ TEST_P(CloudTabFailure, IsShownInRedAndNeverAsACompletedCopy)
     case Setup::incomplete:
         // What could be copied is there.
         EXPECT_EQ(filesBelow(destination), QStringList{"Anna/scan.pdf"});
+        break;
+    case Setup::namesWithControlCharacters:
+        EXPECT_EQ(filesBelow(destination), QStringList());
+        EXPECT_FALSE(log.linesContaining(QStringLiteral("Ctrl names/line\\nbreak.txt")).isEmpty());
+        break;
+    case Setup::diskFullOnDevice:
+        EXPECT_GE(copies->failed(), 1);
+        EXPECT_EQ(filesBelow(destination), QStringList());
         break;
     case Setup::intoTheSource:
     case Setup::theSourceItself:
@@ -220,6 +267,9 @@ TEST_P(CloudTabFailure, IsShownInRedAndNeverAsACompletedCopy)
 
 INSTANTIATE_TEST_SUITE_P(Copies, CloudTabFailure,
                          ::testing::Values(FailureCase{"itemsNotCopied", FailureCase::Setup::incomplete},
+                                           FailureCase{"namesWithControlCharacters",
+                                                       FailureCase::Setup::namesWithControlCharacters},
+                                           FailureCase{"diskFullOnDevice", FailureCase::Setup::diskFullOnDevice},
                                            FailureCase{"destinationInsideTheSource", FailureCase::Setup::intoTheSource},
                                            FailureCase{"destinationIsTheSource", FailureCase::Setup::theSourceItself},
                                            FailureCase{"notEmptyWithoutMerging",

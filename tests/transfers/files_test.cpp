@@ -15,7 +15,8 @@
 // The test program's renames and links, refused as a disk without them
 namespace {
 
-// Disks whose rename cannot refuse to replace.
+// Disks whose rename cannot refuse to replace, and a move to another disk,
+// which copies.
 const struct Disk {
     const char *label;
     int refusal;
@@ -24,6 +25,7 @@ const struct Disk {
     {"no-replace refused (EINVAL)", EINVAL},
     {"no renameat2 (ENOSYS)", ENOSYS},
     {"no-replace refused, no hard links", EINVAL, RenameFaults::Links::refused},
+    {"another disk (EXDEV)", EXDEV},
 };
 
 unsigned modeOf(const QString &path)
@@ -404,7 +406,8 @@ TEST_P(FileTest, RenameOntoATakenNameFailsAndKeepsBothFiles)
     EXPECT_FALSE(drive->isLoading());
 }
 
-// On a disk whose rename cannot refuse to replace, a device file is still
+// On a disk whose rename cannot refuse to replace, and where the new name
+// lies on another disk (the file is copied there), a device file is still
 // renamed, and a file another program makes under the new name at that very
 // moment stays as it is; the old file keeps its name then.
 TEST(DeviceFileTest, ARenameOnEveryDiskNeverReplacesAFileMadeAsItIsPlaced)

@@ -143,6 +143,8 @@ TEST_P(SubFolderTest, RenameMovesEverythingAndTheIndexRecordInOneUpdate)
     }
 }
 
+// The refusal names the folders as the doctor knows them, as a file
+// rename onto a taken name does.
 TEST_P(SubFolderTest, RenameOntoAnotherFolderIsRefusedAndBothStay)
 {
     putScans();
@@ -151,7 +153,7 @@ TEST_P(SubFolderTest, RenameOntoAnotherFolderIsRefusedAndBothStay)
 
     EXPECT_EQ(failureOf(drive->updateFolder(folderDate, QStringLiteral("42/Anna/Scans"), QStringLiteral("#ff0000"),
                                             QStringLiteral("Lab"))),
-              QStringLiteral("Exception: The folder 42/Anna/Lab already exists"));
+              QStringLiteral("Exception: \"Lab\" already exists in \"Anna\""));
 
     EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Lab/report.pdf")), QByteArray("lab report"));
     EXPECT_EQ(bytesAt(backend(), QStringLiteral("42/Anna/Scans/report.pdf")), QByteArray("%PDF-1.4"));

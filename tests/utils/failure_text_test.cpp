@@ -141,4 +141,60 @@ INSTANTIATE_TEST_SUITE_P(
                  "PUT http://127.0.0.1:9000/files/42_Anna_x_pdf.json failed: status 401"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+QList<FileFailure> filesIn(const QString &folder, int count, const QString &reason)
+{
+    QList<FileFailure> failures;
+    for (int file = 1; file <= count; ++file)
+        failures.append({QStringLiteral("scan-%1.pdf").arg(file), folder, reason});
+    return failures;
+}
+
+// Every file that failed is named in its folder with its reason, on one
+// line; files that failed alike share the reason, and past the first ten
+// of a reason the rest is counted.
+TEST(FileFailureText, NamesEachFileInItsFolderWithItsReasonAndCountsTheRest)
+{
+    const QString full = QStringLiteral("no space left on the disk");
+    const QString cut = QStringLiteral("the server closed the connection");
+    const struct {
+        const char *label;
+        QList<FileFailure> failures;
+        const char *text;
+    } cases[] = {
+        {"one file", {{"blood.pdf", "Labs", full}}, R"("blood.pdf" in "Labs": no space left on the disk)"},
+        {"a folder itself, in no folder", {{"Labs", "", full}}, R"("Labs": no space left on the disk)"},
+        {"two reasons, in the order they came",
+         {{"scan.pdf", "Visits", cut}, {"2024/knee.jpg", "Visits", full}, {"notes.txt", "Visits", cut}},
+         R"("scan.pdf", "notes.txt" in "Visits": the server closed the connection; "2024/knee.jpg" in "Visits": )"
+         R"(no space left on the disk)"},
+        {"two folders, one reason",
+         {{"a.pdf", "Anna", full}, {"b.pdf", "Bob", full}, {"c.pdf", "Anna", full}},
+         R"("a.pdf", "c.pdf" in "Anna", "b.pdf" in "Bob": no space left on the disk)"},
+        {"control characters and separators", {{"x-ray\n\x1b[2J.jpg", "Marta\u2028Lind", full}},
+         R"("x-ray\n\x1b[2J.jpg" in "Marta\u2028Lind": no space left on the disk)"},
+        {"ten of a reason", filesIn(QStringLiteral("Labs"), 10, full),
+         R"("scan-1.pdf", "scan-2.pdf", "scan-3.pdf", "scan-4.pdf", "scan-5.pdf", "scan-6.pdf", "scan-7.pdf", )"
+         R"("scan-8.pdf", "scan-9.pdf", "scan-10.pdf" in "Labs": no space left on the disk)"},
+        {"twelve of a reason, over two folders",
+         filesIn(QStringLiteral("Labs"), 9, full) + filesIn(QStringLiteral("Scans"), 3, full),
+         R"("scan-1.pdf", "scan-2.pdf", "scan-3.pdf", "scan-4.pdf", "scan-5.pdf", "scan-6.pdf", "scan-7.pdf", )"
+         R"("scan-8.pdf", "scan-9.pdf" in "Labs", "scan-1.pdf" in "Scans" and 2 more: no space left on the disk)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(fileFailureText(c.failures).toStdString(), c.text);
+    }
+}
+
+// A list of paths in a message stays on one line and names the first ten.
+TEST(ListedPaths, NamesTheFirstTenOnOneLineAndCountsTheRest)
+{
+    EXPECT_EQ(listedPaths({QStringLiteral("42/Anna/line\nbreak.pdf"), QStringLiteral("42/Anna/scan.pdf")}).toStdString(),
+              R"(42/Anna/line\nbreak.pdf, 42/Anna/scan.pdf)");
+    QStringList twelve;
+    for (int file = 1; file <= 12; ++file)
+        twelve.append(QStringLiteral("f%1").arg(file));
+    EXPECT_EQ(listedPaths(twelve).toStdString(), "f1, f2, f3, f4, f5, f6, f7, f8, f9, f10 and 2 more");
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
+#include "utils/failure_text.h"
 
 #include <QCoroFuture>
 #include <QCoroNetworkReply>
@@ -19,7 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -108,13 +108,14 @@ public:
 class FileSink final : public MediaSink {
 public:
     // The bytes go to a temporary file in the destination's folder, which
-    // is removed unless commit() renames it into place.
+    // is removed unless commit() renames it into place. A disk that refuses
+    // them fails with the reason in plain words (ExplainedFailure).
     explicit FileSink(const QString &destination)
         : m_destination(destination)
         , m_file(destination + QStringLiteral(".XXXXXX"))
     {
         if (!m_file.open())
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(destination, m_file.errorString()));
+            fail(errno);
     }
 
     void begin(qint64) override {}
@@ -124,7 +125,7 @@ public:
     void write(const char *data, qint64 size)
     {
         if (m_file.write(data, size) != size)
-            throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, m_file.errorString()));
+            fail(errno);
     }
 
     // A file that replaces another is synced to the disk first, so the old
@@ -147,9 +148,10 @@ public:
     }
 
 private:
+    // `error` is the system's errno, 0 when the failure left none.
     [[noreturn]] void fail(int error) const
     {
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_destination, QString::fromLocal8Bit(std::strerror(error))));
+        throw ExplainedFailure::ofDisk(QStringLiteral("Cannot write ") + m_destination, error != 0 ? error : EIO);
     }
 
     QString m_destination;

@@ -27,19 +27,21 @@ bool isInside(const QString &inner, const QString &outer)
 void checkSeparate(const QString &source, const QString &target)
 {
     if (source == target || isInside(target, source) || isInside(source, target))
-        throw AppException(QStringLiteral("Cannot copy %1 into %2").arg(source, target));
+        throw AppException(QStringLiteral("Cannot copy \"%1\" into \"%2\"")
+                               .arg(pathText::shown(pathText::lastSegment(source)),
+                                    pathText::shown(pathText::lastSegment(target))));
 }
 
-QString notCopiedText(const QStringList &paths)
+QString notCopiedText(const QList<FileFailure> &files)
 {
     return QStringLiteral("Could not copy %1: %2")
-        .arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
+        .arg(countText(files.size(), QStringLiteral("file"), QStringLiteral("files")), fileFailureText(files));
 }
 
-QString notDeletedText(const QStringList &paths)
+QString notDeletedText(const QList<FileFailure> &files)
 {
     return QStringLiteral("Could not delete %1: %2")
-        .arg(countText(paths.size(), QStringLiteral("file"), QStringLiteral("files")), listedPaths(paths));
+        .arg(countText(files.size(), QStringLiteral("file"), QStringLiteral("files")), fileFailureText(files));
 }
 
 // The store may report the keys in another order.
@@ -62,7 +64,9 @@ bool isIntactCopy(const StorageObjectMetadata &original, const StorageObjectMeta
 void checkCopy(const QString &source, const StorageObjectMetadata &original, const StorageObjectMetadata &copy)
 {
     if (!isIntactCopy(original, copy))
-        throw AppException(QStringLiteral("The copy of %1 does not match the original").arg(source));
+        throw ExplainedFailure(QStringLiteral("The copy of \"%1\" does not match the original")
+                                   .arg(pathText::shown(pathText::lastSegment(source))),
+                               QStringLiteral("the copy did not match the original"));
 }
 
 } // namespace
@@ -132,7 +136,8 @@ QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString 
     // out side by side, and a tree that cannot be seen whole is not copied.
     const Walk walked = co_await walk(source);
     if (walked.failure) {
-        outcome.stopped = QStringLiteral("Cannot list %1: %2").arg(walked.unlisted, failureText(walked.failure));
+        const QString reason = QStringLiteral("the folder could not be read (%1)").arg(failureReason(walked.failure));
+        outcome.unlisted = itemOf(source, walked.unlisted, reason);
         co_return outcome;
     }
 
@@ -154,7 +159,7 @@ QCoro::Task<CloudTree::CopyOutcome> CloudTree::copyTree(QString source, QString 
             outcome.copied.append(object);
             outcome.arrived.append(copyPath);
         } else {
-            outcome.notCopied.append(object);
+            outcome.notCopied.append(itemOf(source, object, copy.failure));
         }
         if (copy.written)
             outcome.written.append(copyPath);
@@ -185,9 +190,11 @@ QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString 
     try {
         co_await copyChecked(source, target, scratchFile, copy.written);
         copy.intact = true;
-    } catch (const std::exception &failure) {
-        qCDebug(lcDrive).noquote() << pathText::shown(
-            QStringLiteral("Failed to copy %1: %2").arg(pathText::lastSegment(source), QString::fromUtf8(failure.what())));
+    } catch (...) {
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to copy %1: %2")
+                                                          .arg(pathText::lastSegment(source),
+                                                               failureText(std::current_exception())));
+        copy.failure = failureReason(std::current_exception());
     }
 }
 
@@ -206,7 +213,7 @@ QCoro::Task<> CloudTree::copyObject(QString source, QString target)
     // A bad copy must not pass for the file.
     if (written) {
         const QStringList copies(target);
-        const QStringList stuck = co_await deleteObjects(copies);
+        const QList<FileFailure> stuck = co_await deleteObjects(target, copies);
         if (!stuck.isEmpty())
             qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("A bad copy stays at %1").arg(target));
     }
@@ -238,32 +245,28 @@ QCoro::Task<> CloudTree::deleteObjectIfStored(QString path)
     }
 }
 
-QCoro::Task<> CloudTree::deleteLogged(QString path, bool &failed)
+QCoro::Task<> CloudTree::deleteLogged(QString path, QString &failure)
 {
     try {
         co_await deleteObjectIfStored(path);
-    } catch (const HttpError &failure) {
+    } catch (...) {
         qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete %1: %2")
-                                                          .arg(path, failure.text()));
-        failed = true;
-    } catch (const std::exception &failure) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete %1: %2")
-                                                          .arg(path, QString::fromUtf8(failure.what())));
-        failed = true;
+                                                          .arg(path, failureText(std::current_exception())));
+        failure = failureReason(std::current_exception());
     }
 }
 
-QCoro::Task<QStringList> CloudTree::deleteObjects(QStringList paths)
+QCoro::Task<QList<FileFailure>> CloudTree::deleteObjects(QString folder, QStringList paths)
 {
-    std::vector<Flag> failed(size_t(paths.size()));
+    std::vector<QString> failures(size_t(paths.size()));
     const std::function<QCoro::Task<>(qsizetype)> deleteOne = [&](qsizetype index) {
-        return deleteLogged(paths[index], failed[size_t(index)].set);
+        return deleteLogged(paths[index], failures[size_t(index)]);
     };
     co_await forEachInParallel(paths.size(), m_storage.requestsInFlight(), deleteOne);
-    QStringList remaining;
+    QList<FileFailure> remaining;
     for (qsizetype index = 0; index < paths.size(); ++index) {
-        if (failed[size_t(index)].set)
-            remaining.append(paths[index]);
+        if (!failures[size_t(index)].isEmpty())
+            remaining.append(itemOf(folder, paths[index], failures[size_t(index)]));
     }
     co_return remaining;
 }
@@ -271,8 +274,8 @@ QCoro::Task<QStringList> CloudTree::deleteObjects(QStringList paths)
 QCoro::Task<> CloudTree::_copyFolderRecursiveCloud(QString source, QString target)
 {
     const CopyOutcome outcome = co_await copyTree(source, target);
-    if (!outcome.stopped.isEmpty())
-        throw AppException(outcome.stopped);
+    if (outcome.unlisted)
+        throw AppException(fileFailureText({*outcome.unlisted}));
     if (!outcome.notCopied.isEmpty())
         throw AppException(notCopiedText(outcome.notCopied));
 }
@@ -280,7 +283,7 @@ QCoro::Task<> CloudTree::_copyFolderRecursiveCloud(QString source, QString targe
 QCoro::Task<> CloudTree::_deleteFolderRecursiveCloud(QString path)
 {
     const QStringList objects = co_await objectsUnder(path);
-    const QStringList remaining = co_await deleteObjects(objects);
+    const QList<FileFailure> remaining = co_await deleteObjects(path, objects);
     if (!remaining.isEmpty())
         throw AppException(notDeletedText(remaining));
 }
@@ -317,7 +320,7 @@ QCoro::Task<QStringList> CloudTree::objectsCopiedBefore(QString source, QString 
     co_return objects;
 }
 
-QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target, QString takenText)
+QCoro::Task<QList<FileFailure>> CloudTree::moveFolder(QString source, QString target, QString takenText)
 {
     checkSeparate(source, target);
     QStringList arrived;
@@ -327,23 +330,23 @@ QCoro::Task<QStringList> CloudTree::moveFolder(QString source, QString target, Q
         arrived = co_await objectsCopiedBefore(source, target, takenText);
     } else {
         const CopyOutcome outcome = co_await copyTree(source, target);
-        if (!outcome.stopped.isEmpty() || !outcome.notCopied.isEmpty()) {
+        if (outcome.unlisted || !outcome.notCopied.isEmpty()) {
             // The old tree stays whole; the partial copy goes so a retry starts clean.
-            const QStringList leftovers = co_await deleteObjects(outcome.written);
+            const QList<FileFailure> leftovers = co_await deleteObjects(target, outcome.written);
             if (!leftovers.isEmpty())
-                qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Copies left at %1: %2")
-                                                                  .arg(target, listedPaths(leftovers)));
-            const QString cause = outcome.stopped.isEmpty() ? notCopiedText(outcome.notCopied) : outcome.stopped;
-            throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, cause));
+                qCDebug(lcDrive).noquote() << QStringLiteral("Copies left at %1: %2")
+                                                  .arg(pathText::shown(target), fileFailureText(leftovers));
+            throw AppException(renameIncompleteText(outcome.unlisted ? QList<FileFailure>{*outcome.unlisted}
+                                                                     : outcome.notCopied));
         }
         arrived = outcome.copied;
     }
-    const QStringList remaining = co_await deleteObjects(arrived);
+    const QList<FileFailure> remaining = co_await deleteObjects(source, arrived);
     if (!remaining.isEmpty())
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Moved %1 to %2, but %3 stay: %4")
-                                                          .arg(source, target,
-                                                               countText(remaining.size(), QStringLiteral("old file"),
-                                                                         QStringLiteral("old files")),
-                                                               listedPaths(remaining)));
+        qCDebug(lcDrive).noquote() << QStringLiteral("Moved %1 to %2, but %3 stay: %4")
+                                          .arg(pathText::shown(source), pathText::shown(target),
+                                               countText(remaining.size(), QStringLiteral("old file"),
+                                                         QStringLiteral("old files")),
+                                               fileFailureText(remaining));
     co_return remaining;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/firebase/storage_object_metadata.h"
+#include "utils/failure_text.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,21 +36,24 @@ public:
     // `target`, with its content type and custom metadata, and checks each
     // copy against the original (size, checksum, type and metadata). Goes on
     // past an object that fails, then throws AppException naming those not
-    // copied; a folder that cannot be listed ends the copy. Refuses a target
-    // equal to, inside or around the source.
+    // copied below the source's folder, with why; a folder that cannot be
+    // listed ends the copy. Refuses a target equal to, inside or around the
+    // source.
     QCoro::Task<> _copyFolderRecursiveCloud(QString source, QString target);
     // Deletes every object under `path`; goes on past an object that cannot
-    // be deleted, then throws AppException naming those that remain.
+    // be deleted, then throws AppException naming those that remain below
+    // the folder, with why.
     QCoro::Task<> _deleteFolderRecursiveCloud(QString path);
     // Copies the tree to a target folder that holds nothing yet and deletes
     // exactly the objects that arrived, only when all of them did; otherwise
     // removes the copies it wrote, keeps the old tree and throws AppException
-    // naming what was not copied. A target that holds an intact copy of
-    // every object still at the source is an earlier move that could not
-    // remove them all: the move then only deletes them. Any other target
-    // that holds something is refused with `takenText`. Returns the old
-    // objects that arrived but could not be deleted.
-    QCoro::Task<QStringList> moveFolder(QString source, QString target, QString takenText);
+    // naming what was not copied (renameIncompleteText). A target that
+    // holds an intact copy of every object still at the source is an earlier
+    // move that could not remove them all: the move then only deletes them.
+    // Any other target that holds something is refused with `takenText`.
+    // Returns the old objects that arrived but could not be deleted, each an
+    // item of the source (itemOf) with why.
+    QCoro::Task<QList<FileFailure>> moveFolder(QString source, QString target, QString takenText);
     // The folder holds at least one object or sub-folder.
     QCoro::Task<bool> folderExists(QString path);
     // The object is stored; the store's 404 says it is not, any other
@@ -61,20 +66,17 @@ public:
 
 private:
     struct CopyOutcome {
-        QStringList copied;    // source paths whose copies arrived intact
-        QStringList arrived;   // their target paths
-        QStringList written;   // target paths an upload may have created
-        QStringList notCopied; // source paths
-        QString stopped;       // why the walk ended early, or empty
+        QStringList copied;                  // source paths whose copies arrived intact
+        QStringList arrived;                 // their target paths
+        QStringList written;                 // target paths an upload may have created
+        QList<FileFailure> notCopied;        // items of the source
+        std::optional<FileFailure> unlisted; // the folder whose listing ended the walk
     };
 
     struct ObjectCopy {
         bool intact = false;  // arrived and checked
         bool written = false; // an upload may have created the target
-    };
-    // A bool a parallel step can set through a reference.
-    struct Flag {
-        bool set = false;
+        QString failure;      // why not, when not intact
     };
     // The objects of a tree, in the order of a walk that takes the last
     // listed folder first; a walk that met a folder it cannot list ends there.
@@ -97,10 +99,11 @@ private:
     QCoro::Task<StorageObjectMetadata> copyInMemory(QString source, QString target, StorageObjectMetadata original);
     QCoro::Task<StorageObjectMetadata> copyThroughFile(QString source, QString target, StorageObjectMetadata original,
                                                        QString scratchFile);
-    // The objects of `paths` that could not be deleted.
-    QCoro::Task<QStringList> deleteObjects(QStringList paths);
-    // Deletes one object of deleteObjects; `failed` tells it stays.
-    QCoro::Task<> deleteLogged(QString path, bool &failed);
+    // The objects of `paths` that could not be deleted, as items of
+    // `folder` with why.
+    QCoro::Task<QList<FileFailure>> deleteObjects(QString folder, QStringList paths);
+    // Deletes one object of deleteObjects; `failure` tells why it stays.
+    QCoro::Task<> deleteLogged(QString path, QString &failure);
     QCoro::Task<QStringList> objectsUnder(QString path);
     // The source objects, when each has an intact copy under `target`;
     // throws AppException(takenText) otherwise.

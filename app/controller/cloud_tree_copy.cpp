@@ -9,7 +9,6 @@
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
 #include "platform/firebase/firebase_storage_client.h"
-#include "platform/http/http_error.h"
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 #include "utils/count_text.h"
@@ -31,24 +30,6 @@ QCoro::Task<> ensureDirectory(QString directory)
 {
     auto create = [directory] { DeviceTree::_ensureDir(directory); };
     co_await runBlocking(create);
-}
-
-// What went wrong, to follow a file's name: the disk's refusal in plain
-// words, the system's own failure without its "Exception: ", a request's
-// without the file it names again.
-QString reasonOf(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ExplainedFailure &error) {
-        return error.reason();
-    } catch (const AppException &error) {
-        return error.message();
-    } catch (const HttpError &error) {
-        return error.reason();
-    } catch (...) {
-        return failureText(std::current_exception());
-    }
 }
 
 // An item the copy missed as the doctor knows it, from its path below the
@@ -188,7 +169,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
     } catch (...) {
         qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to download %1: %2")
                                                           .arg(object, failureText(std::current_exception())));
-        outcome.failure = reasonOf(std::current_exception());
+        outcome.failure = failureReason(std::current_exception());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controller/device_tree_walker.h"
 #include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
+#include "controller/staging_folder.h"
 #include "controller/storage_layout.h"
 #include "utils/app_exception.h"
 #include "utils/count_text.h"
@@ -11,6 +12,7 @@
 #include "utils/rename_without_replacing.h"
 #include "utils/same_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -40,33 +42,42 @@ bool entryExists(const fs::path &path)
 }
 
 // Deletes `path` and, for a directory, everything in it; adds what it could
-// not delete to `failures`. A directory whose content stays is not reported
-// itself.
-void removeEntry(const fs::path &path, QStringList &failures)
+// not delete to `failures`, as an item of the tree at `root`. A directory
+// whose content stays is not reported itself.
+void removeEntry(const fs::path &root, const fs::path &path, QList<FileFailure> &failures)
 {
+    // A folder's marker and metadata file both stand for the folder: it is named once.
+    const auto failed = [&](const std::error_code &error) {
+        const FileFailure item = itemOf(text(root), text(path), diskFailureReason(error.value()));
+        if (!failures.contains(item))
+            failures.append(item);
+    };
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (status.type() == fs::file_type::not_found)
         return;
-    if (error) {
-        failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
-        return;
-    }
+    if (error)
+        return failed(error);
     if (fs::is_directory(status)) {
         const qsizetype before = failures.size();
         fs::directory_iterator entries(path, error);
         for (; !error && entries != fs::directory_iterator(); entries.increment(error))
-            removeEntry(entries->path(), failures);
-        if (error) {
-            failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
-            return;
-        }
+            removeEntry(root, entries->path(), failures);
+        if (error)
+            return failed(error);
         if (failures.size() > before)
             return;
     }
     fs::remove(path, error);
     if (error)
-        failures.append(text(path) + QStringLiteral(" (") + errorText(error) + QLatin1Char(')'));
+        failed(error);
+}
+
+// The folder at `directory` could not be made, by its own name.
+AppException folderNotMade(const QString &directory, int error)
+{
+    return AppException(fileFailureText({{pathText::lastSegment(QDir::cleanPath(directory)), QString(),
+                                          folderNotMadeReason(diskFailureReason(error))}}));
 }
 
 // Every file under `source` has its bytes at the same place under `target`,
@@ -97,7 +108,7 @@ void DeviceTree::_ensureDir(const QString &directory)
     std::error_code error;
     fs::create_directories(localPath(directory), error);
     if (error)
-        throw AppException(QStringLiteral("Cannot create %1: %2").arg(directory, errorText(error)));
+        throw folderNotMade(directory, error.value());
 }
 
 void DeviceTree::_ensureKeep(const QString &directory)
@@ -105,9 +116,11 @@ void DeviceTree::_ensureKeep(const QString &directory)
     const QString keep = StorageLayout::joinLocal({directory, QString::fromLatin1(StorageLayout::markerName)});
     if (exists(keep))
         return;
-    QFile file(keep);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !exists(keep))
-        throw AppException(QStringLiteral("Cannot create %1: %2").arg(keep, file.errorString()));
+    const FileDescriptor file(
+        ::open(QFile::encodeName(keep).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // Without its marker the folder is not one of the doctor's.
+    if (file.get() < 0 && errno != EEXIST)
+        throw folderNotMade(directory, errno);
 }
 
 bool DeviceTree::exists(const QString &path)
@@ -163,30 +176,31 @@ void DeviceTree::_copyFolderRecursiveDevice(const QString &source, const QString
     DeviceTreeWalker walker;
     const QString failure = walker.walk(localPath(source), copy);
     if (!failure.isEmpty())
-        throw AppException(failure);
+        throw ExplainedFailure(failure, QStringLiteral("a folder in it could not be read"));
 }
 
-QStringList DeviceTree::removeTree(const QString &directory)
+QList<FileFailure> DeviceTree::removeTree(const QString &directory)
 {
-    QStringList failures;
-    removeEntry(localPath(directory), failures);
+    QList<FileFailure> failures;
+    const fs::path root = localPath(directory);
+    removeEntry(root, root, failures);
     return failures;
 }
 
 void DeviceTree::_deleteFolderRecursiveDevice(const QString &directory)
 {
-    const QStringList failures = removeTree(directory);
+    const QList<FileFailure> failures = removeTree(directory);
     if (failures.isEmpty())
         return;
     const QString failure = QStringLiteral("Could not delete %1: %2")
                                 .arg(countText(failures.size(), QStringLiteral("item"), QStringLiteral("items")),
-                                     listedPaths(failures));
-    qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete directory %1: %2")
-                                                      .arg(directory, failure));
+                                     fileFailureText(failures));
+    qCDebug(lcDrive).noquote() << QStringLiteral("Failed to delete directory %1: %2")
+                                      .arg(pathText::shown(directory), failure);
     throw AppException(failure);
 }
 
-QStringList DeviceTree::moveFolder(const QString &source, const QString &target, const QString &takenText)
+QList<FileFailure> DeviceTree::moveFolder(const QString &source, const QString &target, const QString &takenText)
 {
     const fs::path from = localPath(source);
     const fs::path to = localPath(target);
@@ -213,12 +227,27 @@ QStringList DeviceTree::moveFolder(const QString &source, const QString &target,
     if (errno == EEXIST)
         throw AppException(takenText);
 
+    // Another disk: the copy is built under a hidden name beside the new
+    // place and takes its name only while that is free, so it never merges
+    // into a folder made there meanwhile, and a failed copy removes only
+    // itself.
+    const auto incomplete = [&source](const QString &relative, const QString &reason) {
+        const QString path = relative.isEmpty() ? source : StorageLayout::joinLocal({source, relative});
+        return AppException(renameIncompleteText({itemOf(source, path, reason)}));
+    };
+    StagingFolder staging(to);
+    if (staging.error() != 0)
+        throw incomplete(QString(), folderNotMadeReason(diskFailureReason(staging.error())));
     try {
-        _copyFolderRecursiveDevice(source, target);
-    } catch (const AppException &failure) {
-        QStringList ignored;
-        removeEntry(to, ignored);
-        throw AppException(QStringLiteral("Rename incomplete, the folder stays at %1: %2").arg(source, failure.message()));
+        _copyFolderRecursiveDevice(source, text(staging.path()));
+    } catch (const CopyFailure &failure) {
+        throw incomplete(failure.relative(), failure.reason());
+    } catch (const ExplainedFailure &failure) {
+        throw incomplete(QString(), failure.reason());
     }
+    if (const int published = staging.publish(); published == EEXIST)
+        throw AppException(takenText);
+    else if (published != 0)
+        throw incomplete(QString(), folderNotMadeReason(diskFailureReason(published)));
     return removeTree(source);
 }

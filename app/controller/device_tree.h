@@ -44,21 +44,24 @@ public:
     // relative path under `target`, each file through a temporary file
     // renamed into place over a file of that name. Links are not copied.
     // Stops at the first file or folder it cannot copy with CopyFailure,
-    // at a folder it cannot read with AppException.
+    // at a folder it cannot read with ExplainedFailure.
     static void _copyFolderRecursiveDevice(const QString &source, const QString &target);
     // Deletes the tree when it exists; goes on past entries it cannot delete,
-    // then throws AppException naming them.
+    // then throws AppException naming them (removeTree's items).
     static void _deleteFolderRecursiveDevice(const QString &directory);
     // Deletes the tree when it exists; goes on past entries it cannot
-    // delete and returns them.
-    static QStringList removeTree(const QString &directory);
+    // delete and returns them, each as an item of the folder (itemOf) with
+    // the disk's reason.
+    static QList<FileFailure> removeTree(const QString &directory);
     // Moves the existing `source` to `target`. One rename when it can; else
-    // a copy, and the source is deleted only when every file arrived (a
-    // failed copy removes its partial target and keeps the source). A
-    // target that exists is refused, unless it is the same entry or holds
-    // the same bytes for every file still at the source (an earlier move
-    // that could not remove them all: they are deleted now); the refusal
-    // throws AppException(takenText). Returns what of the source arrived but
-    // could not be deleted.
-    static QStringList moveFolder(const QString &source, const QString &target, const QString &takenText);
+    // (another disk) a copy built in a StagingFolder beside the target, and
+    // the source is deleted only when every file arrived; a failed copy
+    // removes only the staging folder and keeps the source. A target that
+    // exists, also one made while the copy runs, is refused and left as it
+    // is, unless it is the same entry or holds the same bytes for every file
+    // still at the source (an earlier move that could not remove them all:
+    // they are deleted now); the refusal throws AppException(takenText).
+    // Returns what of the source arrived but could not be deleted, as
+    // removeTree names it.
+    static QList<FileFailure> moveFolder(const QString &source, const QString &target, const QString &takenText);
 };

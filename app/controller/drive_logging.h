@@ -2,9 +2,12 @@
 
 #include "utils/failure_text.h"
 
+#include <QList>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+
+#include <exception>
 
 // The developer log of document storage.
 Q_DECLARE_LOGGING_CATEGORY(lcDrive)
@@ -18,3 +21,32 @@ QString folderExistsText(const QString &path);
 // storage path `path` of a file or sub-folder: the refusal to rename one onto
 // a name that its folder holds.
 QString nameExistsText(const QString &path);
+
+// What befell the item at `path` in the folder `folder` (both storage paths
+// or both local ones), as the doctor knows them: the item by its path below
+// the folder, in the folder by its own name. The folder's own data (its
+// marker, its metadata file) stands for the folder that holds it, and the
+// folder itself goes by its own name alone.
+FileFailure itemOf(const QString &folder, const QString &path, QString reason);
+
+// `"<name>" in "<folder>"`: the file or folder at `path` (a storage or local
+// path) as itemOf names it in its own folder, each name as pathText::shown
+// writes it.
+QString itemText(const QString &path);
+
+// The text of `failure` to read or write the file at `path` (a storage or
+// local path), as a page shows it: a refusal of the disk names the file in its
+// folder with the reason in plain words (`Exception: "x.pdf" in "Scans": no
+// space left on the disk`), never the path where the bytes were going; any
+// other failure keeps its own text.
+QString fileFailureShown(const std::exception &failure, const QString &path);
+
+// `Rename incomplete, the folder keeps its name: <failures>`, the failures as
+// fileFailureText writes them: a move that kept the old folder whole.
+QString renameIncompleteText(const QList<FileFailure> &failures);
+
+// Why a step failed, to follow a file's name: the disk's refusal in plain
+// words, the system's own failure without its "Exception: ", a request's
+// without the file it names again; the failure's whole text when it has no
+// reason of its own. Never empty.
+QString failureReason(const std::exception_ptr &failure);

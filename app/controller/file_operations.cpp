@@ -17,13 +17,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
-QString systemError(int error)
+// Removes the file (or link) itself; false with errno set when it cannot.
+bool removeFile(const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace
@@ -96,7 +98,8 @@ void FileOperations::renameDevice(const QString &oldLocal, const QString &newLoc
         if (!DeviceTree::isSameEntry(oldLocal, newLocal))
             throw AppException(taken);
         if (std::rename(from.constData(), to.constData()) != 0)
-            throw AppException(QStringLiteral("Cannot rename %1: %2").arg(oldLocal, systemError(errno)));
+            throw AppException(
+                QStringLiteral("Could not rename %1: %2").arg(itemText(oldLocal), diskFailureReason(errno)));
         return;
     }
     // Never over a file that appeared meanwhile.
@@ -111,10 +114,13 @@ void FileOperations::renameDevice(const QString &oldLocal, const QString &newLoc
         LocalFileCopy::copy(oldLocal, newLocal, watch);
     } catch (const LocalFileCopy::NameTaken &) {
         throw AppException(taken);
+    } catch (const LocalFileCopy::Failure &failure) {
+        throw AppException(QStringLiteral("Could not rename %1: %2").arg(itemText(oldLocal), failure.reason()));
     }
-    QFile old(oldLocal);
-    if (!old.remove())
-        throw AppException(QStringLiteral("Renamed to %1, but could not remove %2: %3").arg(newLocal, oldLocal, old.errorString()));
+    if (!removeFile(oldLocal))
+        throw AppException(QStringLiteral("Renamed to \"%1\", but could not remove %2: %3")
+                               .arg(pathText::shown(pathText::lastSegment(newLocal)), itemText(oldLocal),
+                                    diskFailureReason(errno)));
 }
 
 QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
@@ -129,9 +135,9 @@ QCoro::Task<> FileOperations::deleteFileByPath(StorageSite site, QString path)
             if (!DeviceTree::exists(local))
                 return;
             // A link goes itself, never what it points to; a folder is not a file.
-            QFile file(local);
-            if (!file.remove())
-                throw AppException(QStringLiteral("Cannot delete %1: %2").arg(local, file.errorString()));
+            if (!removeFile(local))
+                throw AppException(
+                    QStringLiteral("Could not delete %1: %2").arg(itemText(local), diskFailureReason(errno)));
         };
         co_await runBlocking(remove);
     }

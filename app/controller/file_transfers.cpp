@@ -135,8 +135,8 @@ QCoro::Task<FileTransfers::DownloadOutcome> FileTransfers::download(StorageSite 
     try {
         outcome.savedPath = co_await saveDownload(site, fileName, path);
     } catch (const std::exception &failure) {
-        outcome.failure = QString::fromUtf8(failure.what());
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("downloadFile error: %1").arg(outcome.failure));
+        outcome.failure = fileFailureShown(failure, path);
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("downloadFile error: %1").arg(failure.what()));
         showSnackBar(context, QStringLiteral("Download failed: %1").arg(outcome.failure), SnackBarSink::Tone::failure,
                      3000);
         co_return outcome;

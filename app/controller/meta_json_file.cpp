@@ -1,5 +1,6 @@
 #include "controller/meta_json_file.h"
 
+#include "controller/drive_logging.h"
 #include "controller/storage_layout.h"
 #include "model/json_parse.h"
 #include "utils/app_exception.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -53,9 +56,11 @@ void MetaJsonFile::write(const nlohmann::ordered_json &object) const
     const QByteArray text = QByteArray::fromStdString(object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     // The save would replace a link's target, which may lie outside the tree.
     if (QFileInfo(m_filePath).isSymLink())
-        throw AppException(QStringLiteral("Cannot write %1: it is a link").arg(m_filePath));
+        throw AppException(QStringLiteral("The details of %1 could not be saved: a link stands in their place")
+                               .arg(itemText(m_filePath)));
     QSaveFile file(m_filePath);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+        throw AppException(QStringLiteral("The details of %1 could not be saved: %2")
+                               .arg(itemText(m_filePath), diskFailureReason(errno)));
 }

@@ -7,6 +7,7 @@
 #include "controller/meta_json_file.h"
 #include "controller/storage_layout.h"
 #include "controller/storage_path_guard.h"
+#include "model/record/record_folder_clash.h"
 #include "platform/firebase/firebase_database_client.h"
 #include "platform/firebase/firebase_storage_client.h"
 #include "utils/app_exception.h"
@@ -29,13 +30,15 @@ QString checkedRecordFolder(const StoragePathGuard &guard, const QString &path)
 
 const QString patientNameKey = QStringLiteral("patient_name");
 
-// Another record's folder, named by that record's name when its data says it.
+// Another record's folder, by its own name and by that record's name when
+// its data says it.
 AppException folderTakenFailure(const QString &folder, const QString &owner)
 {
-    if (owner.isEmpty())
-        return AppException(QStringLiteral("The folder %1 already holds another record's documents; choose another name")
-                                .arg(folder));
-    return AppException(QStringLiteral("The record \"%1\" already has the folder %2; choose another name").arg(owner, folder));
+    if (!owner.isEmpty())
+        return AppException(RecordFolderClash::refusal(owner, folder));
+    return AppException(QStringLiteral("The folder \"%1\" already holds another record's documents; choose another "
+                                       "name")
+                            .arg(pathText::shown(pathText::lastSegment(folder))));
 }
 
 // A record's name in the folder's record data; empty when it has none.
@@ -199,7 +202,7 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QS
     // gets an empty marker only when the old one had none, and only after
     // the move, so a failed move leaves nothing at the new path.
     const QString takenText = folderExistsText(newPath);
-    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
+    const QList<FileFailure> leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
     QString markerFailure;
     try {
         const bool marked = co_await m_cloudTree.objectExists(StorageLayout::markerPath(newPath));
@@ -207,9 +210,11 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QS
             co_await writeRecordMarker(newPath);
     } catch (...) {
         // The documents have all moved: the record goes on to its new name.
-        markerFailure = failureText(std::current_exception());
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to write the marker of %1: %2")
+                                                          .arg(newPath, failureText(std::current_exception())));
+        markerFailure = failureReason(std::current_exception());
     }
-    co_return FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
+    co_return FolderMoveOutcome::of(newPath, leftovers, markerFailure);
 }
 
 QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root, bool move, QString newPath,
@@ -218,7 +223,7 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root
     const QString oldDirectory = StoragePathGuard::deviceLocation(root, oldPath);
     const QString newDirectory = StoragePathGuard::deviceLocation(root, newPath);
     auto rename = [oldDirectory, newDirectory, newPath, move] {
-        QStringList leftovers;
+        QList<FileFailure> leftovers;
         const bool sameFolder = DeviceTree::isSameEntry(oldDirectory, newDirectory);
         if (move && DeviceTree::exists(oldDirectory)) {
             leftovers = DeviceTree::moveFolder(oldDirectory, newDirectory, folderExistsText(newPath));
@@ -232,8 +237,8 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameDevice(QString root
         DeviceTree::_ensureKeep(newDirectory);
         return leftovers;
     };
-    const QStringList leftovers = co_await runBlocking(rename);
-    co_return FolderMoveOutcome::of(oldDirectory, newDirectory, leftovers);
+    const QList<FileFailure> leftovers = co_await runBlocking(rename);
+    co_return FolderMoveOutcome::of(newDirectory, leftovers);
 }
 
 QCoro::Task<> RecordFolderOperations::deletePatients(StorageSite site, QString folderPath)

@@ -1,13 +1,13 @@
 #include "controller/scratch_folder.h"
 
 #include "utils/app_exception.h"
+#include "utils/failure_text.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,12 +23,18 @@ namespace {
 const QString folderPrefix = QStringLiteral("transfer-");
 constexpr const char *lockName = ".lock";
 
+AppException notMade(const QString &reason)
+{
+    return AppException(QStringLiteral("No folder could be made in the app's cache folder: %1").arg(reason));
+}
+
 QString templateIn(const QString &cacheDir)
 {
     if (cacheDir.isEmpty())
         throw AppException(QStringLiteral("The application cache folder is unknown"));
     if (!QDir().mkpath(cacheDir))
-        throw AppException(QStringLiteral("Cannot create the cache folder %1").arg(cacheDir));
+        throw AppException(
+            QStringLiteral("The app's cache folder could not be made: %1").arg(diskFailureReason(errno)));
     return QDir(cacheDir).filePath(folderPrefix + QStringLiteral("XXXXXX"));
 }
 
@@ -80,19 +86,17 @@ ScratchFolder::ScratchFolder(const QString &cacheDir)
     for (int attempt = 0; attempt < 16 && m_lock < 0; ++attempt) {
         QByteArray path = pattern;
         if (!::mkdtemp(path.data()))
-            throw AppException(QStringLiteral("Cannot create a folder in %1: %2")
-                                   .arg(cacheDir, QString::fromLocal8Bit(std::strerror(errno))));
+            throw notMade(diskFailureReason(errno));
         m_lock = takeLock(path.toStdString());
         if (m_lock < 0 && errno != EWOULDBLOCK && errno != ENOENT) {
             const int error = errno;
             ::rmdir(path.constData());
-            throw AppException(QStringLiteral("Cannot create a folder in %1: %2")
-                                   .arg(cacheDir, QString::fromLocal8Bit(std::strerror(error))));
+            throw notMade(diskFailureReason(error));
         }
         m_path = QFile::decodeName(path);
     }
     if (m_lock < 0)
-        throw AppException(QStringLiteral("Cannot create a folder in %1").arg(cacheDir));
+        throw notMade(QStringLiteral("it was taken each time"));
 }
 
 ScratchFolder::~ScratchFolder()

@@ -6,6 +6,7 @@
 #include "model/sheet/sheet_fallback.h"
 #include "utils/failure_sentence.h"
 #include "utils/failure_text.h"
+#include "utils/path_text.h"
 
 #include <QCoroSignal>
 #include <QDebug>
@@ -87,7 +88,7 @@ QCoro::Task<> SheetDocument::_loadExistingData()
         m_model.setContent(sheet ? *sheet : fallbackSheet(m_categoryData));
         setState(sheet ? LoadState::Loaded : LoadState::NoFile);
     } catch (const std::exception &error) {
-        qInfo().noquote() << QStringLiteral("Error loading CSV: ") + QString::fromUtf8(error.what());
+        qInfo().noquote() << QStringLiteral("Error loading CSV: ") + pathText::shown(QString::fromUtf8(error.what()));
         fail(QStringLiteral("The file is damaged: %1").arg(QString::fromUtf8(error.what())));
     }
 }

@@ -3,6 +3,7 @@
 #include "model/sheet/sheet_model.h"
 #include "utils/app_exception.h"
 #include "utils/failure_text.h"
+#include "utils/path_text.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -103,7 +104,7 @@ QCoro::Task<> SheetPictureUploads::upload(quint64 rowId, quint64 columnId, QStri
         });
     } catch (...) {
         const QString failure = failureText(std::current_exception());
-        qWarning().noquote() << QStringLiteral("Error uploading image: %1").arg(failure);
+        qWarning().noquote() << QStringLiteral("Error uploading image: %1").arg(pathText::shown(failure));
         if (!self)
             co_return;
         delete ticker;

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+
 namespace {
 
 QString decodedUtf8(const QByteArray &bytes, const QString &path)
@@ -24,7 +26,7 @@ QString decodedUtf8(const QByteArray &bytes, const QString &path)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw AppException(QStringLiteral("The file %1 is damaged: it is not UTF-8 text").arg(path));
+        throw AppException(QStringLiteral("The file %1 is damaged: it is not UTF-8 text").arg(itemText(path)));
     return text;
 }
 
@@ -34,7 +36,7 @@ void writeWhole(const QString &file, const QByteArray &bytes)
     QSaveFile out(file);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppException(QStringLiteral("Cannot write %1: %2").arg(file, out.errorString()));
+        throw AppException(QStringLiteral("Could not save %1: %2").arg(itemText(file), diskFailureReason(errno)));
 }
 
 // The file's bytes; nothing when there is no file.
@@ -43,11 +45,11 @@ std::optional<QByteArray> readIfPresent(const QString &file)
     if (!DeviceTree::exists(file))
         return std::nullopt;
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
-    QByteArray bytes = in.readAll();
+    QByteArray bytes;
+    if (in.open(QIODevice::ReadOnly))
+        bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
-        throw AppException(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+        throw AppException(QStringLiteral("Could not read %1: %2").arg(itemText(file), diskFailureReason(errno)));
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "controller/storage_path_guard.h"
 
+#include "controller/drive_logging.h"
 #include "controller/signed_in_doctor.h"
 #include "controller/storage_layout.h"
 #include "platform/preferences.h"
@@ -58,10 +59,10 @@ QString StoragePathGuard::deviceLocation(const QString &root, const QString &pat
     const QString cleanRoot = QDir::cleanPath(root);
     const QString local = StorageLayout::joinLocal({root, path});
     if (!pathText::isStrictlyBelow(QDir::cleanPath(local), cleanRoot))
-        throw AppException(QStringLiteral("The path %1 lies outside the device folder").arg(path));
+        throw AppException(QStringLiteral("%1 lies outside the app's storage folder").arg(itemText(path)));
 
     // A link inside the tree must not lead out of it.
     if (!pathText::resolvesBelow(local, cleanRoot, pathText::RootItself::excluded))
-        throw AppException(QStringLiteral("The path %1 resolves outside the device folder").arg(path));
+        throw AppException(QStringLiteral("%1 leads outside the app's storage folder").arg(itemText(path)));
     return local;
 }

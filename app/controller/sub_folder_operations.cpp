@@ -81,7 +81,7 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::writeDevice(QString root, QS
     const QString oldDirectory = oldPath.isEmpty() ? QString() : StoragePathGuard::deviceLocation(root, oldPath);
     const QString takenText = nameExistsText(folderPath);
     auto write = [oldDirectory, directory, takenText, date, colour] {
-        QStringList leftovers;
+        QList<FileFailure> leftovers;
         if (!oldDirectory.isEmpty()) {
             // Merging into another folder would replace its files.
             if (DeviceTree::exists(oldDirectory))
@@ -94,8 +94,8 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::writeDevice(QString root, QS
         _writeMetaJson(date, directory, colour);
         return leftovers;
     };
-    const QStringList leftovers = co_await runBlocking(write);
-    co_return FolderMoveOutcome::of(oldDirectory, directory, leftovers);
+    const QList<FileFailure> leftovers = co_await runBlocking(write);
+    co_return FolderMoveOutcome::of(directory, leftovers);
 }
 
 QCoro::Task<> SubFolderOperations::createFolder(StorageSite site, QDateTime date, QString parent, QString colour,
@@ -171,12 +171,14 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     // arrived; otherwise it stays whole and the failure names what was not
     // copied. Once everything has arrived the index follows the folder.
     const QString takenText = nameExistsText(newPath);
-    const QStringList leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
+    const QList<FileFailure> leftovers = co_await m_cloudTree.moveFolder(oldPath, newPath, takenText);
     QString markerFailure;
     try {
         co_await writeMarker(newPath, colour, dateText);
     } catch (...) {
-        markerFailure = failureText(std::current_exception());
+        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to write the marker of %1: %2")
+                                                          .arg(newPath, failureText(std::current_exception())));
+        markerFailure = failureReason(std::current_exception());
     }
     // Names that differ only where the key rule sees none ("a.b", "a_b")
     // share one index record: it is rewritten, never removed.
@@ -187,7 +189,7 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     if (oldNode != newNode)
         paths[oldNode.toStdString()] = nullptr;
     co_await m_database.updateRoot(paths);
-    const FolderMoveOutcome outcome = FolderMoveOutcome::of(oldPath, newPath, leftovers, markerFailure);
+    const FolderMoveOutcome outcome = FolderMoveOutcome::of(newPath, leftovers, markerFailure);
     if (!outcome.warning.isEmpty())
         qCDebug(lcDrive).noquote() << pathText::shown(outcome.warning);
     co_return outcome;

@@ -21,6 +21,8 @@ struct FileFailure {
     QString file;
     QString folder;
     QString reason;
+
+    bool operator==(const FileFailure &) const = default;
 };
 
 // `"<file>" in "<folder>": <reason>`. Files that failed alike share their

@@ -593,7 +593,7 @@ QCoro::Task<bool> WifiSyncClient::syncFiles(Session session, bool deleteAfterSyn
             if (done) {
                 ++result.downloadedFiles;
                 if (!file.sizeIsValid())
-                    throw AppException(QStringLiteral("The size of %1 is not an integer").arg(file.remotePath));
+                    throw AppException(QStringLiteral("The size of %1 is not an integer").arg(pathText::shown(file.remotePath)));
                 result.totalBytes += file.size.value_or(0);
             } else {
                 ++result.failedFiles;

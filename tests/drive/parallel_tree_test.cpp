@@ -84,8 +84,8 @@ TEST_F(ParallelTreeTest, AFailedRenameNamesTheSameFilesAsOneRequestAtATimeAndKee
     });
 
     // The walk takes the last listed folder first.
-    EXPECT_EQ(parallel, QStringLiteral("Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 2 "
-                                       "files: 42/Anna/Folder2/file1.pdf, 42/Anna/Folder0/file6.pdf"));
+    EXPECT_EQ(parallel, QStringLiteral("Exception: Rename incomplete, the folder keeps its name: \"Folder2/file1.pdf\", "
+                                       "\"Folder0/file6.pdf\" in \"Anna\": the storage server answered 503"));
     EXPECT_EQ(parallel, sequential);
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")), anna);
     EXPECT_TRUE(documents(StorageBackend::cloud, QStringLiteral("42/Bob/")).empty()) << "the partial copy is removed";
@@ -135,8 +135,10 @@ TEST_F(ParallelTreeTest, OldFilesThatCannotBeDeletedAreNamedInTheOrderOfTheWalkA
     const FolderMoveOutcome outcome =
         runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
 
-    EXPECT_EQ(outcome.leftovers,
-              QStringList({QStringLiteral("42/Anna/Folder2/file7.pdf"), QStringLiteral("42/Anna/Folder1/file2.pdf")}));
+    EXPECT_EQ(outcome.leftovers.size(), 2);
+    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to \"Bob\", but 2 old files could not be removed: "
+                                              "\"Folder2/file7.pdf\", \"Folder1/file2.pdf\" in \"Anna\": the storage "
+                                              "server answered 500"));
     const Documents old = documents(StorageBackend::cloud, QStringLiteral("42/Anna/"));
     const Documents moved = documents(StorageBackend::cloud, QStringLiteral("42/Bob/"));
     EXPECT_EQ(old.size(), 2u);

@@ -1,13 +1,14 @@
 #include "drive/drive_fixture.h"
 
 #include "controller/storage_layout.h"
+#include "support/copy_faults.h"
 #include "support/log_capture.h"
 #include "support/qstring_printer.h"
+#include "support/rename_faults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -68,7 +69,7 @@ TEST_P(BackendTest, CreatingAFolderThatExistsFailsAndKeepsItsRecord)
     // " Anna " names the same folder as "Anna".
     for (const QString &name : {QStringLiteral("Anna"), QStringLiteral(" Anna ")}) {
         EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), name)),
-                  QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
+                  QStringLiteral("Exception: The record \"Anna-7\" already has the folder \"Anna\"; choose another name"));
     }
     EXPECT_EQ(documents(backend()), before);
 }
@@ -88,7 +89,7 @@ TEST_P(BackendTest, ASaveCanBeRetriedAfterItFailedPastTheFolder)
     EXPECT_EQ(documents(backend()), expected);
     // Saved now: the folder is that record's.
     EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
-              QStringLiteral("Exception: The record \"Anna-7\" already has the folder 42/Anna; choose another name"));
+              QStringLiteral("Exception: The record \"Anna-7\" already has the folder \"Anna\"; choose another name"));
 }
 
 TEST_P(BackendTest, AFolderWithDocumentsButNoRecordDataIsNotTakenOver)
@@ -100,8 +101,8 @@ TEST_P(BackendTest, AFolderWithDocumentsButNoRecordDataIsNotTakenOver)
         const Documents before = documents(backend());
 
         EXPECT_EQ(failureOf(drive->createPatients(QStringLiteral("42"), QStringLiteral("Anna"))),
-                  QStringLiteral("Exception: The folder 42/Anna already holds another record's documents; choose another "
-                                 "name"));
+                  QStringLiteral("Exception: The folder \"Anna\" already holds another record's documents; choose "
+                                 "another name"));
         EXPECT_EQ(documents(backend()), before);
         runTask(drive->deletePatients(QStringLiteral("42/Anna")));
     }
@@ -202,13 +203,23 @@ TEST_P(BackendTest, ARenameThatCarriedEveryDocumentCompletesAndARetryRemovesWhat
     const FolderMoveOutcome first = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
 
     EXPECT_EQ(documents(backend(), QStringLiteral("42/Bob/")), movedTo(anna, QStringLiteral("42/Anna"), QStringLiteral("42/Bob")));
-    ASSERT_FALSE(first.leftovers.isEmpty());
-    const QString oldFolder = backend() == StorageBackend::cloud ? QStringLiteral("42/Anna") : localPath(QStringLiteral("42/Anna"));
-    EXPECT_TRUE(first.warning.startsWith(QStringLiteral("The folder was moved to ")));
-    EXPECT_TRUE(first.warning.contains(
-        QRegularExpression(QStringLiteral(" old files? could not be removed from ") + QRegularExpression::escape(oldFolder))))
-        << first.warning.toStdString();
-    EXPECT_TRUE(first.warning.contains(first.leftovers.first()));
+    if (backend() == StorageBackend::cloud) {
+        EXPECT_EQ(first.warning, QStringLiteral("The folder was moved to \"Bob\", but 1 old file could not be removed: "
+                                                "\"data.csv\" in \"Anna\": the storage server answered 503"));
+    } else {
+        // What the folder holds directly stays, in no promised order; its
+        // marker and metadata file stand for the folder itself.
+        const QString reason = QStringLiteral("no permission to write there");
+        const QList<FileFailure> stayed{{QStringLiteral("Anna"), QString(), reason},
+                                        {QStringLiteral("Scans"), QStringLiteral("Anna"), reason},
+                                        {QStringLiteral("data.csv"), QStringLiteral("Anna"), reason},
+                                        {QStringLiteral("images"), QStringLiteral("Anna"), reason}};
+        EXPECT_EQ(first.leftovers.size(), stayed.size());
+        for (const FileFailure &item : stayed)
+            EXPECT_TRUE(first.leftovers.contains(item)) << item.file.toStdString();
+        EXPECT_EQ(first.warning, QStringLiteral("The folder was moved to \"Bob\", but 4 old files could not be removed: ")
+                                     + fileFailureText(first.leftovers));
+    }
     EXPECT_TRUE(log.lines().contains(QStringLiteral("vandro.drive: ") + first.warning));
 
     stuck.reset();
@@ -242,9 +253,9 @@ TEST_F(DriveTest, ARenameWhoseNewMarkerCannotBeWrittenStillCompletes)
     const FolderMoveOutcome outcome = runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna")));
 
     EXPECT_TRUE(outcome.leftovers.isEmpty());
-    EXPECT_TRUE(outcome.warning.startsWith(QStringLiteral("The folder was moved to 42/Bob, but the folder's marker could not "
-                                                          "be written: ")))
-        << outcome.warning.toStdString();
+    EXPECT_EQ(outcome.warning,
+              QStringLiteral("The folder was moved to \"Bob\", but its details could not be saved: the storage server "
+                             "answered 503"));
     EXPECT_TRUE(documents(StorageBackend::cloud, QStringLiteral("42/Anna/")).empty());
     EXPECT_EQ(documents(StorageBackend::cloud, QStringLiteral("42/Bob/")).size(), 2u);
 }
@@ -490,46 +501,167 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloudFault{"ObjectCannotBeRead",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/report.pdf"), .status = 503},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
-                   "42/Anna/Scans/report.pdf"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"Scans/report.pdf\" in \"Anna\": "
+                   "the storage server answered 503"},
         CloudFault{"DownloadCutShort",
                    {.method = "GET", .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"), .nth = 2, .cutAfterBytes = 4},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/data.csv"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"data.csv\" in \"Anna\": "},
         CloudFault{"LargeObjectCutShort",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
-                   "42/Anna/Scans/scan.tiff"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"Scans/scan.tiff\" in \"Anna\": "},
         CloudFault{"SmallObjectCutWithoutLength",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/data.csv"),
                     .nth = 2,
                     .cutAfterBytes = 4,
                     .framing = FakeFault::Framing::untilClose},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/data.csv"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"data.csv\" in \"Anna\": "},
         CloudFault{"LargeObjectCutWithoutLength",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096,
                     .framing = FakeFault::Framing::untilClose},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
-                   "42/Anna/Scans/scan.tiff"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"Scans/scan.tiff\" in \"Anna\": "},
         CloudFault{"LargeObjectCutMidChunk",
                    {.method = "GET",
                     .pathPattern = DriveFixture::objectPattern("42/Anna/Scans/scan.tiff"),
                     .nth = 2,
                     .cutAfterBytes = 4096,
                     .framing = FakeFault::Framing::chunked},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: "
-                   "42/Anna/Scans/scan.tiff"},
+                   "Exception: Rename incomplete, the folder keeps its name: \"Scans/scan.tiff\" in \"Anna\": "},
         CloudFault{"MarkerUploadRefused", {.method = "POST", .nth = 1, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Could not copy 1 file: 42/Anna/.keep"},
+                   // The record's marker stands for its folder.
+                   "Exception: Rename incomplete, the folder keeps its name: \"Anna\": the storage server answered 500"},
         CloudFault{"SubFolderCannotBeListed",
                    {.method = "GET", .pathPattern = "/v0/b/test-bucket/o", .nth = 3, .status = 500},
-                   "Exception: Rename incomplete, the folder stays at 42/Anna: Cannot list 42/Anna/images: "}),
+                   "Exception: Rename incomplete, the folder keeps its name: \"images\" in \"Anna\": the folder could "
+                   "not be read (the storage server answered 500)"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A failed step names each file by its path below the record folder, in the
+// folder by its own name, and on one line whatever the names hold.
+enum class FailedStep { deletion, removalAfterTheMove, copy };
+
+std::string stepName(FailedStep step)
+{
+    switch (step) {
+    case FailedStep::deletion:
+        return "Deletion";
+    case FailedStep::removalAfterTheMove:
+        return "RemovalAfterTheMove";
+    case FailedStep::copy:
+        break;
+    }
+    return "Copy";
+}
+
+struct OddName {
+    const char *name;
+    const char *stored; // below 42/Anna, starting with "S"
+    const char *shown;
+};
+
+void PrintTo(FailedStep step, std::ostream *out)
+{
+    *out << stepName(step);
+}
+
+void PrintTo(const OddName &name, std::ostream *out)
+{
+    *out << name.name;
+}
+
+class FailureText : public DriveFixture,
+                    public ::testing::TestWithParam<std::tuple<StorageBackend, FailedStep, OddName>> {};
+
+TEST_P(FailureText, NamesTheFileBelowTheRecordFolderOnOneLine)
+{
+    const auto &[backend, step, name] = GetParam();
+    const QString stored = QStringLiteral("42/Anna/") + QString::fromUtf8(name.stored);
+    useBackend(backend);
+    put(backend, stored, "%PDF");
+    QString reason;
+    std::optional<Immutable> stuck;
+    std::optional<RenameFaults> otherDisk;
+    std::optional<CopyFaults> fullDisk;
+    if (backend == StorageBackend::cloud) {
+        FakeFault fault;
+        fault.method = step == FailedStep::copy ? "GET" : "DELETE";
+        fault.pathPattern = objectPattern("42/Anna/") + "S.*";
+        fault.status = 500;
+        storage.addFault(fault);
+        reason = QStringLiteral("the storage server answered 500");
+    } else {
+        // The move goes to another disk: the folder is copied.
+        if (step != FailedStep::deletion) {
+            otherDisk.emplace(EXDEV);
+            otherDisk->refuseOnly(localPath(QStringLiteral("42/Anna")));
+        }
+        if (step == FailedStep::copy) {
+            fullDisk.emplace(ENOSPC);
+            reason = QStringLiteral("no space left on the disk");
+        } else {
+            stuck.emplace(localPath(stored));
+            if (!stuck->isSet())
+                GTEST_SKIP() << "files cannot be made undeletable here";
+            reason = QStringLiteral("no permission to write there");
+        }
+    }
+    const QString file = QStringLiteral("\"%1\" in \"Anna\": %2").arg(QString::fromUtf8(name.shown), reason);
+
+    switch (step) {
+    case FailedStep::deletion:
+        EXPECT_EQ(failureOf(drive->deletePatients(QStringLiteral("42/Anna"))),
+                  QStringLiteral("Exception: Could not delete 1 %1: ")
+                          .arg(backend == StorageBackend::cloud ? QStringLiteral("file") : QStringLiteral("item"))
+                      + file);
+        break;
+    case FailedStep::removalAfterTheMove:
+        EXPECT_EQ(runTask(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))).warning,
+                  QStringLiteral("The folder was moved to \"Bob\", but 1 old file could not be removed: ") + file);
+        break;
+    case FailedStep::copy:
+        EXPECT_EQ(failureOf(drive->renamePatientFolder(true, QStringLiteral("42/Bob"), QStringLiteral("42/Anna"))),
+                  QStringLiteral("Exception: Rename incomplete, the folder keeps its name: ") + file);
+        break;
+    }
+    stuck.reset();
+    const Documents old = documents(backend, QStringLiteral("42/Anna/"));
+    ASSERT_EQ(old.count(stored), 1u) << "the file stays in the old folder";
+    EXPECT_EQ(old.at(stored).bytes, QByteArray("%PDF"));
+}
+
+const std::vector<OddName> oddNames{OddName{"Plain", "Scans/report.pdf", "Scans/report.pdf"},
+                                    OddName{"Escape", "Scans/\x1b[31mred.pdf", "Scans/\\x1b[31mred.pdf"},
+                                    OddName{"LineSeparator", "Scans/a\u2028b.pdf", "Scans/a\\u2028b.pdf"},
+                                    OddName{"TabInTheFolder", "Sc\tans/report.pdf", "Sc\\tans/report.pdf"}};
+
+// The fake storage server routes no name with a line break.
+std::vector<OddName> withLineBreak(std::vector<OddName> names)
+{
+    names.push_back(OddName{"LineBreak", "Scans/report\n.pdf", "Scans/report\\n.pdf"});
+    return names;
+}
+
+std::string failureTextCase(const ::testing::TestParamInfo<std::tuple<StorageBackend, FailedStep, OddName>> &info)
+{
+    return storageBackendText(std::get<0>(info.param)).mid(15).toStdString() + stepName(std::get<1>(info.param))
+        + std::get<2>(info.param).name;
+}
+
+const auto failedSteps = ::testing::Values(FailedStep::deletion, FailedStep::removalAfterTheMove, FailedStep::copy);
+
+INSTANTIATE_TEST_SUITE_P(Cloud, FailureText,
+                         ::testing::Combine(::testing::Values(StorageBackend::cloud), failedSteps,
+                                            ::testing::ValuesIn(oddNames)),
+                         failureTextCase);
+INSTANTIATE_TEST_SUITE_P(Device, FailureText,
+                         ::testing::Combine(::testing::Values(StorageBackend::device), failedSteps,
+                                            ::testing::ValuesIn(withLineBreak(oddNames))),
+                         failureTextCase);
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "drive/drive_fixture.h"
+#include "support/copy_faults.h"
+#include "support/qstring_printer.h"
 #include "support/rename_faults_hooks.h"
 
 #include "controller/cloud_tree.h"
@@ -9,7 +11,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <optional>
+
+// The program's copies inside the kernel, failing as a disk that fills.
+extern "C" ssize_t copy_file_range(int a, off64_t *b, int c, off64_t *d, size_t e, unsigned f)
+{
+    return CopyFaults::copy_file_range(a, b, c, d, e, f);
+}
 
 namespace {
 
@@ -102,8 +113,8 @@ TEST_F(DeviceTreeTest, DeleteNamesWhatItCouldNotDelete)
         DeviceTree::_deleteFolderRecursiveDevice(path("tree"));
         ADD_FAILURE() << "reported success";
     } catch (const AppException &failure) {
-        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Could not delete 1 item: ") + path("tree/Scans/stuck.pdf")))
-            << failure.message().toStdString();
+        EXPECT_EQ(failure.message(),
+                  QStringLiteral("Could not delete 1 item: \"Scans/stuck.pdf\" in \"tree\": no permission to write there"));
     }
     EXPECT_EQ(entriesUnder(path("tree")), (QStringList{"Scans", "Scans/stuck.pdf"}));
 }
@@ -147,6 +158,90 @@ INSTANTIATE_TEST_SUITE_P(Refusals, DeviceTreeMoveRace, ::testing::Values(EINVAL,
                              return std::string(info.param == EINVAL ? "noReplaceRefused" : "noRenameat2");
                          });
 
+// A move to another disk copies the folder. A folder another program makes
+// under the new name meanwhile is never merged into nor removed, a copy that
+// fails removes only what it made, and the old folder stays whole.
+struct CrossDiskCase {
+    const char *name;
+    enum class Newcomer { none, beforeTheCopy, asTheCopyTakesTheName } newcomer;
+    bool copyFails;
+};
+
+void PrintTo(const CrossDiskCase &crossDisk, std::ostream *out)
+{
+    *out << crossDisk.name;
+}
+
+class DeviceTreeCrossDiskMove : public DeviceTreeTest, public ::testing::WithParamInterface<CrossDiskCase> {};
+
+TEST_P(DeviceTreeCrossDiskMove, TheNewcomerAndTheOldFolderStayAsTheyAre)
+{
+    using Newcomer = CrossDiskCase::Newcomer;
+    const CrossDiskCase &crossDisk = GetParam();
+    writeFile(path("42/Anna/Scans/a.pdf"), "Anna's scan");
+    writeFile(path("42/Anna/notes.txt"), "Anna's notes");
+    RenameFaults faults(EXDEV);
+    faults.refuseOnly(path("42/Anna"));
+    const auto makeCarl = [this] { writeFile(path("42/Carl/notes.txt"), "Carl's notes"); };
+    if (crossDisk.newcomer == Newcomer::beforeTheCopy)
+        faults.afterRefusing(makeCarl);
+    else if (crossDisk.newcomer == Newcomer::asTheCopyTakesTheName)
+        faults.beforePlacing(path("42/Carl"), makeCarl);
+    std::optional<CopyFaults> fullDisk;
+    if (crossDisk.copyFails)
+        fullDisk.emplace(ENOSPC);
+
+    QString failure;
+    try {
+        DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"), QStringLiteral("taken"));
+    } catch (const AppException &refused) {
+        failure = refused.message();
+    }
+
+    EXPECT_EQ(faults.refused(), 1);
+    if (crossDisk.copyFails) {
+        EXPECT_GT(fullDisk->failed(), 0);
+        EXPECT_TRUE(failure.contains(QRegularExpression(
+            QStringLiteral("^Rename incomplete, the folder keeps its name: \"(notes\\.txt|Scans/a\\.pdf)\" in \"Anna\": "
+                           "no space left on the disk$"))))
+            << failure.toStdString();
+    } else {
+        EXPECT_EQ(failure, QStringLiteral("taken"));
+    }
+    QStringList expected{"Anna", "Anna/Scans", "Anna/Scans/a.pdf", "Anna/notes.txt"};
+    if (crossDisk.newcomer != Newcomer::none)
+        expected += QStringList{"Carl", "Carl/notes.txt"};
+    EXPECT_EQ(entriesUnder(path("42")), expected) << "nothing hidden stays beside";
+    EXPECT_EQ(readFile(path("42/Anna/notes.txt")), QByteArray("Anna's notes"));
+    EXPECT_EQ(readFile(path("42/Anna/Scans/a.pdf")), QByteArray("Anna's scan"));
+    if (crossDisk.newcomer != Newcomer::none) {
+        EXPECT_EQ(readFile(path("42/Carl/notes.txt")), QByteArray("Carl's notes"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, DeviceTreeCrossDiskMove,
+    ::testing::Values(CrossDiskCase{"NewcomerBeforeTheCopy", CrossDiskCase::Newcomer::beforeTheCopy, false},
+                      CrossDiskCase{"NewcomerAsTheCopyTakesTheName", CrossDiskCase::Newcomer::asTheCopyTakesTheName, false},
+                      CrossDiskCase{"NewcomerThenTheCopyFails", CrossDiskCase::Newcomer::beforeTheCopy, true},
+                      CrossDiskCase{"TheCopyFails", CrossDiskCase::Newcomer::none, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DeviceTreeTest, AMoveToAnotherDiskCarriesEverythingAndRemovesTheOldFolder)
+{
+    writeFile(path("42/Anna/Scans/a.pdf"), "Anna's scan");
+    writeFile(path("42/Anna/notes.txt"), "Anna's notes");
+    RenameFaults faults(EXDEV);
+    faults.refuseOnly(path("42/Anna"));
+
+    EXPECT_TRUE(DeviceTree::moveFolder(path("42/Anna"), path("42/Carl"), QStringLiteral("taken")).isEmpty());
+
+    EXPECT_EQ(faults.refused(), 1);
+    EXPECT_EQ(entriesUnder(path("42")), (QStringList{"Carl", "Carl/Scans", "Carl/Scans/a.pdf", "Carl/notes.txt"}));
+    EXPECT_EQ(readFile(path("42/Carl/notes.txt")), QByteArray("Anna's notes"));
+    EXPECT_EQ(readFile(path("42/Carl/Scans/a.pdf")), QByteArray("Anna's scan"));
+}
+
 TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
 {
     useBackend(StorageBackend::device);
@@ -156,9 +251,8 @@ TEST_F(DriveTest, DeletePatientsReportsFilesLeftOnTheDevice)
         GTEST_SKIP() << "files cannot be made undeletable here";
 
     const QString failure = failureOf(drive->deletePatients(QStringLiteral("42/Anna")));
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("Exception: Could not delete 1 item: ")
-                                   + localPath(QStringLiteral("42/Anna/Scans/report.pdf"))))
-        << failure.toStdString();
+    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 item: \"Scans/report.pdf\" in \"Anna\": no "
+                                      "permission to write there"));
     EXPECT_FALSE(drive->isLoading());
 }
 
@@ -233,7 +327,8 @@ TEST_F(CloudTreeTest, DeleteNamesWhatRemains)
 
     const QString failure = failureOf(tree._deleteFolderRecursiveCloud(QStringLiteral("42/Anna")));
 
-    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 file: 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(failure, QStringLiteral("Exception: Could not delete 1 file: \"Scans/report.pdf\" in \"Anna\": the storage "
+                                      "server answered 500"));
     EXPECT_EQ(documents(StorageBackend::cloud).size(), 2u);
     EXPECT_TRUE(storage.contains("42/Anna/Scans/report.pdf"));
     EXPECT_TRUE(storage.contains("42/Annabel/.keep"));
@@ -250,7 +345,7 @@ TEST_F(DriveTest, DeletePatientsPassesOnWhatRemainsInTheCloud)
     storage.addFault(fault);
 
     EXPECT_EQ(failureOf(drive->deletePatients(QStringLiteral("42/Anna"))),
-              QStringLiteral("Exception: Could not delete 1 file: 42/Anna/data.csv"));
+              QStringLiteral("Exception: Could not delete 1 file: \"data.csv\" in \"Anna\": the storage server answered 403"));
     EXPECT_TRUE(storage.contains("42/Anna/data.csv"));
     EXPECT_FALSE(drive->isLoading());
 }

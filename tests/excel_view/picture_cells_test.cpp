@@ -6,6 +6,8 @@
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/qstring_printer.h"
+#include "support/run_task.h"
+#include "utils/app_exception.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_action_button.h"
 #include "widgets/excel/desktop_excel_viewer.h"
@@ -265,6 +267,26 @@ TEST(PictureCellsLeaving, LeavingDuringAnUploadAsksAndSavesWithoutThePicture)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pictureStored());
     EXPECT_EQ(f.storedSheet(StorageBackend::cloud, f.folderOf(QStringLiteral("Scans"))), saved);
+}
+
+// An upload's failure goes to the console on one line, whatever the names
+// in its text hold.
+TEST(PictureUploadLog, AFailureIsOneLineWithItsNamesEscaped)
+{
+    SheetModel sheet;
+    sheet.setContent({{{"Photo", ColumnType::image}}, {{""}}});
+    const SheetPictureUploads::StoreImage store = [](QString, QString) -> QCoro::Task<std::optional<QString>> {
+        throw AppException(QStringLiteral("Cannot read \"x\n\x1b.jpg\""));
+        co_return std::nullopt;
+    };
+    SheetPictureUploads uploads(sheet, QStringLiteral("42/Anna"), store);
+    LogCapture log;
+
+    runTask(uploads.upload(sheet.rowId(0), sheet.columnId(0), QStringLiteral("/pictures/x\n\x1b.jpg")));
+
+    EXPECT_EQ(log.linesContaining(QStringLiteral("Error uploading image")),
+              QStringList{QStringLiteral("default: Error uploading image: Exception: Cannot read \"x\\n\\x1b.jpg\"")});
+    EXPECT_EQ(uploads.status(sheet.rowId(0), sheet.columnId(0)).status, Status::failed);
 }
 
 // Which texts make a thumbnail: only what the image decoder reads, from

@@ -417,6 +417,52 @@ TEST_F(FolderDownloadFailureTest, NamesTheFileBelowTheFolderAndWhatWentWrong)
     }
 }
 
+// A disk that fills while one file downloads, in the cache where a cloud
+// file arrives first or in the folder the doctor chose for a file of the
+// device, names the doctor's
+// file in its folder with the reason in plain words: never the path where
+// the bytes were going, nor the system's words.
+TEST_F(FolderDownloadFailureTest, ADiskThatFillsAsOneFileDownloadsNamesTheFile)
+{
+    struct Row {
+        const char *label;
+        StorageBackend backend;
+        const char *folder;
+    } rows[] = {
+        {"cloud: the cache fills as the file arrives", StorageBackend::cloud, "Scans"},
+        {"device: the chosen folder fills as the file is copied there", StorageBackend::device, "Labs"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        useBackend(row.backend);
+        const QString folder = QString::fromUtf8(row.folder);
+        makeFolder(folder);
+        const QString file = folderPath(folder + QStringLiteral("/scan 1.pdf"));
+        put(row.backend, file, QByteArrayLiteral("%PDF scan"));
+        QTemporaryDir chosen;
+        std::optional<WriteFaults> cacheFull;
+        std::optional<CopyFaults> chosenFull;
+        // A cloud file that cannot arrive fails before the doctor is asked
+        // where to put it.
+        if (row.backend == StorageBackend::cloud) {
+            cacheFull.emplace(ENOSPC, cache.path());
+        } else {
+            fileDialogs.answer({chosen.filePath(QStringLiteral("scan.pdf"))});
+            chosenFull.emplace(ENOSPC);
+        }
+        QObject page;
+
+        const FileTransfers::DownloadOutcome outcome = runTask(drive->downloadFile(&page, QStringLiteral("scan 1.pdf"), file));
+
+        EXPECT_EQ(outcome.status, FileTransfers::DownloadStatus::failed);
+        EXPECT_EQ(outcome.failure,
+                  QStringLiteral("Exception: \"scan 1.pdf\" in \"%1\": no space left on the disk").arg(folder));
+        EXPECT_GE(cacheFull ? cacheFull->failed() : chosenFull->failed(), 1);
+        EXPECT_EQ(QDir(chosen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(cacheEntries(), QStringList());
+    }
+}
+
 // A disk that fills while a folder downloads (its files arrive in the cache
 // before they are placed) names each of the doctor's files that did not
 // arrive, in the folder as the doctor knows it, with the reason in plain

@@ -46,20 +46,21 @@ void expectTheStackNamesTheFirstHeldPort()
 }
 
 // A port of the local stack that another program holds is named, and the
-// stack ends at once instead of running without it.
-TEST(DevStack, APortAnotherProgramHoldsIsNamedAndNothingStarts)
+// stack ends at once instead of running without it. An earlier stack keeps
+// its ports to itself: a second one never shares them (and answers half of
+// the requests), it ends naming the first. (One test: the two stacks must
+// not meet a third started beside them.)
+TEST(DevStack, APortAnotherProgramOrAnEarlierStackHoldsIsNamedAndNothingStarts)
 {
-    // This test holds the cloud store's port, unless another program does
-    // already; either way the stack meets at least one port held.
-    QTcpServer holder;
-    holder.listen(QHostAddress::LocalHost, 18082);
-    expectTheStackNamesTheFirstHeldPort();
-}
-
-// An earlier stack keeps its ports to itself: a second one never shares
-// them (and answers half of the requests), it ends naming the first.
-TEST(DevStack, ASecondStackBesideARunningOneNamesAPortAndNothingStarts)
-{
+    {
+        SCOPED_TRACE("another program");
+        // This test holds the cloud store's port, unless another program
+        // does already; either way the stack meets at least one port held.
+        QTcpServer holder;
+        holder.listen(QHostAddress::LocalHost, 18082);
+        expectTheStackNamesTheFirstHeldPort();
+    }
+    SCOPED_TRACE("an earlier stack");
     QProcess earlier;
     earlier.start(QStringLiteral(VANDRO_DEVSTACK_EXECUTABLE), {});
     QString said;

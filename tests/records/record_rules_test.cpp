@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FolderClash, TheRefusalNamesTheRecordAndTheFolder)
 {
     EXPECT_EQ(RecordFolderClash::refusal(stored(1, "Anna", QStringLiteral("42/Anna")), QStringLiteral("42/Anna")),
-              QStringLiteral("The record \"Anna\" already has the folder 42/Anna; choose another name"));
+              QStringLiteral("The record \"Anna\" already has the folder \"Anna\"; choose another name"));
 }
 
 } // namespace

@@ -78,8 +78,7 @@ TEST_P(RecordsTest, ANameWhoseFolderAnotherRecordHasIsRefusedBeforeAnythingIsWri
     for (const RecordSaveResult &result : {forPatient, forEvent}) {
         EXPECT_EQ(result.outcome, Outcome::nameTaken);
         EXPECT_EQ(result.message,
-                  QStringLiteral("The record \"Anna\" already has the folder %1; choose another name")
-                      .arg(folderOf(QStringLiteral("Anna"))));
+                  QStringLiteral("The record \"Anna\" already has the folder \"Anna\"; choose another name"));
     }
     EXPECT_EQ(restCalls("add-patient/"), 0);
     EXPECT_EQ(storedIn(backend(), folderOf(QStringLiteral("Anna"))), before);

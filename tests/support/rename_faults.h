@@ -18,10 +18,11 @@
 // refused as on a disk or a kernel without them: renameat2 with
 // RENAME_NOREPLACE answers `refusal` and does nothing (EINVAL as NFS and
 // older FUSE mounts do, ENOSYS as a kernel or a system-call filter without
-// the call, EXDEV as a move to another disk). With Links::refused, link(2)
-// answers EPERM as FAT does (linkat, which names unnamed files, still
-// works). A program hands these calls over by including
-// "support/rename_faults_hooks.h" in one of its sources.
+// the call, EXDEV as a move to another disk), for every path or only one
+// (refuseOnly). With Links::refused, link(2) answers EPERM as FAT does
+// (linkat, which names unnamed files, still works). A program hands these
+// calls over by including "support/rename_faults_hooks.h" in one of its
+// sources.
 class RenameFaults {
 public:
     enum class Links { work, refused };
@@ -57,6 +58,22 @@ public:
         const std::lock_guard lock(mutex);
         m_after = {QFile::encodeName(QDir::cleanPath(path)), std::move(meanwhile)};
     }
+    // Refuses only the renames of `path` itself, as a move to another disk
+    // refuses a folder's own move but not that of its copy made there; the
+    // others go through, giving their names as links and renames do (for
+    // beforePlacing and afterPlacing).
+    void refuseOnly(const QString &path)
+    {
+        const std::lock_guard lock(mutex);
+        m_refusedPath = QFile::encodeName(QDir::cleanPath(path));
+    }
+    // Runs `meanwhile` once, just after the first refusal: another program
+    // at work before the refused call returns.
+    void afterRefusing(std::function<void()> meanwhile)
+    {
+        const std::lock_guard lock(mutex);
+        m_afterRefusing = std::move(meanwhile);
+    }
     // How many renames were refused so far.
     int refused() const
     {
@@ -68,16 +85,26 @@ public:
     {
         using Next = int (*)(int, const char *, int, const char *, unsigned);
         static const auto next = reinterpret_cast<Next>(::dlsym(RTLD_NEXT, "renameat2"));
+        int refusal = 0;
+        std::function<void()> meanwhile;
         {
             const std::lock_guard lock(mutex);
             RenameFaults *const faults = active;
-            if (faults && (flags & RENAME_NOREPLACE)) {
+            if (faults && (flags & RENAME_NOREPLACE) && faults->refuses(from)) {
                 ++faults->m_refused;
-                errno = faults->m_refusal;
-                return -1;
+                refusal = faults->m_refusal;
+                meanwhile = std::move(faults->m_afterRefusing);
+                faults->m_afterRefusing = nullptr;
             }
         }
-        return next(fromFolder, from, toFolder, to, flags);
+        if (refusal != 0) {
+            if (meanwhile)
+                meanwhile();
+            errno = refusal;
+            return -1;
+        }
+        runMeanwhile(to);
+        return placed(to, next(fromFolder, from, toFolder, to, flags));
     }
     static int link(const char *from, const char *to)
     {
@@ -101,6 +128,10 @@ public:
     }
 
 private:
+    bool refuses(const char *from) const
+    {
+        return m_refusedPath.isEmpty() || QFile::encodeName(QDir::cleanPath(QFile::decodeName(from))) == m_refusedPath;
+    }
     // Runs what was to happen before `to` is given, then tells whether links
     // are refused (errno set).
     static bool linksRefused(const char *to)
@@ -155,5 +186,7 @@ private:
     };
     Watched m_before;
     Watched m_after;
+    QByteArray m_refusedPath; // empty: every no-replace rename is refused
+    std::function<void()> m_afterRefusing;
     int m_refused = 0;
 };

@@ -500,7 +500,7 @@ TEST(DeviceFileTest, ALinkOutOfTheTreeIsRefusedAndItsTargetStays)
     ASSERT_TRUE(QDir().mkpath(fixture.localPath(QStringLiteral("42/Anna/Scans"))));
     ASSERT_TRUE(QFile::link(target, fixture.localPath(QStringLiteral("42/Anna/Scans/link.pdf"))));
     const QString path = QStringLiteral("42/Anna/Scans/link.pdf");
-    const QString refused = QStringLiteral("Exception: The path 42/Anna/Scans/link.pdf resolves outside the device folder");
+    const QString refused = QStringLiteral("Exception: \"link.pdf\" in \"Scans\" leads outside the app's storage folder");
 
     EXPECT_EQ(failureOf(fixture.drive->deleteFileByPath(path)), refused);
     EXPECT_EQ(failureOf(fixture.drive->updateFileName(path, QStringLiteral("moved.pdf"))), refused);

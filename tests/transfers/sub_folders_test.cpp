@@ -259,9 +259,9 @@ TEST(CloudSubFolderTest, ARenameThatCarriedEveryDocumentMovesTheIndexRecord)
     const FolderMoveOutcome outcome = runTask(fixture.drive->updateFolder(
         folderDate, QStringLiteral("42/Anna/Scans"), QStringLiteral("#ff0000"), QStringLiteral("X-rays")));
 
-    EXPECT_EQ(outcome.leftovers, QStringList{QStringLiteral("42/Anna/Scans/report.pdf")});
-    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to 42/Anna/X-rays, but 1 old file could not be "
-                                              "removed from 42/Anna/Scans: 42/Anna/Scans/report.pdf"));
+    EXPECT_EQ(outcome.leftovers.size(), 1);
+    EXPECT_EQ(outcome.warning, QStringLiteral("The folder was moved to \"X-rays\", but 1 old file could not be "
+                                              "removed: \"report.pdf\" in \"Scans\": the storage server answered 503"));
     EXPECT_EQ(fixture.bytesAt(StorageBackend::cloud, QStringLiteral("42/Anna/X-rays/report.pdf")), QByteArray("%PDF"));
     EXPECT_TRUE(fixture.database.value("folders/42_Anna_Scans").is_null());
     EXPECT_EQ(fixture.database.value("folders/42_Anna_X-rays").value("path", ""), "42/Anna/X-rays");

@@ -1,9 +1,8 @@
 #include "controller/tasks/background_task_copier.h"
 
 #include "controller/device_tree_walker.h"
-#include "controller/local_file_copy.h"
+#include "controller/staging_folder.h"
 #include "utils/app_exception.h"
-#include "utils/rename_without_replacing.h"
 
 #include <QFile>
 
@@ -36,70 +35,19 @@ bool isInside(const fs::path &inner, const fs::path &outer)
     return outerEnd == outer.end() && innerAt != inner.end();
 }
 
-// A new folder's copy while it is not complete: a hidden folder beside it,
-// removed with everything in it unless it took the folder's name.
-class StagingFolder {
-public:
-    explicit StagingFolder(const fs::path &destination)
-        : m_destination(destination)
-    {
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            m_path = LocalFileCopy::hiddenPath(destination.parent_path());
-            if (::mkdir(m_path.c_str(), 0777) == 0) {
-                m_made = true;
-                return;
-            }
-            if (errno != EEXIST)
-                break;
-        }
-        m_failure = QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(destination) + QStringLiteral(": ")
-            + QString::fromStdString(std::generic_category().message(errno));
-    }
-    ~StagingFolder()
-    {
-        if (m_made && !m_published) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    StagingFolder(const StagingFolder &) = delete;
-    StagingFolder &operator=(const StagingFolder &) = delete;
-
-    // Why the folder could not be made; empty when it was.
-    const QString &failure() const { return m_failure; }
-    const fs::path &path() const { return m_path; }
-
-    // Gives the folder its final name, which must still be free; empty on
-    // success, otherwise why not.
-    QString publish()
-    {
-        if (renameWithoutReplacing(m_path.c_str(), m_destination.c_str())) {
-            m_published = true;
-            return {};
-        }
-        const int error = errno;
-        const QString name = DeviceTreeWalker::text(m_destination);
-        if (error == EEXIST)
-            return QStringLiteral("Cannot copy into %1: something of that name was made there meanwhile").arg(name);
-        return QStringLiteral("Cannot create folder %1: %2")
-            .arg(name, QString::fromStdString(std::generic_category().message(error)));
-    }
-
-private:
-    fs::path m_destination;
-    fs::path m_path;
-    QString m_failure;
-    bool m_made = false;
-    bool m_published = false;
-};
+// Why `folder` could not be made, the system's `error` in its own words.
+QString cannotCreateText(const fs::path &folder, int error)
+{
+    return QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(folder) + QStringLiteral(": ")
+        + QString::fromStdString(std::generic_category().message(error));
+}
 
 QString createFolders(const fs::path &folder)
 {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        return QStringLiteral("Cannot create folder ") + DeviceTreeWalker::text(folder) + QStringLiteral(": ")
-            + QString::fromStdString(error.message());
+        return cannotCreateText(folder, error.value());
     return {};
 }
 
@@ -173,11 +121,17 @@ QString BackgroundTaskCopier::copyDirectory(const fs::path &source, const fs::pa
     if (QString error = createFolders(destination.parent_path()); !error.isEmpty())
         return error;
     StagingFolder staging(destination);
-    if (!staging.failure().isEmpty())
-        return staging.failure();
+    if (staging.error() != 0)
+        return cannotCreateText(destination, staging.error());
     if (QString error = copyEntries(entries, staging.path(), true); !error.isEmpty())
         return error;
-    return staging.publish();
+    const int published = staging.publish();
+    if (published == EEXIST)
+        return QStringLiteral("Cannot copy into %1: something of that name was made there meanwhile")
+            .arg(DeviceTreeWalker::text(destination));
+    if (published != 0)
+        return cannotCreateText(destination, published);
+    return {};
 }
 
 QString BackgroundTaskCopier::copyEntries(const std::vector<DeviceTreeWalker::Entry> &entries, const fs::path &into,

@@ -1,6 +1,7 @@
 #include "model/record/record_folder_clash.h"
 
 #include "controller/storage_layout.h"
+#include "utils/path_text.h"
 
 namespace RecordFolderClash {
 
@@ -19,8 +20,13 @@ std::optional<ListPatientsResponseDatum> find(const QList<ListPatientsResponseDa
 
 QString refusal(const ListPatientsResponseDatum &owner, const QString &folderPath)
 {
-    return QStringLiteral("The record \"%1\" already has the folder %2; choose another name")
-        .arg(owner.name_of_patient.value_or(QString()), folderPath);
+    return refusal(owner.name_of_patient.value_or(QString()), folderPath);
+}
+
+QString refusal(const QString &ownerName, const QString &folderPath)
+{
+    return QStringLiteral("The record \"%1\" already has the folder \"%2\"; choose another name")
+        .arg(pathText::shown(ownerName), pathText::shown(pathText::lastSegment(folderPath)));
 }
 
 } // namespace RecordFolderClash

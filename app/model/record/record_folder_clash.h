@@ -18,7 +18,9 @@ namespace RecordFolderClash {
 std::optional<ListPatientsResponseDatum> find(const QList<ListPatientsResponseDatum> &records,
                                               const QString &folderPath, std::optional<qint64> ownId, bool ignoreCase);
 
-// What the doctor reads when `owner` already has the folder.
+// What the doctor reads when `owner` already has the folder: the record by
+// its name, the folder by its own.
 QString refusal(const ListPatientsResponseDatum &owner, const QString &folderPath);
+QString refusal(const QString &ownerName, const QString &folderPath);
 
 } // namespace RecordFolderClash

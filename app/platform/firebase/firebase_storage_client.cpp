@@ -84,11 +84,12 @@ QByteArray multipartBoundary(const QByteArray &data)
 void requireStoredSize(const QString &path, qint64 stored, qint64 total)
 {
     if (stored != total)
-        throw AppException(QStringLiteral("The upload of %1 failed: the cloud store kept %2 bytes, "
-                                          "but the file has %3 bytes")
-                               .arg(path)
-                               .arg(stored)
-                               .arg(total));
+        throw ExplainedFailure(QStringLiteral("The upload of %1 failed: the cloud store kept %2 bytes, "
+                                              "but the file has %3 bytes")
+                                   .arg(path)
+                                   .arg(stored)
+                                   .arg(total),
+                               QStringLiteral("the upload did not arrive whole"));
 }
 
 QString mediaType(const QString &contentType)
@@ -204,7 +205,9 @@ qint64 announcedLength(QNetworkReply *reply)
 void requireWhole(const QString &path, qint64 received, qint64 whole)
 {
     if (whole >= 0 && received != whole)
-        throw AppException(QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(whole));
+        throw ExplainedFailure(
+            QStringLiteral("Incomplete download of %1: %2 of %3 bytes").arg(path).arg(received).arg(whole),
+            QStringLiteral("the download was cut short"));
 }
 
 // Asks for the bytes as stored, so they can be counted against

@@ -1,6 +1,7 @@
 #include "view/details/device_file_download.h"
 
 #include "controller/device_tree.h"
+#include "controller/drive_logging.h"
 #include "controller/local_file_copy.h"
 #include "controller/storage_path_guard.h"
 #include "platform/file_dialogs.h"
@@ -8,6 +9,7 @@
 #include "utils/app_exception.h"
 #include "utils/blocking_job.h"
 #include "utils/failure_text.h"
+#include "utils/path_text.h"
 #include "view/details/details_logging.h"
 #include "widgets/scoped_service.h"
 
@@ -60,10 +62,10 @@ QCoro::Task<Outcome> DeviceFileDownload::save(QString root, QString path, QStrin
         co_await runBlocking(copy);
         outcome.status = Status::saved;
         outcome.savedPath = destination;
-    } catch (...) {
+    } catch (const std::exception &failure) {
         outcome.status = Status::failed;
-        outcome.failure = ::failureText(std::current_exception());
-        qCDebug(lcDetails).noquote() << "Device download failed:" << outcome.failure;
+        outcome.failure = fileFailureShown(failure, path);
+        qCDebug(lcDetails).noquote() << "Device download failed:" << pathText::shown(QString::fromUtf8(failure.what()));
         co_return outcome;
     }
     if (open == Open::yes)

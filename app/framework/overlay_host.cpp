@@ -2,6 +2,7 @@
 
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
+#include "framework/return_as_space.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@ OverlayHost::OverlayHost(QWidget *window)
     if (window) {
         window->installEventFilter(this);
         setGeometry(window->rect());
+        new ReturnAsSpace(window);
     }
     updateInputRegion();
     raise();

@@ -11,7 +11,8 @@
 //
 // Escape that no focused widget takes closes the window's top layer, one per
 // press: the highest shown overlay that can be dismissed, else the top
-// dialog of the window's navigator (DialogRoute::dismiss).
+// dialog of the window's navigator (DialogRoute::dismiss). Return that no
+// focused widget takes presses the focused control (ReturnAsSpace).
 class OverlayHost : public QWidget {
     Q_OBJECT
 public:

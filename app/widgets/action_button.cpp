@@ -1,6 +1,7 @@
 #include "widgets/action_button.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QEvent>
@@ -39,7 +40,7 @@ ActionButton::ActionButton(const QString &label, const QIcon &icon, const Look &
     setText(label);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_spin->setStartValue(0.0);
     m_spin->setEndValue(360.0);
@@ -105,11 +106,13 @@ void ActionButton::paintEvent(QPaintEvent *)
         int shade = 0;
         if (isDown())
             shade = 36;
-        else if (underMouse() || hasFocus())
+        else if (underMouse())
             shade = 14;
         if (shade > 0)
             painter.fillPath(shape, QColor(0, 0, 0, shade));
     }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), buttonRadius, fill);
 
     const QFont font = labelFont(this);
     const QFontMetrics metrics(font);

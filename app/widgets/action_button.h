@@ -10,7 +10,8 @@ class QVariantAnimation;
 
 // A rounded button with an optional icon before its label, filled or
 // outlined. It shades while hovered or pressed, greys out while disabled,
-// and while busy shows a turning arc in place of its icon.
+// and while busy shows a turning arc in place of its icon. Tab reaches it and
+// rings it.
 class ActionButton : public QAbstractButton {
     Q_OBJECT
 public:

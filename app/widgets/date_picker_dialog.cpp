@@ -3,6 +3,7 @@
 #include "framework/dialog_route.h"
 #include "framework/navigator.h"
 #include "framework/route.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QAbstractItemView>
@@ -104,8 +105,12 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);
     m_calendar->setStyleSheet(calendarStyle(ink));
-    if (auto *grid = m_calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview")))
+    if (auto *grid = m_calendar->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"))) {
         grid->setItemDelegate(new UnframedCells(grid->itemDelegate(), grid));
+        // The focus rings the grid as a whole: a ring on one cell would
+        // mark a day as the frame would.
+        FocusRing::attach(grid, 8, Qt::white);
+    }
     QTextCharFormat weekend;
     weekend.setForeground(ink);
     m_calendar->setWeekdayTextFormat(Qt::Saturday, weekend);

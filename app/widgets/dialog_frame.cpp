@@ -4,6 +4,7 @@
 #include "framework/responsive_watcher.h"
 #include "utils/colors.h"
 #include "widgets/focus_ring.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
 
@@ -94,6 +95,7 @@ DialogFrame::DialogFrame(const QString &title, const QString &actionLabel, QWidg
 {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(m_scroll);
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

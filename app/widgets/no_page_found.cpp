@@ -2,6 +2,7 @@
 
 #include "framework/responsive_watcher.h"
 #include "utils/colors.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/text_montserrat.h"
 
 #include <QImageReader>
@@ -76,6 +77,7 @@ NoPageFound::NoPageFound(const QString &title, const QString &subtitle, const QS
 
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(m_scroll);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new QVBoxLayout(m_wide);
     m_wide->layout()->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "widgets/search_bar.h"
 
 #include "widgets/editor_press_forwarder.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ SearchBar::SearchBar(QWidget *parent)
     m_clear->hide();
     row->addWidget(m_clear);
     new EditorPressForwarder(this, m_editor);
+    FocusRing::attach(this, 16, Qt::white, m_editor);
     connect(m_clear, &QToolButton::clicked, m_editor, &QLineEdit::clear);
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_clear->setVisible(!text.isEmpty());

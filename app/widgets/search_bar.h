@@ -7,7 +7,7 @@ class QToolButton;
 
 // The search field of the home, local and folder files pages: 56 px high,
 // white and rounded, a search icon before the text and, only while there is
-// text, a clear button.
+// text, a clear button. The focus in the text rings the whole field.
 class SearchBar : public QWidget {
     Q_OBJECT
 public:

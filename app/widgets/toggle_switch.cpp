@@ -1,5 +1,7 @@
 #include "widgets/toggle_switch.h"
 
+#include "widgets/focus_ring.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,7 +17,7 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { emit toggleRequested(!m_on); });
@@ -53,8 +55,6 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(track, track.height() / 2, track.height() / 2);
     painter.fillPath(shape, m_track);
-    if (hasFocus())
-        painter.fillPath(shape, QColor(0, 0, 0, 20));
 
     const qreal thumb = (m_on ? thumbOn : thumbOff) * m_scale;
     const qreal centreY = track.height() / 2;
@@ -62,4 +62,6 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(centreX, centreY), thumb / 2, thumb / 2);
+    if (hasFocus())
+        FocusRing::paint(painter, track, track.height() / 2, m_track);
 }

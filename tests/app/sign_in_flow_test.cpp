@@ -10,6 +10,7 @@
 #include "services/auth/token_store.h"
 #include "support/local_stack.h"
 #include "support/memory_secret_store.h"
+#include "support/qstring_printer.h"
 #include "vandro_config.h"
 #include "view/home/desktop_home.h"
 #include "view/home/offline_home_view.h"
@@ -141,6 +142,39 @@ TEST_F(SignInFlow, ADoctorSignsInSeesTheRecordsGoesOfflineAndLogsOut)
     ASSERT_NE(waitForScreen<Splash>(), nullptr);
     EXPECT_FALSE(TokenStore::instance().token().has_value());
     EXPECT_FALSE(prefs().contains(QStringLiteral("doctorId")));
+}
+
+// What the doctor types first lands in the e-mail field: when the app opens
+// on the sign-in screen and when it comes back to it after a logout.
+TEST_F(SignInFlow, TheSignInScreenOpensOnItsEmailField)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const auto typedFirst = [this](const QString &text) {
+        DesktopLogin *login = waitForScreen<DesktopLogin>();
+        EXPECT_NE(login, nullptr);
+        if (!login)
+            return login;
+        QLineEdit *email = login->form()->emailField()->lineEdit();
+        EXPECT_TRUE(QTest::qWaitFor([email] { return email->hasFocus(); }, 5000));
+        // As the platform delivers keys: to whatever has the focus.
+        for (const QChar c : text)
+            QTest::keyClick(host.windowHandle(), c.toLatin1());
+        EXPECT_EQ(login->form()->emailField()->text(), text);
+        return login;
+    };
+    DesktopLogin *login = typedFirst(QString::fromStdString(doctor.email));
+    ASSERT_NE(login, nullptr);
+    type(login->form()->passwordField(), QString::fromStdString(doctor.password));
+    login->form()->signInButton()->click();
+    DesktopMainView *view = waitForScreen<DesktopMainView>();
+    ASSERT_NE(view, nullptr);
+
+    view->sidebar()->item(QStringLiteral("Logout"))->click();
+    LogoutDialog *dialog = waitForScreen<LogoutDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton);
+    ASSERT_NE(waitForScreen<Splash>(), nullptr);
+    typedFirst(QStringLiteral("anna@example.org"));
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "widgets/text_montserrat.h"
 #include "widgets/upload_button.h"
 
+#include "framework/overlay_host.h"
+
 #include <QIcon>
 #include <QVBoxLayout>
 
@@ -119,4 +121,15 @@ QList<ScreenShot> screenCatalog()
     shots.append(catalogueScreens());
     shots.append(excelScreens());
     return shots;
+}
+
+QWidget *placeShot(const ScreenShot &shot, QWidget &window)
+{
+    window.resize(shot.size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *screen = shot.make(&window);
+    layout->addWidget(screen);
+    new OverlayHost(&window);
+    return screen;
 }

@@ -18,3 +18,8 @@ struct ScreenShot {
 };
 
 QList<ScreenShot> screenCatalog();
+
+// Lays `shot` out in `window` as the app root lays out its screens: the
+// screen filling the window, sized as the shot asks, and the window's top
+// layer above it. Returns the screen.
+QWidget *placeShot(const ScreenShot &shot, QWidget &window);

@@ -5,13 +5,11 @@
 #include "support/screen_catalog.h"
 
 #include "framework/app_theme.h"
-#include "framework/overlay_host.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -32,12 +30,7 @@ int main(int argc, char **argv)
         if (!shot.name.contains(only))
             continue;
         QWidget window;
-        window.resize(shot.size);
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget *screen = shot.make(&window);
-        layout->addWidget(screen);
-        new OverlayHost(&window);
+        QWidget *screen = placeShot(shot, window);
         window.show();
         QTest::qWait(50);
         if (shot.prepare)

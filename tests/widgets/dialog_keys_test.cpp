@@ -39,6 +39,7 @@ public:
         frame->body()->addWidget(name);
         frame->body()->addWidget(notes);
         QObject::connect(frame->actionButton(), &QPushButton::clicked, frame, [this] { ++presses; });
+        QObject::connect(frame->cancelButton(), &QPushButton::clicked, frame, [this] { ++cancels; });
         (void)window.navigator->push(new DialogRoute(frame));
         QCoreApplication::processEvents();
     }
@@ -60,6 +61,7 @@ public:
     QLineEdit *name;
     QPlainTextEdit *notes;
     int presses = 0;
+    int cancels = 0;
 
 private:
     TestWindow &m_window;
@@ -71,7 +73,9 @@ struct EnterCase {
     std::function<void(FramedDialog &)> arrange;
     // Presses the key or keys.
     std::function<void(FramedDialog &)> act;
+    // The primary button's presses and Cancel's.
     int presses;
+    int cancels;
     // The multi-line field's text afterwards.
     QString notes;
 };
@@ -88,58 +92,89 @@ protected:
     TestWindow w{QSize(1280, 820)};
 };
 
-TEST_P(DialogEnterKeyTest, EnterInAOneLineFieldPressesThePrimaryButton)
+// Enter in a one-line field presses the primary button; on a focused
+// button it presses that button.
+TEST_P(DialogEnterKeyTest, PressesThePrimaryButtonFromAFieldAndAFocusedButtonItself)
 {
     FramedDialog dialog(w);
     GetParam().arrange(dialog);
     GetParam().act(dialog);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.presses, GetParam().presses);
+    EXPECT_EQ(dialog.cancels, GetParam().cancels);
     EXPECT_EQ(dialog.notes->toPlainText(), GetParam().notes);
     EXPECT_EQ(w.navigator->depth(), 2) << "Enter never closes the dialog by another button";
 }
 
 const auto enter = [](FramedDialog &d) { d.press(Qt::Key_Return); };
+const auto keypadEnter = [](FramedDialog &d) { d.press(Qt::Key_Enter, Qt::KeypadModifier); };
+// Down, repeated while held, then up.
+const auto heldEnter = [](FramedDialog &) {
+    QWidget *focus = QApplication::focusWidget();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(focus, &down);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeatedUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(focus, &repeatedUp);
+        QKeyEvent repeatedDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(focus, &repeatedDown);
+    }
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(focus, &up);
+};
 
 INSTANTIATE_TEST_SUITE_P(
     , DialogEnterKeyTest,
     ::testing::Values(
-        EnterCase{"OneLineField", [](FramedDialog &d) { d.focus(d.name); }, enter, 1, QString()},
+        EnterCase{"OneLineField", [](FramedDialog &d) { d.focus(d.name); }, enter, 1, 0, QString()},
         EnterCase{"KeypadEnter", [](FramedDialog &d) { d.focus(d.name); },
-                  [](FramedDialog &d) { d.press(Qt::Key_Enter, Qt::KeypadModifier); }, 1, QString()},
+                  keypadEnter, 1, 0, QString()},
         EnterCase{"EachPressOnce", [](FramedDialog &d) { d.focus(d.name); },
                   [](FramedDialog &d) {
                       d.press(Qt::Key_Return);
                       d.press(Qt::Key_Return);
                   },
-                  2, QString()},
+                  2, 0, QString()},
         EnterCase{"AHeldKeyOnce", [](FramedDialog &d) { d.focus(d.name); },
                   [](FramedDialog &d) {
                       d.press(Qt::Key_Return);
                       QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
                       QApplication::sendEvent(d.name, &repeated);
                   },
-                  1, QString()},
+                  1, 0, QString()},
         EnterCase{"MultiLineFieldTakesALine", [](FramedDialog &d) { d.focus(d.notes); },
                   [](FramedDialog &d) {
                       d.press(Qt::Key_A);
                       d.press(Qt::Key_Return);
                       d.press(Qt::Key_B);
                   },
-                  0, QStringLiteral("a\nb")},
+                  0, 0, QStringLiteral("a\nb")},
         EnterCase{"DisabledPrimary",
                   [](FramedDialog &d) {
                       d.frame->actionButton()->setEnabled(false);
                       d.focus(d.name);
                   },
-                  enter, 0, QString()},
+                  enter, 0, 0, QString()},
         EnterCase{"HiddenPrimary",
                   [](FramedDialog &d) {
                       d.frame->actionButton()->hide();
                       d.focus(d.name);
                   },
-                  enter, 0, QString()},
-        EnterCase{"FocusedCancel", [](FramedDialog &d) { d.focus(d.frame->cancelButton()); }, enter, 0, QString()}),
+                  enter, 0, 0, QString()},
+        EnterCase{"FocusedCancel", [](FramedDialog &d) { d.focus(d.frame->cancelButton()); }, enter, 0, 1, QString()},
+        EnterCase{"KeypadEnterOnFocusedCancel", [](FramedDialog &d) { d.focus(d.frame->cancelButton()); }, keypadEnter,
+                  0, 1, QString()},
+        EnterCase{"HeldKeyOnFocusedCancel", [](FramedDialog &d) { d.focus(d.frame->cancelButton()); }, heldEnter, 0, 1,
+                  QString()},
+        EnterCase{"FocusedPrimary", [](FramedDialog &d) { d.focus(d.frame->actionButton()); }, enter, 1, 0, QString()},
+        EnterCase{"BusyDialog",
+                  [](FramedDialog &d) {
+                      d.focus(d.frame->cancelButton());
+                      // What a dialog does while its operation runs.
+                      d.frame->cancelButton()->setEnabled(false);
+                      d.frame->actionButton()->setEnabled(false);
+                  },
+                  enter, 0, 0, QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A box that declares no primary control leaves Enter to its field.

@@ -5,6 +5,7 @@
 #include "utils/colors.h"
 #include "view/details/details_logging.h"
 #include "widgets/editor_press_forwarder.h"
+#include "widgets/focus_ring.h"
 #include "widgets/loading_widget.h"
 #include "widgets/no_page_found.h"
 #include "widgets/records/desktop_patients_list_card.h"
@@ -77,6 +78,7 @@ DesktopPatientsList::DesktopPatientsList(QWidget *parent)
                                 .arg(AppColors::richBlack2.name()));
     row->addWidget(m_search, 1);
     new EditorPressForwarder(box, m_search);
+    FocusRing::attach(box, 30, Qt::white, m_search);
     column->addWidget(box);
     column->addSpacing(70);
 

@@ -1,5 +1,6 @@
 #include "view/home/create_option_tile.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QIcon>
@@ -11,6 +12,7 @@ CreateOptionTile::CreateOptionTile(const RecordKindStyle &style, QWidget *parent
 {
     setText(style.createLabel);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(128);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -31,6 +33,8 @@ void CreateOptionTile::paintEvent(QPaintEvent *)
     p.setPen(QPen(border, 1.5));
     p.setBrush(tint);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 16, 16);
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 16, tint);
 
     const QRectF square((width() - 56) / 2.0, 20, 56, 56);
     p.setPen(Qt::NoPen);

@@ -6,7 +6,7 @@
 
 // One tile of the "Create New" dialog: the kind's icon in white on a 56 px
 // rounded square of its colour and the label under it, on a tint of the
-// colour with a 1.5 px border of it at 30 %.
+// colour with a 1.5 px border of it at 30 %. Tab reaches it and rings it.
 class CreateOptionTile : public QAbstractButton {
     Q_OBJECT
 public:

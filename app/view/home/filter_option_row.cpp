@@ -1,5 +1,6 @@
 #include "view/home/filter_option_row.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QIcon>
@@ -12,6 +13,7 @@ FilterOptionRow::FilterOptionRow(const RecordKindStyle &style, bool selected, QW
 {
     setText(style.filterLabel);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(60);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -32,6 +34,8 @@ void FilterOptionRow::paintEvent(QPaintEvent *)
     p.setPen(QPen(m_selected ? m_style.color : QColor(0xD0, 0xD5, 0xDD), border));
     p.setBrush(m_selected ? tint : QColor(0xF5, 0xF6, 0xF8));
     p.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), 12, 12);
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 12, Qt::white);
 
     const QRectF tile(14, (height() - 36) / 2.0, 36, 36);
     p.setPen(Qt::NoPen);

@@ -6,7 +6,8 @@
 
 // One option of the filter dialog: the kind's icon and label and, at the
 // end, a filled check circle when it is the current filter (then also
-// tinted with a 2 px border in its colour) or an empty circle.
+// tinted with a 2 px border in its colour) or an empty circle. Tab reaches
+// it and rings it.
 class FilterOptionRow : public QAbstractButton {
     Q_OBJECT
 public:

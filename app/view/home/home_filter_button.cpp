@@ -1,5 +1,6 @@
 #include "view/home/home_filter_button.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QIcon>
@@ -12,6 +13,7 @@ HomeFilterButton::HomeFilterButton(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Filter by Type"));
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void HomeFilterButton::setMarked(bool marked)
@@ -32,6 +34,8 @@ void HomeFilterButton::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(0xE2, 0xE8, 0xF0), 1));
     p.setBrush(underMouse() ? QColor(0xF8, 0xFA, 0xFC) : QColor(Qt::white));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    if (hasFocus())
+        FocusRing::paint(p, QRectF(rect()), 16, Qt::white);
     const int icon = 24;
     p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
                  tintedPixmap(QStringLiteral(":/home/icons/filter.svg"), QColor(0x04, 0x12, 0x27), icon,

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 // The 56 x 56 filter button; a dot marks it while a type filter is set.
+// Tab reaches it and rings it.
 class HomeFilterButton : public QAbstractButton {
     Q_OBJECT
 public:

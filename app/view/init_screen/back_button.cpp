@@ -1,6 +1,7 @@
 #include "view/init_screen/back_button.h"
 
 #include "view/init_screen/account_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -33,6 +34,8 @@ void BackButton::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), backRadius, backRadius);
     painter.fillPath(shape, underMouse() || isDown() ? AccountStyle::fieldOutline : AccountStyle::cardTint);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), backRadius, AccountStyle::cardTint);
     const QPixmap arrow = tintedPixmap(AccountStyle::icon(QStringLiteral("arrow_back")), AccountStyle::ink, arrowSize,
                                        devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - arrowSize) / 2.0, (height() - arrowSize) / 2.0), arrow);

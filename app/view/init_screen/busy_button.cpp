@@ -1,6 +1,7 @@
 #include "view/init_screen/busy_button.h"
 
 #include "view/init_screen/account_style.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ BusyButton::BusyButton(const QString &label, int height, QWidget *parent)
     setFont(TextMontserrat::montserrat(16, 600));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(height);
     m_spin->setStartValue(0.0);
@@ -63,8 +64,10 @@ void BusyButton::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
     painter.fillPath(shape, AccountStyle::brandBlue);
-    if (isEnabled() && (isDown() || hasFocus() || underMouse()))
+    if (isEnabled() && (isDown() || underMouse()))
         painter.fillPath(shape, QColor(0, 0, 0, isDown() ? 40 : 16));
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), buttonRadius, AccountStyle::brandBlue);
 
     if (m_busy) {
         QRectF circle(0, 0, spinnerSize, spinnerSize);

@@ -1,5 +1,7 @@
 #include "view/init_screen/centered_column.h"
 
+#include "widgets/focus_scroll.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@ CenteredColumn::CenteredColumn(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setWidget(m_canvas);
+    FocusScroll::holdControls(this);
     // Transparent: the page, or the branding panel's gradient, shows through.
     viewport()->setAutoFillBackground(false);
     m_canvas->setAutoFillBackground(false);

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -167,6 +168,17 @@ QString LoginForm::_validatePassword(const QString &text)
     if (text.length() < 8)
         return QStringLiteral("Password must be at least 8 characters");
     return QString();
+}
+
+void LoginForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only when it opens: coming back from a screen above it, the focus
+    // returns where it was.
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_email->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginForm::resizeEvent(QResizeEvent *event)

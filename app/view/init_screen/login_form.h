@@ -17,7 +17,8 @@ class TextMontserrat;
 
 // The sign-in form: e-mail and password, "Keep me logged in", and the links
 // to the password reset and the sign-up. Compact when it fills the screen
-// alone, which adds the info card; dense when its area is small.
+// alone, which adds the info card; dense when its area is small. It opens
+// with the focus in the e-mail field, where the doctor types first.
 class LoginForm : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Checks the fields, then signs in; a call while one runs is ignored.
@@ -57,6 +59,7 @@ private:
     void setErrorText(const QString &text);
 
     bool m_busy = false;
+    bool m_shown = false;
     // Shared with a running sign-in, which reads it when it stores the choice.
     std::shared_ptr<bool> m_keepLoggedIn = std::make_shared<bool>(true);
     bool m_compact = false;

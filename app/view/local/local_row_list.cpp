@@ -47,6 +47,7 @@ LocalRowList::LocalRowList(const LocalColumns::Plan &columns, QStringList button
     , m_tileSize(tileSize)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);

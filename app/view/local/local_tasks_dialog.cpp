@@ -7,6 +7,8 @@
 #include "view/local/local_logging.h"
 #include "view/local/local_page_style.h"
 #include "view/local/local_task_item.h"
+#include "widgets/focus_ring.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/scoped_service.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -48,6 +50,8 @@ LocalTasksDialog::LocalTasksDialog(QWidget *parent)
     m_close->setFlat(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAccessibleName(QStringLiteral("Close"));
+    m_close->setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(m_close, 10, Qt::white);
     auto *top = new QHBoxLayout;
     top->addWidget(new TextMontserrat(QStringLiteral("Background Tasks"), {.size = 18, .color = accent, .weight = 700}), 1);
     top->addWidget(m_close);
@@ -64,6 +68,7 @@ LocalTasksDialog::LocalTasksDialog(QWidget *parent)
     m_listColumn->addStretch();
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(scroll);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_list);
@@ -74,6 +79,8 @@ LocalTasksDialog::LocalTasksDialog(QWidget *parent)
 
     m_clear->setFlat(true);
     m_clear->setCursor(Qt::PointingHandCursor);
+    m_clear->setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(m_clear, 10, Qt::white);
     m_clear->setStyleSheet(QStringLiteral("QPushButton { color: #1A1A2E; font-size: 13px; font-weight: 600;"
                                           " border: none; padding: 8px 14px; border-radius: 10px; }"
                                           "QPushButton:hover { background: #F1F5F9; }"));

@@ -11,6 +11,7 @@
 #include "view/main/main_view_logging.h"
 #include "view/main/session_logout.h"
 #include "view/main/sidebar_item.h"
+#include "widgets/focus_ring.h"
 #include "widgets/icon_tile.h"
 #include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
@@ -101,6 +102,7 @@ ModernSidebar::ModernSidebar(bool isExpanded, std::function<void()> onToggle, QW
     m_toggle->setIconSize(QSize(toggleIconSize, toggleIconSize));
     m_toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 10px; background: transparent; }"
                                            "QToolButton:hover { background: rgba(255, 255, 255, 20); }"));
+    FocusRing::attach(m_toggle, 10, MainViewStyle::navy);
     connect(m_toggle, &QToolButton::clicked, this, [this] {
         if (m_onToggle)
             m_onToggle();

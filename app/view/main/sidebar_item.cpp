@@ -2,6 +2,7 @@
 
 #include "framework/curves.h"
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/main_view_style.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -31,7 +32,7 @@ SidebarItem::SidebarItem(const QIcon &icon, const QString &label, bool isDestruc
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shown = targetLook();
     m_from = m_shown;
@@ -126,6 +127,8 @@ void SidebarItem::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), itemRadius, itemRadius);
     painter.fillPath(shape, m_shown.background);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), itemRadius, MainViewStyle::navy);
 
     const int iconX = m_isExpanded ? sidePadding : (width() - iconSize) / 2;
     const int iconY = (height() - iconSize) / 2;

@@ -17,6 +17,7 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/elided_label.h"
 #include "widgets/flow_layout.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/folder_choice.h"
 #include "widgets/main_view_style.h"
 #include "widgets/panel_style.h"
@@ -141,6 +142,7 @@ DesktopSettingsPage::DesktopSettingsPage(Logout logout, QWidget *parent)
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(scroll);
     scroll->setWidgetResizable(true);
     // A page narrower than the widest card scrolls sideways rather than
     // cutting it off.

@@ -1,6 +1,7 @@
 #include "view/settings/quick_action_tile.h"
 
 #include "widgets/elided_lines.h"
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -28,7 +29,7 @@ QuickActionTile::QuickActionTile(const QIcon &icon, const QString &title, const 
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(tileWidth, tileHeight);
     setAccessibleName(title);
     if (action)
@@ -60,8 +61,10 @@ void QuickActionTile::paintEvent(QPaintEvent *)
     painter.drawPath(shape);
     if (isDown())
         painter.fillPath(shape, QColor(0, 0, 0, 24));
-    else if (underMouse() || hasFocus())
+    else if (underMouse())
         painter.fillPath(shape, QColor(0, 0, 0, 8));
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), radius, ground);
 
     QPainterPath tile;
     tile.addRoundedRect(QRectF(padding, padding, badge, badge), 12, 12);

@@ -1,5 +1,6 @@
 #include "view/sync/address_chip.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -18,7 +19,7 @@ AddressChip::AddressChip(const QString &address, QWidget *parent)
 {
     setText(address);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize AddressChip::sizeHint() const
@@ -36,6 +37,8 @@ void AddressChip::paintEvent(QPaintEvent *)
     painter.fillPath(shape, isDown() ? PanelStyle::line : PanelStyle::tint);
     painter.setPen(QPen(PanelStyle::line, 1));
     painter.drawPath(shape);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), height() / 2.0, PanelStyle::tint);
     painter.drawPixmap(addressPadding, (height() - addressSymbolSize) / 2,
                        tintedPixmap(PanelStyle::icon(QStringLiteral("phone")), PanelStyle::dark, addressSymbolSize, devicePixelRatioF()));
     painter.setFont(PanelStyle::mono(13));

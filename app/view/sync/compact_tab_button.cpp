@@ -2,6 +2,7 @@
 
 #include "utils/colors.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -22,7 +23,7 @@ CompactTabButton::CompactTabButton(const QIcon &icon, const QString &title, QWid
 {
     setText(title);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(m_selection, &ToggleAnimation::changed, this, qOverload<>(&QWidget::update));
 }
@@ -60,6 +61,8 @@ void CompactTabButton::paintEvent(QPaintEvent *)
     painter.drawPath(shape);
     if (isDown())
         painter.fillPath(shape, QColor(0, 0, 0, 24));
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), tabRadius, blend(Qt::white, PanelStyle::dark, p));
 
     const QFont font = PanelStyle::inter(14, 600);
     const QFontMetrics metrics(font);

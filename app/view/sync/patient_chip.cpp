@@ -1,5 +1,6 @@
 #include "view/sync/patient_chip.h"
 
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -19,7 +20,7 @@ PatientChip::PatientChip(const QString &name, qint64 fileCount, QWidget *parent)
     , m_fileCount(fileCount)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PatientChip::setSelected(bool selected)
@@ -53,6 +54,8 @@ void PatientChip::paintEvent(QPaintEvent *)
     painter.fillPath(shape, m_selected ? PanelStyle::tint : Qt::white);
     painter.setPen(QPen(m_selected ? PanelStyle::dark : PanelStyle::line, m_selected ? 1.5 : 1));
     painter.drawPath(shape);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), 12, Qt::white);
 
     const QIcon icon = PanelStyle::icon(m_selected ? QStringLiteral("check_circle") : QStringLiteral("folder"));
     painter.drawPixmap(chipPadding, (height() - chipSymbolSize) / 2,

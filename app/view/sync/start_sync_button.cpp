@@ -3,6 +3,7 @@
 #include "utils/colors.h"
 #include "view/sync/toggle_animation.h"
 #include "widgets/card_shadow.h"
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -66,6 +67,8 @@ void StartSyncButton::paintEvent(QPaintEvent *)
     painter.fillPath(shape, blend(PanelStyle::disabledFill, PanelStyle::dark, p));
     if (isEnabled() && isDown())
         painter.fillPath(shape, QColor(255, 255, 255, 30));
+    if (hasFocus())
+        FocusRing::paint(painter, box, buttonRadius, blend(PanelStyle::disabledFill, PanelStyle::dark, p));
 
     const QColor content = blend(PanelStyle::lightGrey, Qt::white, p);
     const QFont font = PanelStyle::inter(16, 600);

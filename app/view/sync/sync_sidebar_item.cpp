@@ -2,6 +2,7 @@
 
 #include "utils/colors.h"
 #include "view/sync/toggle_animation.h"
+#include "widgets/focus_ring.h"
 #include "widgets/panel_style.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -27,7 +28,7 @@ SyncSidebarItem::SyncSidebarItem(const QIcon &icon, const QString &title, const 
     setText(title);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_selection, &ToggleAnimation::changed, this, qOverload<>(&QWidget::update));
 }
@@ -61,6 +62,8 @@ void SyncSidebarItem::paintEvent(QPaintEvent *)
         painter.fillPath(shape, QColor(0, 0, 0, 8));
     painter.setPen(QPen(blend(withOpacity(PanelStyle::line, 0), PanelStyle::line, p), 1));
     painter.drawPath(shape);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), itemRadius, Qt::white);
 
     const QRectF tile(itemPadding, (height() - tileSize) / 2.0, tileSize, tileSize);
     QPainterPath tileShape;

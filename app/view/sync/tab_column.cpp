@@ -1,5 +1,7 @@
 #include "view/sync/tab_column.h"
 
+#include "widgets/focus_scroll.h"
+
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -8,6 +10,7 @@ TabColumn TabColumn::fill(QWidget *tab)
 {
     auto *area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(area);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;

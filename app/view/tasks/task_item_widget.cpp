@@ -3,6 +3,7 @@
 #include "utils/colors.h"
 #include "view/tasks/tasks_panel_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/focus_ring.h"
 #include "widgets/plain_label.h"
 #include "widgets/tasks/task_icon_label.h"
 #include "widgets/tasks/task_panel_palette.h"
@@ -60,6 +61,7 @@ TaskItemWidget::TaskItemWidget(const BackgroundTask &task, QWidget *parent)
     m_retry->setAutoRaise(true);
     m_retry->setFixedSize(28, 28);
     m_retry->setCursor(Qt::PointingHandCursor);
+    FocusRing::attach(m_retry, 8, TaskPanelPalette::background);
     connect(m_retry, &QToolButton::clicked, this, [this] { emit retryRequested(m_task.id); });
 
     auto *texts = new QVBoxLayout;

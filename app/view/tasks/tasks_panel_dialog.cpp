@@ -5,6 +5,8 @@
 #include "framework/deferred_refresh.h"
 #include "view/tasks/task_item_widget.h"
 #include "view/tasks/task_stat_badge.h"
+#include "widgets/focus_ring.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/plain_label.h"
 #include "widgets/tasks/task_icon_label.h"
 #include "widgets/tasks/task_panel_palette.h"
@@ -97,6 +99,7 @@ QWidget *TasksPanelDialog::_buildHeader()
     close->setAutoRaise(true);
     close->setFixedSize(32, 32);
     close->setCursor(Qt::PointingHandCursor);
+    FocusRing::attach(close, 10, TaskPanelPalette::background);
     connect(close, &QToolButton::clicked, this, &TasksPanelDialog::closePanel);
 
     row->addWidget(icon);
@@ -170,6 +173,7 @@ QWidget *TasksPanelDialog::_buildTasksList()
 
     auto *scroll = new QScrollArea(list);
     scroll->setObjectName(QStringLiteral("taskScroll"));
+    FocusScroll::holdControls(scroll);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -203,6 +207,8 @@ QWidget *TasksPanelDialog::_buildFooter()
     m_clearCompleted->setIcon(TaskIconLabel::icon(QStringLiteral("clear_all"), TaskPanelPalette::mutedText, 18));
     m_clearCompleted->setIconSize(QSize(18, 18));
     m_clearCompleted->setCursor(Qt::PointingHandCursor);
+    m_clearCompleted->setFocusPolicy(Qt::TabFocus);
+    FocusRing::attach(m_clearCompleted, 10, TaskPanelPalette::background);
     m_clearCompleted->setStyleSheet(QStringLiteral(
         "QPushButton { background: transparent; color: rgba(255, 255, 255, 0.7); border: none;"
         " border-radius: 10px; padding: 9px 12px; font-size: 13px; font-weight: 500; }"

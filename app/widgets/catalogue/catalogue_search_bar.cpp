@@ -2,6 +2,7 @@
 
 #include "widgets/catalogue/catalogue_style.h"
 #include "widgets/editor_press_forwarder.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ CatalogueSearchBar::CatalogueSearchBar(QLineEdit *field, const QString &hint, in
                              .arg(CatalogueStyle::ink.name()));
     row->addWidget(field, 1);
     new EditorPressForwarder(this, field);
+    FocusRing::attach(this, height / 2.0, Qt::white, field);
 }
 
 void CatalogueSearchBar::paintEvent(QPaintEvent *)

@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // The rounded search bar of the catalogue pages: a search icon and the
-// given single-line field.
+// given single-line field; the focus in the field rings the bar.
 class CatalogueSearchBar : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "widgets/excel/excel_style.h"
 #include "widgets/excel/top_bar_button.h"
+#include "widgets/focus_ring.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
 
@@ -35,6 +36,8 @@ protected:
             p.setBrush(QColor(0, 0, 0, 18));
             p.drawEllipse(QRectF(rect()));
         }
+        if (hasFocus())
+            FocusRing::paint(p, QRectF(rect()), width() / 2.0, Qt::white);
         const int icon = 22;
         p.drawPixmap((width() - icon) / 2, (height() - icon) / 2,
                      tintedPixmap(ExcelStyle::icon("arrow_back"), ExcelStyle::ink, icon, devicePixelRatioF()));

@@ -5,6 +5,7 @@
 #include "framework/route.h"
 #include "widgets/excel/excel_style.h"
 #include "widgets/excel/sheet_picture_loader.h"
+#include "widgets/focus_ring.h"
 #include "widgets/loading_widget.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -54,6 +55,8 @@ QToolButton *stripButton(const char *icon, const QString &text, const QColor &co
     button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: 8px 12px; }"
                                          " QToolButton:hover { background: rgba(255, 255, 255, 30); border-radius: 6px; }")
                               .arg(colour.name()));
+    // On the strips' dark veil.
+    FocusRing::attach(button, 6, Qt::black);
     return button;
 }
 
@@ -73,6 +76,8 @@ PicturePanner::PicturePanner(QWidget *parent)
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setRenderHint(QPainter::SmoothPixmapTransform);
+    // The mouse pans and zooms it; Tab passes it by.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void PicturePanner::setPicture(const QImage &picture)

@@ -4,6 +4,7 @@
 #include "widgets/excel/excel_style.h"
 #include "widgets/excel/picture_cell_painter.h"
 #include "widgets/excel/sheet_grid_model.h"
+#include "widgets/focus_ring.h"
 #include "widgets/single_line_edit.h"
 #include "widgets/text_montserrat.h"
 #include "widgets/tinted_pixmap.h"
@@ -19,6 +20,12 @@ constexpr int textInset = 12;
 QFont cellFont()
 {
     return TextMontserrat::montserrat(14, 400);
+}
+
+// The delete button's tile in the middle of its cell.
+QRect deleteTile(const QRect &cell)
+{
+    return QRect(cell.center() - QPoint(17, 17), QSize(36, 36));
 }
 
 } // namespace
@@ -66,16 +73,26 @@ void SheetCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 {
     painter->save();
     painter->fillRect(option.rect, Qt::white);
-    if (m_grid.isDeleteColumn(index)) {
+    const bool deleteButton = m_grid.isDeleteColumn(index);
+    if (deleteButton)
         paintDeleteButton(painter, option);
-        painter->restore();
-        return;
-    }
-    if (isPictureCell(index)) {
+    else if (isPictureCell(index))
         _buildImageCell(painter, option, index);
-        painter->restore();
-        return;
+    else
+        paintText(painter, option, index);
+    // The current cell while the grid holds the focus; a text cell's editor
+    // rings itself.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        if (deleteButton)
+            FocusRing::paint(*painter, QRectF(deleteTile(option.rect)), 8, Qt::white);
+        else
+            FocusRing::paint(*painter, QRectF(option.rect), 0, Qt::white);
     }
+    painter->restore();
+}
+
+void SheetCellDelegate::paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect area = option.rect.adjusted(textInset, 0, -textInset, 0);
     painter->setFont(cellFont());
@@ -83,13 +100,12 @@ void SheetCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QString shown = text.isEmpty() ? placeholder : text;
     painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
                       QFontMetrics(painter->font()).elidedText(shown, Qt::ElideRight, area.width()));
-    painter->restore();
 }
 
 void SheetCellDelegate::paintDeleteButton(QPainter *painter, const QStyleOptionViewItem &option) const
 {
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    const QRect tile(option.rect.center() - QPoint(17, 17), QSize(36, 36));
+    const QRect tile = deleteTile(option.rect);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(withAlpha(ExcelStyle::danger, hovered ? 40 : 20));
@@ -110,6 +126,7 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
     editor->setPlaceholderText(placeholder);
     editor->setTextMargins(textInset - 2, 0, textInset - 2, 0);
     editor->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #041227; border: none; }"));
+    FocusRing::attach(editor, 0, Qt::white);
     // Typing changes the sheet at once, as a field bound to the cell would.
     connect(editor, &QLineEdit::textEdited, this, &SheetCellDelegate::commitTypedText);
     return editor;

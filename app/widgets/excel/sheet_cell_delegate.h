@@ -10,7 +10,8 @@ class SheetPictureUploads;
 // text on one line, or "Enter text..." in grey when empty; a picture cell
 // its upload state or thumbnail; the last column shows each row's delete
 // button. Editing uses a borderless single-line
-// field that writes to the sheet as it is typed.
+// field that writes to the sheet as it is typed. The current cell shows the
+// focus ring while the grid or the cell's field has the focus.
 class SheetCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
 
 private:
     void commitTypedText();
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintDeleteButton(QPainter *painter, const QStyleOptionViewItem &option) const;
 
     // A picture cell: its frame in the colour of its upload status around

@@ -11,6 +11,7 @@
 #include "widgets/text_montserrat.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -142,6 +143,23 @@ void SheetGrid::mouseReleaseEvent(QMouseEvent *event)
     // The click is told from inside the base's release.
     m_releasedAt = event->position().toPoint();
     QTableView::mouseReleaseEvent(event);
+}
+
+void SheetGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    const bool presses = m_grid->isDeleteColumn(current) || m_delegate->isPictureCell(current);
+    if (!presses || event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    if (m_grid->isDeleteColumn(current))
+        emit deleteRowClicked(current.row());
+    else
+        emit pictureClicked(current.row(), current.column(), false);
 }
 
 void SheetGrid::contextMenuEvent(QContextMenuEvent *event)

@@ -12,7 +12,8 @@ class SheetPictureUploads;
 
 // The sheet's grid: fixed 180 by 60 cells, 60 wide row numbers and delete
 // buttons, nothing resizable. It tells what the doctor asked for; the page
-// decides what happens.
+// decides what happens. Tab goes from cell to cell in the toolkit's order;
+// Space (and Return) on a picture cell or a delete button acts as a click.
 class SheetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ protected:
     void updateGeometries() override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

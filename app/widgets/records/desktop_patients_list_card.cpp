@@ -4,6 +4,7 @@
 #include "utils/colors.h"
 #include "widgets/card_shadow.h"
 #include "widgets/elided_lines.h"
+#include "widgets/focus_ring.h"
 #include "widgets/records/avatar_loader.h"
 #include "widgets/records/card_menu.h"
 #include "widgets/tinted_pixmap.h"
@@ -127,6 +128,7 @@ DesktopPatientsListCard::DesktopPatientsListCard(const ListPatientsResponseDatum
         m_menuButton->setStyleSheet(QStringLiteral("QToolButton { background: #F1F5F9; border: none; border-radius: 12px; }"
                                                    "QToolButton:hover { background: #E2E8F0; }"));
         m_menuButton->setToolTip(QStringLiteral("Actions"));
+        FocusRing::attach(m_menuButton, 12, QColor(0xF1, 0xF5, 0xF9));
         connect(m_menuButton, &QToolButton::clicked, this, &DesktopPatientsListCard::openMenu);
     }
     connect(&AvatarLoader::shared(), &AvatarLoader::finished, this, &DesktopPatientsListCard::onPictureFinished);

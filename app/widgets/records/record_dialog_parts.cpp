@@ -2,6 +2,7 @@
 
 #include "utils/colors.h"
 #include "widgets/focus_ring.h"
+#include "widgets/focus_scroll.h"
 #include "widgets/loading_widget.h"
 #include "widgets/records/record_dialog_frame.h"
 #include "widgets/records/record_dialog_style.h"
@@ -20,6 +21,7 @@ QScrollArea *scrollingBody(QWidget *dialog)
 {
     auto *scroll = new QScrollArea(dialog);
     scroll->setFrameShape(QFrame::NoFrame);
+    FocusScroll::holdControls(scroll);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(RecordDialogStyle::scrollArea());

@@ -3,6 +3,7 @@
 #include "model/response/list_patients_response_datum.h"
 #include "widgets/records/desktop_patients_list_card.h"
 
+#include <QApplication>
 #include <QScrollBar>
 
 namespace {
@@ -15,11 +16,13 @@ RecordGridView::RecordGridView(Actions actions, QWidget *parent)
     , m_actions(std::move(actions))
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { scrollToShow(now); });
 }
 
 RecordGridView::~RecordGridView() = default;
@@ -66,6 +69,18 @@ const ListPatientsResponseDatum *RecordGridView::recordOf(const DesktopPatientsL
             return slot.index >= 0 ? slot.bound : nullptr;
     }
     return nullptr;
+}
+
+void RecordGridView::scrollToShow(QWidget *focus)
+{
+    if (!focus || !viewport()->isAncestorOf(focus))
+        return;
+    const QRect place(focus->mapTo(viewport(), QPoint(0, 0)), focus->size());
+    QScrollBar *bar = verticalScrollBar();
+    if (place.top() < 0)
+        bar->setValue(bar->value() + place.top() - inset);
+    else if (place.bottom() > viewport()->height())
+        bar->setValue(bar->value() + place.bottom() - viewport()->height() + inset);
 }
 
 void RecordGridView::resizeEvent(QResizeEvent *event)

@@ -13,7 +13,8 @@ struct ListPatientsResponseDatum;
 
 // The record grid: a scrolled grid of record cards of one height. Cards
 // exist only for the visible rows; scrolling and a new record list rebind
-// that small pool in place instead of making a card per record.
+// that small pool in place instead of making a card per record. A control of
+// a card that takes the focus scrolls into sight.
 class RecordGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ private:
         const ListPatientsResponseDatum *bound = nullptr;
     };
 
+    void scrollToShow(QWidget *focus);
     void updateScrollRange();
     void relayout();
     int takeSlot();

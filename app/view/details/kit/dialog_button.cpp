@@ -1,6 +1,7 @@
 #include "view/details/kit/dialog_button.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -48,11 +49,8 @@ void DialogButton::paintEvent(QPaintEvent *)
     painter.setPen(outlined ? QPen(KitColors::slate200, 1) : Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawRoundedRect(box, m_style.radius, m_style.radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(outlined ? KitColors::slate500 : KitColors::ink, 0.5), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), m_style.radius - 1.5, m_style.radius - 1.5);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_style.radius, fillColor());
     painter.setPen(outlined ? KitColors::slate600 : QColor(Qt::white));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -1,6 +1,7 @@
 #include "view/details/kit/hover_icon_button.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -30,11 +31,8 @@ void HoverIconButton::paintEvent(QPaintEvent *)
     painter.setPen(m_style.hoverBorder && hover > 0 ? QPen(withOpacity(KitColors::slate200, hover), 1) : Qt::NoPen);
     painter.setBrush(withOpacity(KitColors::slate100, hover));
     painter.drawRoundedRect(box, m_style.radius, m_style.radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(KitColors::slate500, 0.5), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), m_style.radius - 1, m_style.radius - 1);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_style.radius, Qt::white);
     const QPixmap glyph = tintedPixmap(icon(), KitColors::slate600, m_style.iconSize, devicePixelRatioF());
     painter.drawPixmap(QPointF(m_style.padding, m_style.padding), glyph);
 }

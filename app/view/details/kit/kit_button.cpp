@@ -7,7 +7,7 @@ KitButton::KitButton(QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     connect(&m_hover, &KitFade::changed, this, [this] { update(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "utils/colors.h"
 #include "widgets/card_shadow.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -79,11 +80,8 @@ void ModernButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(KitColors::ink);
     painter.drawRoundedRect(box, m_style.radius, m_style.radius);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(Qt::white, 0.6), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), m_style.radius - 3, m_style.radius - 3);
-    }
+    if (hasFocus())
+        FocusRing::paint(painter, box, m_style.radius, KitColors::ink);
 
     painter.translate(box.center());
     painter.scale(s, s);

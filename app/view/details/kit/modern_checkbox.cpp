@@ -1,6 +1,7 @@
 #include "view/details/kit/modern_checkbox.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,8 @@ void ModernCheckbox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paint(painter, QRectF(rect()), m_style, m_checked.progress(), m_partial);
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_style.radius, withOpacity(KitColors::ink, m_checked.progress()));
 }
 
 void ModernCheckbox::paint(QPainter &painter, const QRectF &box, const KitStyle::Checkbox &style, qreal checked,

@@ -1,6 +1,7 @@
 #include "view/details/kit/selection_button.h"
 
 #include "utils/colors.h"
+#include "widgets/focus_ring.h"
 #include "widgets/tinted_pixmap.h"
 
 #include <QPainter>
@@ -43,11 +44,14 @@ void SelectionButton::paintEvent(QPaintEvent *)
     const qreal hover = hoverProgress();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_style.bordered)
-        painter.setPen(QPen(withOpacity(Qt::white, m_highlighted ? 0.40 : 0.20), hasFocus() ? 2 : 1));
+        painter.setPen(QPen(withOpacity(Qt::white, m_highlighted ? 0.40 : 0.20), 1));
     else
         painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(Qt::white, 0.15 + 0.10 * hover));
     painter.drawRoundedRect(box, m_style.radius, m_style.radius);
+    // On the selection bar's black.
+    if (hasFocus())
+        FocusRing::paint(painter, QRectF(rect()), m_style.radius, Qt::black);
 
     const QPixmap glyph = tintedPixmap(icon(), Qt::white, m_style.iconSize, devicePixelRatioF());
     painter.drawPixmap(QPointF(m_style.horizontalPadding, (height() - m_style.iconSize) / 2.0), glyph);

@@ -22,7 +22,6 @@ public:
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
         owner->installEventFilter(this);
         if (control != owner)
             control->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "records/records_fixture.h"
+#include "support/focus_marks.h"
 
 #include "framework/dialog_route.h"
 #include "framework/page_route.h"
@@ -667,40 +668,6 @@ protected:
         return window.window.grab(place.adjusted(-3, -3, 3, 3)).toImage();
     }
 };
-
-// Whether `after` differs from `before` as an eye sees it: a ring or a
-// border of many clearly changed pixels, not a shade on a few edge pixels.
-bool visiblyChanged(const QImage &before, const QImage &after)
-{
-    if (before.size() != after.size())
-        return true;
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            const QColor a = before.pixelColor(x, y);
-            const QColor b = after.pixelColor(x, y);
-            const int difference = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                             std::abs(a.blue() - b.blue())});
-            changed += difference >= 40;
-        }
-    }
-    return changed >= 24;
-}
-
-// The widget that draws `control`'s focus: the control, or the box around
-// it that holds no other control (a text field's outlined box, a card).
-QWidget *markOwner(QWidget *control, const QWidget *dialog)
-{
-    QWidget *owner = control;
-    for (QWidget *up = control->parentWidget(); up && up != dialog; up = up->parentWidget()) {
-        const QList<QWidget *> inside = up->findChildren<QWidget *>();
-        const auto takesTab = [](const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) && w->isVisible(); };
-        if (std::count_if(inside.cbegin(), inside.cend(), takesTab) > 1)
-            break;
-        owner = up;
-    }
-    return owner;
-}
 
 QString nameOf(const QWidget *w)
 {

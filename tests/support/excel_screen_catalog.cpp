@@ -21,7 +21,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QLineEdit>
+#include <QCoroTask>
 #include <QTest>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,19 @@ constexpr QSize excelWindow{1280, 860};
 
 // The services of the shot being made.
 HomeServices *excelServices = nullptr;
+// The picture uploads the shot being made has started.
+std::vector<QCoro::Task<>> pictureUploads;
+
+// Removes a picture shot's services once every upload it started has ended
+// (an answer that comes after the shot has gone still reaches them), and
+// out of the handling of the last answer, which they still run.
+QCoro::Task<> deleteOnceUploadsEnd(HomeServices *services, std::vector<QCoro::Task<>> uploads)
+{
+    for (QCoro::Task<> &upload : uploads)
+        co_await std::move(upload);
+    const auto remove = [services] { delete services; };
+    QTimer::singleShot(0, remove);
+}
 
 const QByteArray sheet = "Patient|text,Wound photo|image,Dressing|text,Next visit|text,Notes on the healing and the "
                          "dressing changes|text\n"
@@ -122,7 +140,7 @@ ScreenShot pictureShot(const QString &name, std::function<void(DesktopExcelViewe
         auto *navigator = new Navigator(w);
         QObject::connect(navigator, &QObject::destroyed, [services] {
             services->storage.releaseHeld();
-            delete services;
+            (void)deleteOnceUploadsEnd(services, std::exchange(pictureUploads, {}));
         });
         (void)navigator->push(new PageRoute(new QWidget));
         (void)navigator->push(new PageRoute(new DesktopExcelViewer(QStringLiteral("Wound care"), folder, Json::array())));
@@ -134,9 +152,9 @@ ScreenShot pictureShot(const QString &name, std::function<void(DesktopExcelViewe
             return;
         (void)QTest::qWaitFor(
             [editor] { return editor->document().loadState() != SheetDocument::LoadState::Loading; }, 5000);
-        (void)editor->_uploadImageInBackground(2, 1, QStringLiteral("/nonexistent/scan.png"));
+        pictureUploads.push_back(editor->_uploadImageInBackground(2, 1, QStringLiteral("/nonexistent/scan.png")));
         excelServices->storage.addFault({.method = "POST", .hold = true});
-        (void)editor->_uploadImageInBackground(1, 1, scanPicture());
+        pictureUploads.push_back(editor->_uploadImageInBackground(1, 1, scanPicture()));
         // Part of the way up.
         QTest::qWait(650);
         if (prepare)

@@ -27,10 +27,10 @@ bool takesText(const QWidget *w)
 
 } // namespace
 
-ReturnAsSpace::ReturnAsSpace(QWidget *window)
-    : QObject(window)
+ReturnAsSpace::ReturnAsSpace(QWidget *root)
+    : QObject(root)
 {
-    window->installEventFilter(this);
+    root->installEventFilter(this);
 }
 
 bool ReturnAsSpace::eventFilter(QObject *watched, QEvent *event)
@@ -39,7 +39,9 @@ bool ReturnAsSpace::eventFilter(QObject *watched, QEvent *event)
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     QWidget *focus = QApplication::focusWidget();
-    if (!isReturn(key) || !focus || focus->window() != watched || takesText(focus))
+    // The app's root need not be a window: the runner's window may hold it.
+    const auto *root = static_cast<QWidget *>(watched);
+    if (!isReturn(key) || !focus || !(focus == root || root->isAncestorOf(focus)) || takesText(focus))
         return false;
     // A held key presses once: its repeats go nowhere.
     if (!key->isAutoRepeat()) {

@@ -9,11 +9,12 @@ class QWidget;
 // while the key is down and clicked when it comes up, once however long the
 // key is held; a drop-down opens, a swatch is picked. A control that takes
 // text keeps them (a one-line field hands Enter on to its dialog itself).
-// Every window gets it from its top layer (OverlayHost).
+// Every app root gets it from its top layer (OverlayHost).
 class ReturnAsSpace : public QObject {
 public:
-    // Watches the keys that reach `window` unanswered.
-    explicit ReturnAsSpace(QWidget *window);
+    // Watches the keys that reach `root` (a window, or the widget that holds
+    // the app inside one) unanswered.
+    explicit ReturnAsSpace(QWidget *root);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -153,6 +153,39 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
 
+// The application's root is not a window of its own: the runner's main
+// window holds it. Return still reaches a focused button there.
+TEST(ReturnKeyInAHostWindow, PressesAFocusedButtonOfTheAppInside)
+{
+    QWidget mainWindow;
+    auto *appRoot = new QWidget(&mainWindow);
+    auto *outer = new QVBoxLayout(&mainWindow);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(appRoot);
+    auto *inner = new QVBoxLayout(appRoot);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new Navigator;
+    inner->addWidget(navigator);
+    new OverlayHost(appRoot);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    const Control button = counted(new CustomButton(QStringLiteral("Add New"), 48, 200, 12, [] {}, Qt::black,
+                                                    Qt::white, 16, 600));
+    column->addWidget(button.widget);
+    (void)navigator->push(new PageRoute(page));
+    mainWindow.resize(1280, 820);
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    button.widget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.widget->hasFocus(); }, workTimeoutMs));
+
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(mainWindow.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.acted(), 2);
+}
+
 TEST_F(ReturnKey, AHeldKeyPressesOnce)
 {
     const Control button = counted(new QPushButton(QStringLiteral("Save")));

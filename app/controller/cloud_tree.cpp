@@ -191,9 +191,7 @@ QCoro::Task<> CloudTree::copyTreeObject(QString source, QString target, QString 
         co_await copyChecked(source, target, scratchFile, copy.written);
         copy.intact = true;
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to copy %1: %2")
-                                                          .arg(pathText::lastSegment(source),
-                                                               failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Failed to copy %1").arg(pathText::lastSegment(source)));
         copy.failure = failureReason(std::current_exception());
     }
 }
@@ -250,8 +248,7 @@ QCoro::Task<> CloudTree::deleteLogged(QString path, QString &failure)
     try {
         co_await deleteObjectIfStored(path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to delete %1: %2")
-                                                          .arg(path, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Failed to delete %1").arg(path));
         failure = failureReason(std::current_exception());
     }
 }

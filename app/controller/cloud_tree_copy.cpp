@@ -125,8 +125,7 @@ QCoro::Task<> CloudTreeCopy::_downloadFolderRec(FirebaseStorageClient &storage, 
         for (const QString &prefix : listing.prefixes)
             co_await _downloadFolderRec(storage, prefix, directory, plan);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("_downloadFolderRec error for %1: %2")
-                                                          .arg(folder, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("_downloadFolderRec error for %1").arg(folder));
         throw;
     }
 }
@@ -167,8 +166,7 @@ QCoro::Task<> CloudTreeCopy::downloadObject(FirebaseStorageClient &storage, Step
         co_await storage.downloadToFile(object, file, noProgress, nullptr, stored.size);
         qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Downloaded: %1").arg(name));
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to download %1: %2")
-                                                          .arg(object, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Failed to download %1").arg(object));
         outcome.failure = failureReason(std::current_exception());
     }
 }

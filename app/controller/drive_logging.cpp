@@ -38,8 +38,8 @@ FileFailure itemOf(const QString &folder, const QString &path, QString reason)
 QString itemText(const QString &path)
 {
     const FileFailure item = itemOf(path.left(qMax(path.lastIndexOf(QLatin1Char('/')), 0)), path, QString());
-    const auto quoted = [](const QString &name) { return QLatin1Char('"') + pathText::shown(name) + QLatin1Char('"'); };
-    return item.folder.isEmpty() ? quoted(item.file) : quoted(item.file) + QStringLiteral(" in ") + quoted(item.folder);
+    return item.folder.isEmpty() ? quotedName(item.file)
+                                 : quotedName(item.file) + QStringLiteral(" in ") + quotedName(item.folder);
 }
 
 QString fileFailureShown(const std::exception &failure, const QString &path)
@@ -47,6 +47,11 @@ QString fileFailureShown(const std::exception &failure, const QString &path)
     if (const auto *disk = dynamic_cast<const ExplainedFailure *>(&failure))
         return AppException(itemText(path) + QStringLiteral(": ") + disk->reason()).text();
     return QString::fromUtf8(failure.what());
+}
+
+void logCaughtFailure(const QString &what)
+{
+    qCDebug(lcDrive).noquote() << pathText::shown(what + QStringLiteral(": ") + failureText(std::current_exception()));
 }
 
 QString renameIncompleteText(const QList<FileFailure> &failures)

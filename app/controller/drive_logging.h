@@ -41,6 +41,10 @@ QString itemText(const QString &path);
 // other failure keeps its own text.
 QString fileFailureShown(const std::exception &failure, const QString &path);
 
+// Writes "<what>: <the failure being handled>" to the developer log on one
+// line (pathText::shown). Call it only inside a catch block.
+void logCaughtFailure(const QString &what);
+
 // `Rename incomplete, the folder keeps its name: <failures>`, the failures as
 // fileFailureText writes them: a move that kept the old folder whole.
 QString renameIncompleteText(const QList<FileFailure> &failures);

@@ -273,8 +273,7 @@ QCoro::Task<bool> DriveProvider::downloadFolder(QString folderPath, QString targ
         m_guard.checkTreeRoot(folderPath);
         co_return co_await m_treeCopy->downloadFolder(where, folderPath, target, localName, ask);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("downloadFolder error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("downloadFolder error"));
         throw;
     }
 }
@@ -286,8 +285,7 @@ QCoro::Task<> DriveProvider::syncCloudTreeToDesktop(QString target)
     try {
         co_await m_treeCopy->syncCloudTreeToDesktop(where, target);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("syncCloudTreeToDesktop error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("syncCloudTreeToDesktop error"));
         throw;
     }
 }
@@ -297,8 +295,7 @@ QCoro::Task<> DriveProvider::refreshQuotaUnawaited()
     try {
         co_await refreshQuota();
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("refreshQuota error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("refreshQuota error"));
     }
 }
 
@@ -350,8 +347,7 @@ QCoro::Task<> DriveProvider::createDoctorFolderInFirebase(QString doctorId)
     try {
         co_await m_records->createDoctorFolderInFirebase(doctorId);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error creating doctor folder: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Error creating doctor folder"));
     }
 }
 
@@ -360,8 +356,7 @@ QCoro::Task<> DriveProvider::createPatients(QString doctorId, QString name)
     try {
         co_await m_records->createPatients(site(), doctorId, name);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("createPatients error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("createPatients error"));
         throw;
     }
 }
@@ -371,8 +366,7 @@ QCoro::Task<> DriveProvider::updatePatients(QString disease, QString folderPath,
     try {
         co_await m_records->updatePatients(site(), disease, folderPath, patientName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updatePatients error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("updatePatients error"));
         throw;
     }
 }
@@ -382,8 +376,7 @@ QCoro::Task<FolderMoveOutcome> DriveProvider::renamePatientFolder(bool move, QSt
     try {
         co_return co_await m_records->renamePatientFolder(site(), move, newPath, oldPath);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("renamePatientFolder error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("renamePatientFolder error"));
         throw;
     }
 }
@@ -399,8 +392,7 @@ QCoro::Task<> DriveProvider::deletePatients(QString folderPath)
             co_return;
         co_await folderInPatientsDesktop(fileId());
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deletePatients error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("deletePatients error"));
         throw;
     }
 }
@@ -418,8 +410,7 @@ QCoro::Task<> DriveProvider::folderInPatientsDesktop(QString path)
     try {
         folders = co_await m_listings.folders(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("folderInPatientsDesktop error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("folderInPatientsDesktop error"));
     }
     if (!self)
         co_return;
@@ -447,8 +438,7 @@ QCoro::Task<> DriveProvider::filesInFolderDesktop(QString path)
     try {
         files = co_await m_listings.files(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("filesInFolderDesktop error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("filesInFolderDesktop error"));
     }
     if (!self)
         co_return;
@@ -466,8 +456,7 @@ QCoro::Task<> DriveProvider::createFolder(QDateTime date, QString parent, QStrin
     try {
         co_await m_subFolders.createFolder(where, date, parent, colour, name);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("createFolder error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("createFolder error"));
         throw;
     }
     if (self)
@@ -484,8 +473,7 @@ QCoro::Task<FolderMoveOutcome> DriveProvider::updateFolder(QDateTime date, QStri
     try {
         outcome = co_await m_subFolders.updateFolder(where, date, folderPath, colour, newName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updateFolder error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("updateFolder error"));
         throw;
     }
     if (self)
@@ -501,8 +489,7 @@ QCoro::Task<> DriveProvider::deleteFolder(QString folderPath)
     try {
         co_await m_subFolders.deleteFolder(where, folderPath);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deleteFolder error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("deleteFolder error"));
         throw;
     }
     if (self)
@@ -538,8 +525,7 @@ QCoro::Task<> DriveProvider::updateFileName(QString oldPath, QString newName)
     try {
         renamed = co_await m_fileOperations.updateFileName(where, oldPath, newName);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("updateFileName error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("updateFileName error"));
         throw;
     }
     if (self && renamed)
@@ -553,8 +539,7 @@ QCoro::Task<> DriveProvider::deleteFileByPath(QString path)
     try {
         co_await m_fileOperations.deleteFileByPath(where, path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("deleteFileByPath error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("deleteFileByPath error"));
         throw;
     }
 }
@@ -574,8 +559,7 @@ QCoro::Task<> DriveProvider::uploadCSVToStorage(QString path, QString text)
     try {
         co_await m_spreadsheets.uploadCSVToStorage(site(), path, text);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error uploading CSV: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Error uploading CSV"));
         throw;
     }
 }
@@ -585,8 +569,7 @@ QCoro::Task<std::optional<QString>> DriveProvider::readCSVFromStorage(QString pa
     try {
         co_return co_await m_spreadsheets.readCSVFromStorage(site(), path);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error reading CSV: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Error reading CSV"));
         throw;
     }
 }
@@ -596,8 +579,7 @@ QCoro::Task<std::optional<QString>> DriveProvider::uploadImageToStorage(QString 
     try {
         co_return co_await m_spreadsheets.uploadImageToStorage(site(), path, localFile);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("❌ uploadImageToStorage error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("❌ uploadImageToStorage error"));
     }
     co_return std::nullopt;
 }

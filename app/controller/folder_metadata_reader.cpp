@@ -155,8 +155,7 @@ QCoro::Task<std::optional<FolderMetadata>> FolderMetadataReader::readForEdit(Sto
         auto read = [root, path] { return readDeviceForEdit(root, path); };
         co_return co_await runBlocking(read);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("_prefillFromMetadata error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("_prefillFromMetadata error"));
     }
     co_return FolderMetadata();
 }
@@ -184,8 +183,7 @@ QCoro::Task<FolderMetadata> FolderMetadataReader::readCloud(QString folderPath)
         if (!metadata.date && custom.contains(QStringLiteral("modifiedTime")))
             metadata.date = parseTime(custom.value(QStringLiteral("modifiedTime")));
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("No marker metadata for %1: %2")
-                                                          .arg(folderPath, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("No marker metadata for %1").arg(folderPath));
     }
     co_return metadata;
 }
@@ -202,8 +200,7 @@ FolderMetadata FolderMetadataReader::readDeviceForEdit(const QString &deviceRoot
             metadata.date = folderDate(*meta);
         }
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Unreadable metadata of %1: %2")
-                                                          .arg(folderPath, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Unreadable metadata of %1").arg(folderPath));
     }
     const QFileInfo marker(StorageLayout::joinLocal({directory, QString::fromLatin1(StorageLayout::markerName)}));
     if (!metadata.date && marker.exists())

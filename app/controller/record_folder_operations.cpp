@@ -210,8 +210,7 @@ QCoro::Task<FolderMoveOutcome> RecordFolderOperations::renameCloud(bool move, QS
             co_await writeRecordMarker(newPath);
     } catch (...) {
         // The documents have all moved: the record goes on to its new name.
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to write the marker of %1: %2")
-                                                          .arg(newPath, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Failed to write the marker of %1").arg(newPath));
         markerFailure = failureReason(std::current_exception());
     }
     co_return FolderMoveOutcome::of(newPath, leftovers, markerFailure);

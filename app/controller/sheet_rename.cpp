@@ -46,8 +46,7 @@ QCoro::Task<QHash<QString, QString>> movedCloudAddresses(FirebaseStorageClient &
             const QString newAddress = co_await storage.downloadUrl(newObject);
             moved.insert(address, newAddress);
         } catch (...) {
-            qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("No moved picture %1: %2")
-                                                              .arg(newObject, failureText(std::current_exception())));
+            logCaughtFailure(QStringLiteral("No moved picture %1").arg(newObject));
         }
     }
     co_return moved;

@@ -26,8 +26,7 @@ QCoro::Task<qint64> objectSize(FirebaseStorageClient &storage, QString path, std
         const StorageObjectMetadata metadata = co_await storage.getMetadata(path, stop.get());
         co_return metadata.size;
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Size of %1 unknown: %2")
-                                                          .arg(path, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Size of %1 unknown").arg(path));
     }
     co_return 0;
 }
@@ -68,8 +67,7 @@ QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaFirebase(QString doct
         const qint64 used = co_await _sumBytesRecursive(m_storage, doctorId, stop);
         co_return texts(QStringLiteral("Cloud"), used);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("storageQuotaFirebase error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("storageQuotaFirebase error"));
     }
     co_return _setFallbackQuota();
 }
@@ -86,8 +84,7 @@ QCoro::Task<StorageQuota::Texts> StorageQuota::storageQuotaDevice(std::optional<
         const qint64 used = co_await runBlocking(measure);
         co_return texts(QStringLiteral("Device"), used);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("storageQuotaDevice error: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("storageQuotaDevice error"));
     }
     co_return _setFallbackQuota();
 }
@@ -99,8 +96,7 @@ QCoro::Task<qint64> StorageQuota::_sumBytesRecursive(FirebaseStorageClient &stor
     try {
         listing = co_await storage.list(folder, stop.get());
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Error in _sumBytesRecursive: %1")
-                                                          .arg(failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Error in _sumBytesRecursive"));
         co_return 0;
     }
     qint64 sum = 0;

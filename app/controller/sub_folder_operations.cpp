@@ -176,8 +176,7 @@ QCoro::Task<FolderMoveOutcome> SubFolderOperations::updateFolder(StorageSite sit
     try {
         co_await writeMarker(newPath, colour, dateText);
     } catch (...) {
-        qCDebug(lcDrive).noquote() << pathText::shown(QStringLiteral("Failed to write the marker of %1: %2")
-                                                          .arg(newPath, failureText(std::current_exception())));
+        logCaughtFailure(QStringLiteral("Failed to write the marker of %1").arg(newPath));
         markerFailure = failureReason(std::current_exception());
     }
     // Names that differ only where the key rule sees none ("a.b", "a_b")

@@ -34,12 +34,12 @@ QString withTheRest(QString listed, qsizetype all, qsizetype named)
     return listed;
 }
 
+} // namespace
+
 QString quotedName(const QString &name)
 {
     return QLatin1Char('"') + pathText::shown(name) + QLatin1Char('"');
 }
-
-} // namespace
 
 QString listedPaths(const QStringList &paths)
 {

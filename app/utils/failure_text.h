@@ -33,6 +33,9 @@ struct FileFailure {
 // writes them.
 QString fileFailureText(const QList<FileFailure> &failures);
 
+// `"<name>"`, the name as pathText::shown writes it.
+QString quotedName(const QString &name);
+
 // Paths for a message, each as pathText::shown writes it: the first ten,
 // then how many more there are ("a, b and 3 more").
 QString listedPaths(const QStringList &paths);

@@ -111,6 +111,9 @@ QString diskFailureReason(int error)
         return QStringLiteral("the disk failed to read or write");
     case EFBIG:
         return QStringLiteral("the file is too large for the disk");
+    case 0:
+        // A Qt call may leave no error number behind; never "success".
+        return QStringLiteral("the disk gave no reason");
     default:
         break;
     }

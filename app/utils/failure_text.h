@@ -42,7 +42,8 @@ QString listedPaths(const QStringList &paths);
 
 // Why the disk refused, in plain words to follow a file's name: "no space
 // left on the disk" for ENOSPC; the system's own text in lower case for a
-// refusal without words of its own.
+// refusal without words of its own; for no error number, that the disk gave
+// no reason.
 QString diskFailureReason(int error);
 
 // The reason a folder is missing, in plain words, with why it could not be

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -195,6 +196,25 @@ TEST(ListedPaths, NamesTheFirstTenOnOneLineAndCountsTheRest)
     for (int file = 1; file <= 12; ++file)
         twelve.append(QStringLiteral("f%1").arg(file));
     EXPECT_EQ(listedPaths(twelve).toStdString(), "f1, f2, f3, f4, f5, f6, f7, f8, f9, f10 and 2 more");
+}
+
+// Why the disk refused, in plain words; a refusal that left no error number
+// behind never reads as a success.
+TEST(DiskFailureReason, SaysWhyInPlainWords)
+{
+    const struct {
+        int error;
+        const char *reason;
+    } cases[] = {
+        {ENOSPC, "no space left on the disk"},
+        {EROFS, "the disk is read-only"},
+        {ENOENT, "no such file or directory"},
+        {0, "the disk gave no reason"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(diskFailureReason(c.error).toStdString(), c.reason);
+    }
 }
 
 } // namespace

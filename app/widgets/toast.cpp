@@ -196,7 +196,8 @@ QSize Toast::boxSize() const
 {
     if (m_content.height > 0 && !m_content.wrapMessage)
         return QSize(m_content.width, m_content.height);
-    const qreal areaWidth = m_content.width - textInsets();
+    const QMarginsF margins = textMargins();
+    const qreal areaWidth = m_content.width - margins.left() - margins.right();
     const QFont message = messageFont(this);
     const qreal messageHeight = fitsOneLine(m_content.message, message, areaWidth)
                                     ? QFontMetricsF(message).height()
@@ -206,16 +207,16 @@ QSize Toast::boxSize() const
     return QSize(m_content.width, qMax(height, m_content.height > 0 ? m_content.height : 64));
 }
 
-qreal Toast::textInsets() const
+QMarginsF Toast::textMargins() const
 {
-    return m_content.icon.isNull() ? 0 : 2 * sidePadding + toastIconSize + toastIconGap;
+    const qreal left = m_content.icon.isNull() ? 0 : sidePadding + toastIconSize + toastIconGap;
+    const qreal right = m_content.icon.isNull() ? 0 : sidePadding;
+    return QMarginsF(left, verticalPadding, right, verticalPadding);
 }
 
 QRectF Toast::textArea() const
 {
-    const qreal left = m_content.icon.isNull() ? 0 : sidePadding + toastIconSize + toastIconGap;
-    const qreal right = m_content.icon.isNull() ? 0 : sidePadding;
-    return QRectF(rect()).adjusted(left, verticalPadding, -right, -verticalPadding);
+    return QRectF(rect()).marginsRemoved(textMargins());
 }
 
 void Toast::slideIn()

@@ -56,8 +56,8 @@ private:
     Toast(const ToastContent &content, QWidget *layer);
 
     QSize boxSize() const;
-    // The room the icon and its padding take from the box's width.
-    qreal textInsets() const;
+    // The room the icon and the padding leave around the text.
+    QMarginsF textMargins() const;
     QRectF textArea() const;
     void slideIn();
     void followLayer();
